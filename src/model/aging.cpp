@@ -1,0 +1,22 @@
+// Aging: solid cells older than the death age return to the melt.
+#include "model/rounding.h"
+#include "model/simulation.h"
+
+namespace quarnel {
+
+void TSimulation::ApplyAging() {
+  // Read first and always, so an invalid text stops every step.
+  const std::int32_t DeathAge = ReadInteger(FParameters, TField::E_death);
+  if (!FParameters.IsChecked(TCheckBox::Cb_aging)) return;
+  for (TCell& cell : FLattice.CellList()) {
+    // Liquid cells too: one that never solidified has the step count as age.
+    cell.Age = WrapSub(StepCount, cell.BirthStep);
+    if (cell.Age > DeathAge) {
+      cell.Age = 0;
+      cell.Potential = 0;
+      cell.SetState(0);
+    }
+  }
+}
+
+}  // namespace quarnel

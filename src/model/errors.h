@@ -1,0 +1,36 @@
+#pragma once
+// The run time's errors. Every failure of the model is one of these, thrown
+// where it happens and left to travel to whoever started the operation.
+#include <stdexcept>
+#include <string>
+
+namespace quarnel {
+
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A field text that does not convert to a number.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Floating-point faults, with the messages the user sees.
+class EInvalidOp : public Exception {
+ public:
+  EInvalidOp() : Exception("Invalid floating point operation") {}
+};
+
+class EOverflow : public Exception {
+ public:
+  EOverflow() : Exception("Floating point overflow") {}
+};
+
+class EZeroDivide : public Exception {
+ public:
+  EZeroDivide() : Exception("Floating point division by zero") {}
+};
+
+}  // namespace quarnel

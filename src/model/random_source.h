@@ -1,0 +1,47 @@
+#pragma once
+// The random generator of the run. It is re-seeded at every reset and at the
+// start of every solidification stage; where the seeds come from is up to
+// the owner: the clock in the window, a fixed sequence for reproducible runs.
+#include <cstdint>
+
+namespace quarnel {
+
+class TSeedSource {
+ public:
+  virtual ~TSeedSource() = default;
+  virtual std::uint64_t NextSeed() = 0;
+};
+
+// Seeds from the system clock.
+class TClockSeedSource : public TSeedSource {
+ public:
+  std::uint64_t NextSeed() override;
+};
+
+// Seeds derived from a base number and the count of seeds handed out, so
+// that a whole run can be repeated.
+class TSequenceSeedSource : public TSeedSource {
+ public:
+  explicit TSequenceSeedSource(std::uint64_t base) : FBase(base) {}
+  std::uint64_t NextSeed() override;
+
+ private:
+  std::uint64_t FBase;
+  std::uint64_t FCount = 0;
+};
+
+// SplitMix64: small, fast, and good enough for placing seeds and noise.
+class TRandom {
+ public:
+  void Seed(std::uint64_t seed) { FState = seed; }
+  // Uniform in [0, n), n >= 1.
+  std::int32_t Below(std::int32_t n);
+  // Uniform in [0, 1), with 53 random bits.
+  double Real() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
+
+ private:
+  std::uint64_t Next();
+  std::uint64_t FState = 0;
+};
+
+}  // namespace quarnel

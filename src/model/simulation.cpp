@@ -1,0 +1,101 @@
+#include "model/simulation.h"
+
+#include <limits>
+
+#include "model/rounding.h"
+
+namespace quarnel {
+
+namespace {
+constexpr std::int32_t CellPitch = 4;  // pixels per cell on the lattice picture
+constexpr int RandomSeeds = 4;
+}  // namespace
+
+TSimulation::TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds)
+    : FParameters(parameters), FChart(chart), FSeeds(seeds) {}
+
+void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight) {
+  const std::int32_t colCount = Round(static_cast<long double>(panelWidth) / CellPitch);
+  const std::int32_t rowCount = Round(static_cast<long double>(panelHeight) / CellPitch);
+  StepCount = 0;
+  ReadSetupFields();
+  FLattice.Allocate(colCount, rowCount);
+  FPicture.emplace(panelWidth, panelHeight);
+  CreateCells();
+}
+
+void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount) {
+  SetUp(colCount * CellPitch, rowCount * CellPitch);
+}
+
+void TSimulation::ReadSetupFields() {
+  const std::int32_t iterations = ReadInteger(FParameters, TField::E_iterate);
+  // The smallest integer would wrap to the largest; it means "no diffusion".
+  DiffusionSteps = iterations == std::numeric_limits<std::int32_t>::min() ? iterations : iterations - 1;
+  DiffusionConst = ReadReal(FParameters, TField::E_diffEff);
+  InterfaceConst = ReadReal(FParameters, TField::E_interEff);
+}
+
+void TSimulation::CreateCells() {
+  FLattice.CreateCells();
+  ResetLattice();
+}
+
+void TSimulation::NewSetup() {
+  StepCount = 0;
+  ResetLattice();
+  ReadSetupFields();
+}
+
+void TSimulation::Step() {
+  ApplyAging();
+  for (std::int32_t n = DiffusionSteps; n > 0; --n) DiffuseOnce();
+  RecolourCells();
+  GrowCrystal();
+  StepCount = WrapAdd(StepCount, 1);
+}
+
+void TSimulation::ResetLattice() {
+  PrevPotentialSum = 0;
+  Reseed();
+  std::vector<std::int32_t>& marks = FLattice.GrowthMarkList();
+  std::vector<TCell>& cells = FLattice.CellList();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    TCell& cell = cells[i];
+    cell.SetState(0);
+    cell.Potential = 0;
+    marks[i] = 0;
+    cell.GrayLevel = 255 * cell.State();
+    cell.BirthStep = 0;
+    cell.Age = 0;  // a new run starts without the ages of the last one
+    DrawCell(cell);
+  }
+  if (FParameters.IsChecked(TCheckBox::Cb_rand)) {
+    for (int k = 0; k < RandomSeeds; ++k) {
+      const std::int32_t column = FRandom.Below(ColCount());
+      const std::int32_t row = FRandom.Below(RowCount());
+      SeedCell(Cells(column, row));
+    }
+  } else {
+    const std::int32_t column = Round(static_cast<long double>(ColCount()) / 2);
+    const std::int32_t row = Round(static_cast<long double>(RowCount()) / 2);
+    SeedCell(Cells(column, row));
+  }
+  FChart.ClearElements();
+  FChart.AddPenMove(0, 0);
+  FChart.SetHorizontalRangeHigh(ReadInteger(FParameters, TField::E_death));
+}
+
+void TSimulation::SeedCell(TCell& cell) {
+  cell.SetState(1);
+  cell.Potential = 1.0L;
+  cell.GrayLevel = 255 * cell.State();
+  DrawCell(cell);
+}
+
+void TSimulation::PlotPotential(std::int32_t NewSum) {
+  FChart.PlotSegment(WrapSub(StepCount, 1), PrevPotentialSum, StepCount, NewSum);
+  PrevPotentialSum = NewSum;
+}
+
+}  // namespace quarnel

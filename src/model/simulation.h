@@ -1,0 +1,86 @@
+#pragma once
+// One run of the growth model: the lattice, the run's counters and setup
+// values, and the stages of a step. It reads its parameters and talks to the
+// chart only through the two interfaces it is given.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "model/chart_requests.h"
+#include "model/lattice.h"
+#include "model/lattice_picture.h"
+#include "model/parameters.h"
+#include "model/random_source.h"
+
+namespace quarnel {
+
+struct TSolidNeighbours {
+  long double SolidNeighbourWeight = 0;  // 2 per solid orthogonal, 1 per solid diagonal neighbour
+  std::int32_t SolidNeighbourCount = 0;
+};
+
+// Display values below this step count also go to the chart.
+constexpr std::int32_t PlottedSteps = 500;
+
+class TSimulation {
+ public:
+  TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds);
+
+  // The model's share of window creation, in its order: lattice size from
+  // the drawing panel, StepCount 0, the setup fields, the arrays, the
+  // picture in the panel's size, the cells and the first reset.
+  void SetUp(std::int32_t panelWidth, std::int32_t panelHeight);
+  // The same on a lattice of a given size, with a picture that just holds it.
+  void SetUpLattice(std::int32_t colCount, std::int32_t rowCount);
+
+  // "new Setup": StepCount 0, reset, then the setup fields again.
+  void NewSetup();
+  // One step: aging, diffusion sub-steps, recolouring, solidification, count.
+  void Step();
+
+  // True once the cells exist; a set-up cut short leaves none.
+  bool LatticeExists() const { return FLattice.CellsCreated() && FPicture.has_value(); }
+
+  // The stages, each one pass (or two) over the lattice in scan order.
+  void ResetLattice();
+  void ApplyAging();
+  void DiffuseOnce();
+  void AccumulateDiffusion(std::int32_t column, std::int32_t row);
+  void RecolourCells();
+  void GrowCrystal();
+  TSolidNeighbours CountSolidNeighbours(std::int32_t column, std::int32_t row) const;
+
+  TLattice& Lattice() { return FLattice; }
+  const TLattice& Lattice() const { return FLattice; }
+  std::int32_t ColCount() const { return FLattice.ColCount(); }
+  std::int32_t RowCount() const { return FLattice.RowCount(); }
+  TCell& Cells(std::int32_t column, std::int32_t row) { return FLattice.Cells(column, row); }
+  const TCell& Cells(std::int32_t column, std::int32_t row) const { return FLattice.Cells(column, row); }
+  // The lattice picture; null until the set-up has created it.
+  const TLatticePicture* Picture() const { return FPicture ? &*FPicture : nullptr; }
+
+  std::int32_t StepCount = 0;
+  std::int32_t PrevPotentialSum = 0;
+  std::int32_t DiffusionSteps = 0;
+  double DiffusionConst = 0;
+  double InterfaceConst = 0;
+  double PotentialMultiplier = 0;
+
+ private:
+  void ReadSetupFields();
+  void CreateCells();
+  void SeedCell(TCell& cell);
+  void DrawCell(const TCell& cell) { cell.Draw(*FPicture); }
+  void PlotPotential(std::int32_t NewSum);
+  void Reseed() { FRandom.Seed(FSeeds.NextSeed()); }
+  long double AccumulateAt(std::size_t index);
+
+  const TParameterSource& FParameters;
+  TChartRequests& FChart;
+  TSeedSource& FSeeds;
+  TRandom FRandom;
+  TLattice FLattice;
+  std::optional<TLatticePicture> FPicture;
+};
+
+}  // namespace quarnel

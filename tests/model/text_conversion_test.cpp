@@ -1,0 +1,263 @@
+#include "model/text_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+namespace {
+
+template <class Conversion>
+std::optional<std::string> ConvertErrorOf(Conversion conversion) {
+  try {
+    conversion();
+  } catch (const EConvertError& error) {
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
+std::string IntegerMessage(const std::string& text) {
+  return "'" + text + "' is not a valid integer value";
+}
+
+std::string RealMessage(const std::string& text) {
+  return "'" + text + "' is not a valid floating point value";
+}
+
+std::string Hex(long double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%La", value);
+  return buffer;
+}
+
+// Exact comparison, zero's sign included; printed in hex on failure.
+::testing::AssertionResult SameReal(long double actual, long double expected) {
+  if (actual == expected && std::signbit(actual) == std::signbit(expected)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "got " << Hex(actual) << ", expected " << Hex(expected);
+}
+
+struct IntCase {
+  std::string text;
+  std::int32_t expected;
+};
+
+TEST(StrToIntTest, ValidTexts) {
+  const std::vector<IntCase> cases = {
+      {"5", 5},
+      {"   5", 5},
+      {"+5", 5},
+      {"-5", -5},
+      {"007", 7},
+      {"-0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"00000000002147483647", 2147483647},
+      {"$1F", 31},
+      {"0x1F", 31},
+      {"x1F", 31},
+      {"X1f", 31},
+      {"0X1f", 31},
+      {"-$10", -16},
+      {"+$10", 16},
+      {"  -0x10", -16},
+      {"$FFFFFFFF", -1},
+      {"-$FFFFFFFF", 1},
+      {"$80000000", std::numeric_limits<std::int32_t>::min()},
+      {"-$80000000", std::numeric_limits<std::int32_t>::min()},
+      {"$000000001F", 31},
+  };
+  for (const IntCase& c : cases) {
+    SCOPED_TRACE("text: '" + c.text + "'");
+    EXPECT_EQ(StrToInt(c.text), c.expected);
+  }
+}
+
+TEST(StrToIntTest, InvalidTextsQuoteTheWholeText) {
+  const std::vector<std::string> cases = {
+      "",           " ",          "5 ",       " 5 ",       "abc",
+      "2147483648", "-2147483649", "99999999999999999999",
+      "$100000000", "-$100000000", "$",        "0x",        "x",
+      "-",          "+",          "+-5",      "- 5",       "5-",
+      "1.0",        "1,0",        "1e3",      "$1G",       "$-1",
+      "0x-1",       "\t5",        "5\t",      "$ 1",       "1 000",
+      "12a",        "00x1",       "0$1",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToInt(text); }), IntegerMessage(text));
+  }
+}
+
+TEST(StrToIntTest, EmbeddedNulIsNotTheEndOfTheText) {
+  EXPECT_THROW(StrToInt(std::string("5\0", 2)), EConvertError);
+}
+
+struct RealCase {
+  std::string text;
+  long double expected;
+};
+
+TEST(StrToFloatTest, ValidTextsWithDecimalComma) {
+  const std::vector<RealCase> cases = {
+      {"0,5", 0.5L},
+      {",", 0.0L},
+      {" , ", 0.0L},
+      {"1,", 1.0L},
+      {",5", 0.5L},
+      {"1,5E1", 15.0L},
+      {"1E", 1.0L},
+      {"1e+", 1.0L},
+      {"1E-", 1.0L},
+      {",E7", 0.0L},
+      {"  1,5  ", 1.5L},
+      {"+2", 2.0L},
+      {"-0,25", -0.25L},
+      {"007,50", 7.5L},
+      {"1E0005", 100000.0L},
+      {"25e-2", 0.25L},
+      {"1,0", 1.0L},
+      {"0,1", 0.1L},
+      {"1,5e-1", 0.15L},
+      {"-0", -0.0L},
+  };
+  for (const RealCase& c : cases) {
+    SCOPED_TRACE("text: '" + c.text + "'");
+    EXPECT_TRUE(SameReal(StrToFloat(c.text, ","), c.expected));
+  }
+}
+
+TEST(StrToFloatTest, InvalidTextsWithDecimalComma) {
+  const std::vector<std::string> cases = {
+      "",     " ",      "0.5",   "+",      "-",      " - ",   "E5",
+      "e",    "1,5,",   "1,,5",  "1.000,5", "1 000", "1E5 x", "1e5,",
+      "abc",  "1x",     "--1",   "+-1",    "1E+-2",  "1EE2",  "0x10",
+      "$10",  "inf",    "nan",   "1,5 E1", "1 E1",   "\t1",   "1\t",
+      "1d",   "- 1",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, ","); }),
+              RealMessage(text));
+  }
+}
+
+TEST(StrToFloatTest, DecimalPointIsTheOnlySeparatorWhenSelected) {
+  EXPECT_TRUE(SameReal(StrToFloat("0.5", "."), 0.5L));
+  EXPECT_TRUE(SameReal(StrToFloat(".", "."), 0.0L));
+  EXPECT_TRUE(SameReal(StrToFloat(" 1.5E1 ", "."), 15.0L));
+  EXPECT_EQ(ConvertErrorOf([] { StrToFloat("0,5", "."); }),
+            RealMessage("0,5"));
+  EXPECT_EQ(ConvertErrorOf([] { StrToFloat("1,0", "."); }),
+            RealMessage("1,0"));
+}
+
+TEST(StrToFloatTest, MultibyteDecimalSymbolIsOneUnit) {
+  const std::string momayyiz = "\xD9\xAB";  // U+066B ARABIC DECIMAL SEPARATOR
+  EXPECT_TRUE(SameReal(StrToFloat("1" + momayyiz + "5", momayyiz), 1.5L));
+  EXPECT_TRUE(SameReal(StrToFloat(momayyiz, momayyiz), 0.0L));
+  for (const std::string text : {"1\xD9" "5", "1\xAB" "5", "1.5", "1,5"}) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, momayyiz); }),
+              RealMessage(text));
+  }
+}
+
+TEST(StrToFloatTest, ResultIsCorrectlyRoundedExtended) {
+  const std::string manyZeros(5000, '0');
+  const std::vector<RealCase> cases = {
+      {"0.1", 0.1L},
+      {"1e-1", 0.1L},
+      {"0.3", 0.3L},
+      {"2.718281828459045235360287", 2.718281828459045235360287L},
+      // Needs all 64 significand bits; a double would lose the low ones.
+      {"12345678901234567890", 12345678901234567890.0L},
+      // Halfway between 2^64 and 2^64 + 2: ties to even ...
+      {"18446744073709551617", 18446744073709551616.0L},
+      // ... unless a digit far behind breaks the tie.
+      {"18446744073709551617." + manyZeros + "1", 18446744073709551618.0L},
+      {"0." + manyZeros + "1e5001", 1.0L},
+      {"1" + manyZeros + "e-5000", 1.0L},
+      {"-1" + manyZeros + ".000e-4999", -10.0L},
+  };
+  for (const RealCase& c : cases) {
+    SCOPED_TRACE("text: '" + c.text.substr(0, 40) + "'");
+    EXPECT_TRUE(SameReal(StrToFloat(c.text, "."), c.expected));
+  }
+}
+
+TEST(StrToFloatTest, ValuesBeyondTheExtendedRangeAreInvalid) {
+  const std::vector<std::string> cases = {
+      "1e5000",
+      "-1e5000",
+      "1,19e4932",
+      "1e99999999999999999999",
+      // 2^64 as exponent: must not wrap around to 1e0.
+      "1e18446744073709551616",
+      "0,00001e4938",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, ","); }),
+              RealMessage(text));
+  }
+}
+
+TEST(StrToFloatTest, RangeLimitsAndUnderflow) {
+  using Limits = std::numeric_limits<long double>;
+  EXPECT_TRUE(SameReal(StrToFloat("1,18973149535723176502e4932", ","),
+                       Limits::max()));
+  EXPECT_TRUE(SameReal(StrToFloat("3,6451995318824746025e-4951", ","),
+                       Limits::denorm_min()));
+  EXPECT_TRUE(SameReal(StrToFloat("1e-5000", ","), 0.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("-1e-5000", ","), -0.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("1e-99999999999999999999", ","), 0.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("0e99999999999999999999", ","), 0.0L));
+}
+
+// Restores the global C locale however the test ends.
+class GlobalLocaleGuard {
+ public:
+  GlobalLocaleGuard() : saved_(std::setlocale(LC_ALL, nullptr)) {}
+  ~GlobalLocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+  GlobalLocaleGuard(const GlobalLocaleGuard&) = delete;
+  GlobalLocaleGuard& operator=(const GlobalLocaleGuard&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+TEST(StrToFloatTest, IgnoresTheGlobalCLocale) {
+  GlobalLocaleGuard guard;
+  const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE",
+                              "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR",
+                              "ru_RU.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8"};
+  bool commaLocale = false;
+  for (const char* name : candidates) {
+    if (std::setlocale(LC_ALL, name) != nullptr &&
+        std::string(std::localeconv()->decimal_point) == ",") {
+      commaLocale = true;
+      break;
+    }
+  }
+  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
+
+  EXPECT_TRUE(SameReal(StrToFloat("0.1", "."), 0.1L));
+  EXPECT_TRUE(SameReal(StrToFloat("-1.5e3", "."), -1500.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("0,1", ","), 0.1L));
+  EXPECT_THROW(StrToFloat("0,5", "."), EConvertError);
+  EXPECT_THROW(StrToFloat("0.5", ","), EConvertError);
+}
+
+}  // namespace
+}  // namespace quarnel
