@@ -1,0 +1,149 @@
+// Heat diffusion: the stencil, its weights, the wrap-around, thin lattices,
+// conservation and overflow.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "model/errors.h"
+#include "model_fixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+long double Sum(const TSimulation& run) {
+  long double sum = 0;
+  for (const TCell& cell : run.Lattice().CellList()) sum += cell.Potential;
+  return sum;
+}
+
+class DiffusionTest : public ModelTest {
+ protected:
+  // A lattice of zeros with one cell at 1, diffusion factor 1/4.
+  TSimulation& HotCell(std::int32_t columns, std::int32_t rows, std::int32_t column, std::int32_t row) {
+    TSimulation& run = Run(columns, rows);
+    SetPotentials(0);
+    run.Cells(column, row).Potential = 1;
+    return run;
+  }
+};
+
+TEST_F(DiffusionTest, WeightsAreSixthAndTwelfthRoundedTo80Bits) {
+  TSimulation& run = HotCell(5, 5, 2, 2);
+  run.DiffuseOnce();
+  // Times 4 undoes the exact factor 1/4 and leaves the weight itself.
+  const long double orthogonal = run.Cells(2, 3).Potential * 4;
+  const long double diagonal = run.Cells(3, 3).Potential * 4;
+  const unsigned char orthogonalBytes[10] = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFC, 0x3F};
+  const unsigned char diagonalBytes[10] = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFB, 0x3F};
+  EXPECT_EQ(std::memcmp(&orthogonal, orthogonalBytes, 10), 0);
+  EXPECT_EQ(std::memcmp(&diagonal, diagonalBytes, 10), 0);
+  for (auto [c, r] : {std::pair{2, 1}, {1, 2}, {3, 2}}) EXPECT_EQ(run.Cells(c, r).Potential, orthogonal / 4);
+  for (auto [c, r] : {std::pair{1, 1}, {1, 3}, {3, 1}}) EXPECT_EQ(run.Cells(c, r).Potential, diagonal / 4);
+  EXPECT_NEAR(static_cast<double>(run.Cells(2, 2).Potential), 0.75, 1e-15);
+  EXPECT_EQ(run.Cells(0, 0).Potential, 0);
+  EXPECT_EQ(run.Cells(4, 2).Potential, 0);
+}
+
+TEST_F(DiffusionTest, TheHotCellLosesWhatTheSumOfItsEightTermsGives) {
+  TSimulation& run = HotCell(5, 5, 2, 2);
+  run.DiffuseOnce();
+  const long double w = 1.0L / 6, d = 1.0L / 12;
+  long double delta = 0;
+  for (long double weight : {w, w, w, w, d, d, d, d}) delta = (0 - 1.0L) * weight + delta;
+  EXPECT_EQ(run.Cells(2, 2).Potential, 0.25L * delta + 1);
+}
+
+TEST_F(DiffusionTest, EqualPotentialsStayExactlyAsTheyAre) {
+  TSimulation& run = Run(7, 4);
+  SetPotentials(0.3L);
+  run.DiffuseOnce();
+  for (const TCell& cell : run.Lattice().CellList()) EXPECT_EQ(cell.Potential, 0.3L);
+}
+
+TEST_F(DiffusionTest, HeatCrossesTheEdgesOfTheLattice) {
+  TSimulation& run = HotCell(101, 101, 0, 0);
+  run.DiffuseOnce();
+  const long double orthogonal = run.Cells(0, 1).Potential;
+  const long double diagonal = run.Cells(1, 1).Potential;
+  EXPECT_GT(diagonal, 0);
+  EXPECT_EQ(run.Cells(100, 0).Potential, orthogonal);
+  EXPECT_EQ(run.Cells(0, 100).Potential, orthogonal);
+  EXPECT_EQ(run.Cells(100, 100).Potential, diagonal);
+  EXPECT_EQ(run.Cells(100, 1).Potential, diagonal);
+  EXPECT_EQ(run.Cells(2, 0).Potential, 0);
+  EXPECT_EQ(run.Cells(99, 99).Potential, 0);
+}
+
+TEST_F(DiffusionTest, OnOneRowTheSelfNeighboursAreSkippedAndDiagonalsCountTwice) {
+  TSimulation& run = HotCell(5, 1, 2, 0);
+  run.DiffuseOnce();
+  const long double w = 1.0L / 6, d = 1.0L / 12;
+  // Seen from the right neighbour: the hot cell once orthogonally, twice diagonally.
+  const long double share = (1.0L * d) + ((1.0L * d) + (1.0L * w + 0));
+  EXPECT_EQ(run.Cells(3, 0).Potential, 0.25L * share);
+  EXPECT_EQ(run.Cells(1, 0).Potential, 0.25L * share);
+  EXPECT_EQ(run.Cells(0, 0).Potential, 0);
+  EXPECT_NEAR(static_cast<double>(Sum(run)), 1.0, 1e-18);
+}
+
+TEST_F(DiffusionTest, OnOneCellNothingMoves) {
+  TSimulation& run = HotCell(1, 1, 0, 0);
+  run.DiffuseOnce();
+  EXPECT_EQ(run.Cells(0, 0).Potential, 1);
+  EXPECT_EQ(run.Lattice().DiffusionDeltaList()[0], 0);
+}
+
+TEST_F(DiffusionTest, OnTwoColumnsBothSideNeighboursAreTheSameCellAndBothCount) {
+  TSimulation& run = HotCell(2, 3, 0, 1);
+  run.DiffuseOnce();
+  // (1, 1) sees the hot cell as its left and right neighbour: 2/6, four diagonals: 4/12.
+  EXPECT_NEAR(static_cast<double>(run.Cells(1, 1).Potential), 0.25 * (2.0 / 6 + 0.0), 1e-18);
+  EXPECT_NEAR(static_cast<double>(run.Cells(1, 0).Potential), 0.25 * (2.0 / 12), 1e-18);
+  EXPECT_NEAR(static_cast<double>(Sum(run)), 1.0, 1e-18);
+}
+
+TEST_F(DiffusionTest, KeepsTheSumOfAllPotentialsUpToRounding) {
+  TSimulation& run = Run(31, 17);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> potential(-1, 3);
+  for (TCell& cell : run.Lattice().CellList()) cell.Potential = potential(random);
+  const long double before = Sum(run);
+  for (int i = 0; i < 50; ++i) run.DiffuseOnce();
+  EXPECT_NEAR(static_cast<double>(Sum(run) - before), 0.0, 1e-14);
+}
+
+TEST_F(DiffusionTest, OverflowStopsAtTheCellKeepingWhatCameBefore) {
+  TSimulation& run = Run(5, 5);
+  SetPotentials(0);
+  run.Cells(2, 2).Potential = LDBL_MAX * 0.75L;
+  run.Cells(2, 3).Potential = -LDBL_MAX * 0.75L;  // the first neighbour of (2, 2)
+  TLattice& lattice = run.Lattice();
+  lattice.DiffusionDelta(3, 3) = 42;
+  try {
+    run.DiffuseOnce();
+    FAIL() << "no overflow";
+  } catch (const EOverflow& error) {
+    EXPECT_STREQ(error.what(), "Floating point overflow");
+  }
+  EXPECT_NE(lattice.DiffusionDelta(1, 1), 0);   // cells before it have their deltas
+  EXPECT_EQ(lattice.DiffusionDelta(2, 2), 0);   // the very first term overflowed
+  EXPECT_EQ(lattice.DiffusionDelta(3, 3), 42);  // cells after it are not reached
+  EXPECT_EQ(run.Cells(1, 1).Potential, 0);      // no potential has moved
+}
+
+TEST_F(DiffusionTest, OverflowInTheSecondPassKeepsTheCellsAlreadyUpdated) {
+  Parameters.SetText(TField::E_diffEff, "1E308");
+  Parameters.SetText(TField::E_iterate, "2");
+  TSimulation& run = Run(3, 1);
+  SetPotentials(0);
+  run.Cells(2, 0).Potential = 1e4900L;
+  EXPECT_THROW(run.DiffuseOnce(), EOverflow);
+  EXPECT_EQ(run.Cells(0, 0).Potential, 0.0L);  // gains 1e4900 * ~1/3 * 1e308: the first to overflow
+  EXPECT_EQ(run.Cells(2, 0).Potential, 1e4900L);
+}
+
+}  // namespace
+}  // namespace quarnel::testing
