@@ -21,8 +21,8 @@ void TLatticePicture::FillRect(std::int32_t x1, std::int32_t y1, std::int32_t x2
   y2 = std::min(y2, FHeight);
   const std::uint32_t colour = Opaque | gray * 0x010101u;
   for (std::int32_t y = y1; y < y2; ++y) {
-    std::fill(FPixels.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)),
-              FPixels.begin() + static_cast<std::ptrdiff_t>(Index(x1, y)) + std::max(x2 - x1, 0), colour);
+    std::uint32_t* row = FPixels.data() + Index(0, y);
+    for (std::int32_t x = x1; x < x2; ++x) row[x] = colour;
   }
 }
 

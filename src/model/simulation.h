@@ -73,7 +73,6 @@ class TSimulation {
   void DrawCell(const TCell& cell) { cell.Draw(*FPicture); }
   void PlotPotential(std::int32_t NewSum);
   void Reseed() { FRandom.Seed(FSeeds.NextSeed()); }
-  long double AccumulateAt(std::size_t index);
 
   const TParameterSource& FParameters;
   TChartRequests& FChart;
@@ -81,6 +80,7 @@ class TSimulation {
   TRandom FRandom;
   TLattice FLattice;
   std::optional<TLatticePicture> FPicture;
+  std::vector<long double> FPotentials;  // the diffusion's dense copy of the potentials
 };
 
 }  // namespace quarnel

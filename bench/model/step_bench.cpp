@@ -1,0 +1,95 @@
+// The cost of a step and of its hot path, the diffusion, beside a plain
+// nine-point kernel over a flat array as the yardstick.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/simulation.h"
+
+namespace quarnel {
+namespace {
+
+class TNoChart : public TChartRequests {
+ public:
+  void ClearElements() override {}
+  void AddPenMove(double, double) override {}
+  void SetHorizontalRangeHigh(double) override {}
+  void PlotSegment(double, double, double, double) override {}
+};
+
+struct TBenchRun {
+  explicit TBenchRun(std::int32_t cells) : Run(Parameters, Chart, Seeds) { Run.SetUpLattice(cells, cells); }
+  TFieldTexts Parameters;
+  TNoChart Chart;
+  TSequenceSeedSource Seeds{42};
+  TSimulation Run;
+};
+
+void PerCell(benchmark::State& state, std::int64_t cells) {
+  state.counters["ns_per_cell"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * cells), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One full step at the default texts on the window's lattice, with a grown crystal.
+void BM_Step(benchmark::State& state) {
+  TBenchRun bench(101);
+  for (int i = 0; i < 300; ++i) bench.Run.Step();
+  for (auto _ : state) bench.Run.Step();
+}
+BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// The four diffusion sub-steps of that step alone.
+void BM_StepDiffusion(benchmark::State& state) {
+  TBenchRun bench(101);
+  for (int i = 0; i < 300; ++i) bench.Run.Step();
+  for (auto _ : state) {
+    for (int i = 0; i < 4; ++i) bench.Run.DiffuseOnce();
+  }
+}
+BENCHMARK(BM_StepDiffusion)->Unit(benchmark::kMicrosecond);
+
+void BM_DiffuseOnce(benchmark::State& state) {
+  const auto cells = static_cast<std::int32_t>(state.range(0));
+  TBenchRun bench(cells);
+  for (int i = 0; i < 20; ++i) bench.Run.Step();
+  for (auto _ : state) bench.Run.DiffuseOnce();
+  PerCell(state, std::int64_t{cells} * cells);
+}
+BENCHMARK(BM_DiffuseOnce)->Arg(101)->Arg(401)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the same arithmetic over a flat array of potentials with
+// precomputed neighbour indices, and nothing else.
+void BM_PlainKernel(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  std::vector<long double> potential(count, 0.0L), delta(count);
+  std::vector<std::array<std::int32_t, 8>> neighbours(count);
+  const int offsets[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  for (std::int32_t r = 0; r < n; ++r) {
+    for (std::int32_t c = 0; c < n; ++c) {
+      for (int k = 0; k < 8; ++k) {
+        neighbours[static_cast<std::size_t>(r * n + c)][k] =
+            ((r + offsets[k][1] + n) % n) * n + (c + offsets[k][0] + n) % n;
+      }
+    }
+  }
+  potential[count / 2] = 1;
+  const long double w = 1.0L / 6, d = 1.0L / 12, factor = 0.25L;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const long double own = potential[i];
+      long double sum = 0;
+      for (int k = 0; k < 8; ++k) sum = (potential[static_cast<std::size_t>(neighbours[i][k])] - own) * (k < 4 ? w : d) + sum;
+      delta[i] = sum;
+    }
+    for (std::size_t i = 0; i < count; ++i) potential[i] = factor * delta[i] + potential[i];
+    benchmark::DoNotOptimize(potential.data());
+  }
+  PerCell(state, static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_PlainKernel)->Arg(101)->Arg(401)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace quarnel
