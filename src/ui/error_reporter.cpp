@@ -1,0 +1,50 @@
+#include "ui/error_reporter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace quarnel {
+
+TErrorReporter::TErrorReporter(TShowError show) : FShow(show ? std::move(show) : ShowErrorBox) {}
+
+void TErrorReporter::Run(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Show(error.what());
+  }
+}
+
+void TErrorReporter::RunStep(const std::function<void()>& step) {
+  if (FBoxOpen) return;
+  try {
+    step();
+    FLastMessage.clear();
+  } catch (const std::exception& error) {
+    if (error.what() != FLastMessage) Show(error.what());
+  }
+}
+
+void TErrorReporter::Show(const std::string& message) {
+  if (FBoxOpen) return;
+  FLastMessage = message;
+  FBoxOpen = true;
+  FShow(BoxText(message));
+  FBoxOpen = false;
+}
+
+QString TErrorReporter::BoxText(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+  return text;
+}
+
+void ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+}  // namespace quarnel

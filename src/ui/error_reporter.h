@@ -1,0 +1,45 @@
+#pragma once
+// Shows the errors that leave the window's handlers, one box at a time.
+//
+// The timer asks for a step every millisecond, so a field that stays invalid
+// would open a new box after every OK and lock the user out. While a box is
+// open no step runs, and after it a step that fails with the message of the
+// last box stays silent until some step completes again.
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace quarnel {
+
+class TErrorReporter {
+ public:
+  // Shows one message and returns when the user has dismissed it.
+  using TShowError = std::function<void(const QString& text)>;
+
+  explicit TErrorReporter(TShowError show);
+
+  // Runs an event handler and shows what error leaves it.
+  void Run(const std::function<void()>& handler);
+  // Runs one step of the timer, under the rules above.
+  void RunStep(const std::function<void()>& step);
+
+  bool BoxOpen() const { return FBoxOpen; }
+
+  // The box's text: the message, with a full stop where the message does
+  // not already end in one (or in a character before it).
+  static QString BoxText(const std::string& message);
+
+ private:
+  void Show(const std::string& message);
+
+  TShowError FShow;
+  bool FBoxOpen = false;
+  std::string FLastMessage;
+};
+
+// The default: a modal critical message box with one OK button, titled with
+// the application's name.
+void ShowErrorBox(const QString& text);
+
+}  // namespace quarnel

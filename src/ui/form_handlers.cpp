@@ -1,0 +1,71 @@
+// The event handlers of the main window.
+#include <QLabel>
+#include <QTimer>
+
+#include "ui/chart/line_chart.h"
+#include "ui/lattice_view.h"
+#include "ui/main_window.h"
+
+namespace quarnel {
+
+namespace {
+constexpr double PotentialRangeHigh = 3000;
+}
+
+void TForm1::FormCreate() {
+  // The image comes first so that it is there when the cells draw themselves;
+  // it shows the picture as soon as the model has made it.
+  CreateLatticeImage();
+  FSimulation->SetUp(ZeichenPanel->width(), ZeichenPanel->height());
+  // Qt paints every widget through an off-screen buffer: the panel is
+  // double-buffered already.
+  Chart1->Scale1X().SetRangeLow(0);
+  Chart1->Scale1X().SetRangeHigh(ReadInteger(*this, TField::E_death));
+  Chart1->Scale1Y().SetRangeLow(0);
+  Chart1->Scale1Y().SetRangeHigh(PotentialRangeHigh);
+  Chart1->ShowElements();
+}
+
+void TForm1::CreateLatticeImage() {
+  LatticeImage = new TLatticeImage(ZeichenPanel->ClientArea(), [this] { return FSimulation->Picture(); });
+  LatticeImage->setObjectName(QStringLiteral("LatticeImage"));
+  LatticeImage->move(0, 0);
+  LatticeImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
+  LatticeImage->show();
+}
+
+void TForm1::Timer1Timer() {
+  if (!FSimulation->LatticeExists()) return;
+  FSimulation->Step();
+  lbl_Steps->setText(QString::number(FSimulation->StepCount));
+}
+
+void TForm1::B_stopClick() {
+  if (Timer1->isActive()) {
+    Timer1->stop();
+  } else {
+    Timer1->start();
+  }
+}
+
+void TForm1::B_setupClick() {
+  if (!FSimulation->LatticeExists()) return;
+  FSimulation->NewSetup();
+}
+
+void TForm1::Cb_FieldClick() { Recolour(); }
+
+void TForm1::E_multiChange() { Recolour(); }
+
+void TForm1::Recolour() {
+  if (FSimulation->LatticeExists()) FSimulation->RecolourCells();
+}
+
+void TForm1::FormDestroy() {
+  delete LatticeImage;
+  LatticeImage = nullptr;
+  delete ZeichenPanel;
+  ZeichenPanel = nullptr;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,44 @@
+#include "ui/lattice_view.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "model/lattice_picture.h"
+
+namespace quarnel {
+
+namespace {
+constexpr int BorderWidth = 2;  // a single border, drawn sunken
+}
+
+TLatticePanel::TLatticePanel(QWidget* parent) : QFrame(parent), FClientArea(new QWidget(this)) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(BorderWidth);
+  setAutoFillBackground(true);
+}
+
+void TLatticePanel::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  FClientArea->setGeometry(contentsRect());
+}
+
+TLatticeImage::TLatticeImage(QWidget* parent, std::function<const TLatticePicture*()> picture)
+    : QWidget(parent), FPicture(std::move(picture)) {
+  // The picture covers every pixel it has: nothing behind it needs painting.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TLatticeImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const TLatticePicture* picture = FPicture();
+  if (picture == nullptr) {  // a set-up cut short: there is no lattice to show
+    painter.fillRect(rect(), palette().window());
+    return;
+  }
+  // Wraps the model's pixels without copying them.
+  const QImage image(reinterpret_cast<const uchar*>(picture->Pixels()), picture->Width(), picture->Height(),
+                     static_cast<qsizetype>(picture->Width()) * 4, QImage::Format_RGB32);
+  painter.drawImage(0, 0, image);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,191 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "ui/chart/line_chart.h"
+#include "ui/lattice_view.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr int WindowWidth = 800;  // outer size, frame included
+constexpr int WindowHeight = 512;
+constexpr int TimerInterval = 1;  // milliseconds
+
+// The window's font: Tahoma where installed, a plain sans otherwise, with
+// characters 10 pixels high.
+QFont WindowFont() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(10);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box, bool rightAligned) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+  // The labels size themselves to their captions, keeping the edge they are
+  // aligned to.
+  const int width = std::max(box.width(), label->sizeHint().width());
+  if (rightAligned) box.setLeft(box.right() + 1 - width); else box.setWidth(width);
+  label->setGeometry(box);
+  return label;
+}
+
+template <class T>
+T* Place(T* widget, const char* name, QRect box) {
+  widget->setObjectName(QLatin1String(name));
+  widget->setGeometry(box);
+  return widget;
+}
+
+// A check box keeps its place but grows to show its whole caption in the
+// fonts at hand.
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect box) {
+  auto* checkBox = Place(new QCheckBox(caption, parent), name, box);
+  checkBox->resize(std::max(box.width(), checkBox->sizeHint().width()), box.height());
+  return checkBox;
+}
+
+}  // namespace
+
+TForm1::TForm1(TErrorReporter::TShowError showError) : FErrors(std::move(showError)) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Quarnel"));
+  setFont(WindowFont());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  move(0, 0);
+  resize(WindowWidth, WindowHeight);
+  CreateComponents();
+  FChartBinding = std::make_unique<TChartBinding>(*Chart1);
+  FSimulation = std::make_unique<TSimulation>(static_cast<TParameterSource&>(*this), *FChartBinding, FSeeds);
+  ConnectEvents();
+  FErrors.Run([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  Timer1->stop();
+  FormDestroy();
+}
+
+void TForm1::CreateComponents() {
+  lbl_Steps = MakeLabel(this, "lbl_Steps", QStringLiteral("lbl_Steps"), {670, 108, 39, 12}, false);
+  lbl_timesteps = MakeLabel(this, "lbl_timesteps", QStringLiteral("Timesteps :"), {613, 108, 50, 12}, true);
+  Lbl_Sphere = MakeLabel(this, "Lbl_Sphere", QStringLiteral("interface size :"), {464, 76, 63, 12}, true);
+  Lbl_statProb = MakeLabel(this, "Lbl_statProb", QStringLiteral("undercooling threshold:"), {418, 52, 109, 12}, false);
+  Lbl_death = MakeLabel(this, "Lbl_death", QStringLiteral("die at age :"), {613, 52, 50, 12}, false);
+  Label1 = MakeLabel(this, "Label1", QStringLiteral("noise amplitude :"), {451, 100, 76, 12}, true);
+  // These three carry a font of their own whose colour is "none"; they are
+  // drawn in the window's text colour.
+  Label2 = MakeLabel(this, "Label2", QStringLiteral("iteration steps :"), {299, 428, 68, 12}, true);
+  Label3 = MakeLabel(this, "Label3", QStringLiteral("pot. multi. :"), {611, 76, 52, 12}, false);
+  Label4 = MakeLabel(this, "Label4", QStringLiteral("interface const. :"), {148, 428, 75, 12}, true);
+  Label5 = MakeLabel(this, "Label5", QStringLiteral("diffusion const. :"), {12, 428, 75, 12}, true);
+  ZeichenPanel = Place(new TLatticePanel(this), "ZeichenPanel", {8, 9, 404, 404});
+  B_setup = Place(new QPushButton(QStringLiteral("new Setup"), this), "B_setup", {526, 8, 75, 25});
+  B_stop = Place(new QPushButton(QStringLiteral("start / stop"), this), "B_stop", {444, 8, 75, 25});
+  Chart1 = Place(new TLineChart(this), "Chart1", {416, 144, 369, 320});
+  Chart1->SetCaption(QStringLiteral("entire potential"));
+
+  const std::string symbol = DecimalSymbol();
+  const auto edit = [this, &symbol](const char* name, TField field, QRect box) {
+    return Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this), name, box);
+  };
+  E_interf = edit("E_interf", TField::E_interf, {534, 72, 43, 20});
+  E_thresh = edit("E_thresh", TField::E_thresh, {534, 48, 43, 20});
+  Cb_aging = MakeCheckBox(this, "Cb_aging", QStringLiteral("activate aging"), {624, 0, 89, 17});
+  E_death = edit("E_death", TField::E_death, {670, 48, 35, 20});
+  E_noise = edit("E_noise", TField::E_noise, {534, 96, 43, 20});
+  E_iterate = edit("E_iterate", TField::E_iterate, {374, 424, 35, 20});
+  E_multi = edit("E_multi", TField::E_multi, {670, 72, 35, 20});
+  E_interEff = edit("E_interEff", TField::E_interEff, {230, 424, 43, 20});
+  E_diffEff = edit("E_diffEff", TField::E_diffEff, {94, 424, 35, 20});
+  Cb_rand = MakeCheckBox(this, "Cb_rand", QStringLiteral("random seed"), {624, 16, 89, 17});
+  Cb_Field = MakeCheckBox(this, "Cb_Field", QStringLiteral("just the field"), {712, 72, 73, 17});
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(TimerInterval);
+  Timer1->start();  // enabled from the start; its events come with the message loop
+
+  // The stored tab order.
+  QWidget* const tabOrder[] = {ZeichenPanel, B_setup, B_stop,     E_interf,  E_thresh, Cb_aging, E_death,
+                               E_noise,      E_iterate, E_multi, E_interEff, E_diffEff, Cb_rand, Cb_Field};
+  ZeichenPanel->setFocusPolicy(Qt::TabFocus);
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void TForm1::ConnectEvents() {
+  // Handlers that draw have the lattice image repainted once when they end,
+  // also when they fail half-way: the screen shows what they left.
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    FErrors.RunStep([this] { Timer1Timer(); });
+    RepaintLattice();
+  });
+  connect(B_stop, &QPushButton::clicked, this, [this] { FErrors.Run([this] { B_stopClick(); }); });
+  connect(B_setup, &QPushButton::clicked, this, [this] {
+    FErrors.Run([this] { B_setupClick(); });
+    RepaintLattice();
+  });
+  connect(Cb_Field, &QCheckBox::toggled, this, [this] {
+    FErrors.Run([this] { Cb_FieldClick(); });
+    RepaintLattice();
+  });
+  // Edits by the user only, not texts set by the program.
+  connect(E_multi, &QLineEdit::textEdited, this, [this] {
+    FErrors.Run([this] { E_multiChange(); });
+    RepaintLattice();
+  });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FSized) return;
+  FSized = true;
+  // The stored size is the outer one: take off what the window manager's
+  // frame needs, if there is one.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  resize(WindowWidth - frame.width(), WindowHeight - frame.height());
+}
+
+void TForm1::RepaintLattice() {
+  if (LatticeImage != nullptr) LatticeImage->update();
+}
+
+QLineEdit* TForm1::Field(TField field) const {
+  switch (field) {
+    case TField::E_iterate: return E_iterate;
+    case TField::E_diffEff: return E_diffEff;
+    case TField::E_interEff: return E_interEff;
+    case TField::E_death: return E_death;
+    case TField::E_thresh: return E_thresh;
+    case TField::E_interf: return E_interf;
+    case TField::E_noise: return E_noise;
+    case TField::E_multi: return E_multi;
+  }
+  return nullptr;
+}
+
+std::string TForm1::FieldText(TField field) const { return Field(field)->text().toStdString(); }
+
+bool TForm1::IsChecked(TCheckBox box) const {
+  switch (box) {
+    case TCheckBox::Cb_aging: return Cb_aging->isChecked();
+    case TCheckBox::Cb_rand: return Cb_rand->isChecked();
+    case TCheckBox::Cb_Field: return Cb_Field->isChecked();
+  }
+  return false;
+}
+
+std::string TForm1::DecimalSymbol() const { return QLocale::system().decimalPoint().toStdString(); }
+
+}  // namespace quarnel

@@ -1,0 +1,98 @@
+#pragma once
+// The main window: the lattice, the parameter fields, the two buttons, the
+// step counter and the potential chart, with the handlers that bind them to
+// the growth model.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "model/parameters.h"
+#include "model/random_source.h"
+#include "model/simulation.h"
+#include "ui/chart_binding.h"
+#include "ui/error_reporter.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace quarnel {
+
+class TLatticeImage;
+class TLatticePanel;
+class TLineChart;
+
+class TForm1 : public QWidget, private TParameterSource {
+ public:
+  // showError shows an error's message to the user; the default is a
+  // modal message box.
+  explicit TForm1(TErrorReporter::TShowError showError = {});
+  ~TForm1() override;
+
+  // The components, named and created in the order of the window's layout.
+  QLabel* lbl_Steps;
+  QLabel* lbl_timesteps;
+  QLabel* Lbl_Sphere;
+  QLabel* Lbl_statProb;
+  QLabel* Lbl_death;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  TLatticePanel* ZeichenPanel;
+  QPushButton* B_setup;
+  QPushButton* B_stop;
+  TLineChart* Chart1;
+  QLineEdit* E_interf;
+  QLineEdit* E_thresh;
+  QCheckBox* Cb_aging;
+  QLineEdit* E_death;
+  QLineEdit* E_noise;
+  QLineEdit* E_iterate;
+  QLineEdit* E_multi;
+  QLineEdit* E_interEff;
+  QLineEdit* E_diffEff;
+  QCheckBox* Cb_rand;
+  QCheckBox* Cb_Field;
+  QTimer* Timer1;
+  TLatticeImage* LatticeImage = nullptr;
+
+  const TSimulation& Simulation() const { return *FSimulation; }
+
+  // The handlers.
+  void FormCreate();
+  void Timer1Timer();
+  void B_stopClick();
+  void B_setupClick();
+  void Cb_FieldClick();
+  void E_multiChange();
+  void FormDestroy();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void ConnectEvents();
+  void CreateLatticeImage();
+  void RepaintLattice();
+  void Recolour();
+  QLineEdit* Field(TField field) const;
+
+  // TParameterSource: the model reads the fields through these.
+  std::string FieldText(TField field) const override;
+  bool IsChecked(TCheckBox box) const override;
+  std::string DecimalSymbol() const override;
+
+  TErrorReporter FErrors;
+  std::unique_ptr<TChartBinding> FChartBinding;
+  TClockSeedSource FSeeds;
+  std::unique_ptr<TSimulation> FSimulation;
+  bool FSized = false;
+};
+
+}  // namespace quarnel
