@@ -57,7 +57,9 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TForm1::TForm1(TErrorReporter::TShowError showError) : FErrors(std::move(showError)) {
+TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
+    : FErrors(std::move(showError)),
+      FDecimalSymbol(decimalSymbol.isEmpty() ? QLocale::system().decimalPoint() : std::move(decimalSymbol)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarnel"));
   setFont(WindowFont());
@@ -186,6 +188,6 @@ bool TForm1::IsChecked(TCheckBox box) const {
   return false;
 }
 
-std::string TForm1::DecimalSymbol() const { return QLocale::system().decimalPoint().toStdString(); }
+std::string TForm1::DecimalSymbol() const { return FDecimalSymbol.toStdString(); }
 
 }  // namespace quarnel

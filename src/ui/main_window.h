@@ -27,9 +27,10 @@ class TLineChart;
 
 class TForm1 : public QWidget, private TParameterSource {
  public:
-  // showError shows an error's message to the user; the default is a
-  // modal message box.
-  explicit TForm1(TErrorReporter::TShowError showError = {});
+  // showError shows an error's message to the user (default: a modal
+  // message box); decimalSymbol is the one of the regional settings unless
+  // given.
+  explicit TForm1(TErrorReporter::TShowError showError = {}, QString decimalSymbol = {});
   ~TForm1() override;
 
   // The components, named and created in the order of the window's layout.
@@ -89,6 +90,7 @@ class TForm1 : public QWidget, private TParameterSource {
   std::string DecimalSymbol() const override;
 
   TErrorReporter FErrors;
+  QString FDecimalSymbol;
   std::unique_ptr<TChartBinding> FChartBinding;
   TClockSeedSource FSeeds;
   std::unique_ptr<TSimulation> FSimulation;

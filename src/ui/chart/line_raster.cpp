@@ -1,0 +1,199 @@
+#include "ui/chart/line_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace quarnel {
+
+namespace {
+
+// Ends further out than this from the clip rectangle are first cut back to
+// it in floating point, which keeps the integer arithmetic below far from
+// overflow; at that distance the cut moves the visible pixels by nothing.
+constexpr double kFar = 1 << 20;
+// Mapped coordinates are brought into this range before anything else, so
+// that infinities still give a direction.
+constexpr double kHuge = 1e30;
+constexpr int kMaxWidth = 64;
+
+struct DashPattern {
+  std::uint32_t on;  // bit i set: pixel i of the period is drawn
+  int period;
+};
+
+// The dash lengths of a one-pixel cosmetic pen on the original platform.
+DashPattern PatternOf(Qt::PenStyle style) {
+  switch (style) {
+    case Qt::DashLine:
+      return {0x3FFFFu, 24};  // 18 on, 6 off
+    case Qt::DotLine:
+      return {0x7u, 6};  // 3 on, 3 off
+    case Qt::DashDotLine:
+      return {0x381FFu, 24};  // 9 on, 6 off, 3 on, 6 off
+    case Qt::DashDotDotLine:
+      return {0x1C71FFu, 24};  // 9 on, 3 off, 3 on, 3 off, 3 on, 3 off
+    default:
+      return {1u, 1};
+  }
+}
+
+enum : int { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+
+int OutCode(double x, double y, double xMin, double xMax, double yMin, double yMax) {
+  return (x < xMin ? kLeft : x > xMax ? kRight : 0) | (y < yMin ? kAbove : y > yMax ? kBelow : 0);
+}
+
+// Cohen-Sutherland: cuts the segment to the box, false when nothing is left.
+// Each cut is measured from the other end, which keeps a near end exact when
+// the far one lies at 1e30.
+bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double xMin, double xMax, double yMin, double yMax) {
+  int code0 = OutCode(x0, y0, xMin, xMax, yMin, yMax);
+  int code1 = OutCode(x1, y1, xMin, xMax, yMin, yMax);
+  // Two cuts per end suffice; the rest is slack for rounding at corners.
+  for (int cut = 0; cut < 12; ++cut) {
+    if ((code0 | code1) == 0) return true;
+    if ((code0 & code1) != 0) return false;
+    const bool first = code0 != 0;
+    double& x = first ? x0 : x1;
+    double& y = first ? y0 : y1;
+    const double ox = first ? x1 : x0;
+    const double oy = first ? y1 : y0;
+    const int code = first ? code0 : code1;
+    // The other end lies on the inner side of the edge, so no division by 0.
+    if (code & (kLeft | kRight)) {
+      const double edge = (code & kLeft) ? xMin : xMax;
+      y = oy + (y - oy) * ((edge - ox) / (x - ox));
+      x = edge;
+    } else {
+      const double edge = (code & kAbove) ? yMin : yMax;
+      x = ox + (x - ox) * ((edge - oy) / (y - oy));
+      y = edge;
+    }
+    (first ? code0 : code1) = OutCode(x, y, xMin, xMax, yMin, yMax);
+  }
+  return false;
+}
+
+std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
+  std::int64_t q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+  return q;
+}
+
+class Plotter {
+ public:
+  Plotter(QImage& image, const QRect& clip, QRgb color, int width)
+      : bits_(image.bits()),
+        stride_(image.bytesPerLine()),
+        clip_(clip),
+        color_(color),
+        before_((width - 1) / 2),
+        after_(width / 2) {}
+
+  // How far outside the clip rectangle a line pixel may lie and still reach
+  // into it.
+  int Reach() const { return std::max(before_, after_); }
+
+  void Plot(std::int64_t x, std::int64_t y) {
+    if (before_ == 0 && after_ == 0) {
+      if (x >= clip_.left() && x <= clip_.right() && y >= clip_.top() && y <= clip_.bottom()) Set(x, y);
+      return;
+    }
+    const std::int64_t left = std::max<std::int64_t>(x - before_, clip_.left());
+    const std::int64_t right = std::min<std::int64_t>(x + after_, clip_.right());
+    const std::int64_t top = std::max<std::int64_t>(y - before_, clip_.top());
+    const std::int64_t bottom = std::min<std::int64_t>(y + after_, clip_.bottom());
+    for (std::int64_t row = top; row <= bottom; ++row) {
+      for (std::int64_t col = left; col <= right; ++col) Set(col, row);
+    }
+  }
+
+ private:
+  void Set(std::int64_t x, std::int64_t y) {
+    reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color_;
+  }
+
+  uchar* bits_;
+  qsizetype stride_;
+  QRect clip_;
+  QRgb color_;
+  int before_;
+  int after_;
+};
+
+}  // namespace
+
+void DrawClippedLine(QImage& image, const QRect& clipRect, double x0, double y0, double x1, double y1, QRgb color,
+                     Qt::PenStyle style, int width) {
+  if (style == Qt::NoPen || image.depth() != 32) return;
+  const QRect clip = clipRect & image.rect();
+  if (clip.isEmpty()) return;
+  if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
+  x0 = std::clamp(x0, -kHuge, kHuge);
+  y0 = std::clamp(y0, -kHuge, kHuge);
+  x1 = std::clamp(x1, -kHuge, kHuge);
+  y1 = std::clamp(y1, -kHuge, kHuge);
+  if (!ClipToBox(x0, y0, x1, y1, clip.left() - kFar, clip.right() + kFar, clip.top() - kFar, clip.bottom() + kFar))
+    return;
+
+  Plotter plotter(image, clip, color, std::clamp(width, 1, kMaxWidth));
+  const DashPattern pattern = PatternOf(style);
+
+  // Work along the major axis, the one in which the line is longer, and
+  // always from its lower end, so that a line and its reverse match.
+  std::int64_t ma = static_cast<std::int64_t>(std::nearbyint(x0));
+  std::int64_t na = static_cast<std::int64_t>(std::nearbyint(y0));
+  std::int64_t mb = static_cast<std::int64_t>(std::nearbyint(x1));
+  std::int64_t nb = static_cast<std::int64_t>(std::nearbyint(y1));
+  const bool steep = std::abs(nb - na) > std::abs(mb - ma);
+  if (steep) {
+    std::swap(ma, na);
+    std::swap(mb, nb);
+  }
+  if (ma > mb) {
+    std::swap(ma, mb);
+    std::swap(na, nb);
+  }
+  auto plot = [&](std::int64_t m, std::int64_t n) {
+    if (steep) {
+      plotter.Plot(n, m);
+    } else {
+      plotter.Plot(m, n);
+    }
+  };
+
+  const std::int64_t dMajor = mb - ma;
+  const std::int64_t dMinor = nb - na;
+  if (dMajor == 0) {
+    plot(ma, na);
+    return;
+  }
+  const int reach = plotter.Reach();
+  const std::int64_t clipLow = steep ? clip.top() : clip.left();
+  const std::int64_t clipHigh = steep ? clip.bottom() : clip.right();
+  const std::int64_t first = std::max(ma, clipLow - reach);
+  const std::int64_t last = std::min(mb, clipHigh + reach);
+  if (first > last) return;
+
+  // Minor offset at major step i: floor(i·dMinor/dMajor + 1/2), the nearest
+  // pixel with ties going up; carried on as quotient and remainder.
+  const std::int64_t den = 2 * dMajor;
+  const std::int64_t num = 2 * (first - ma) * dMinor + dMajor;
+  std::int64_t q = FloorDiv(num, den);
+  std::int64_t r = num - q * den;
+  for (std::int64_t m = first; m <= last; ++m) {
+    if (pattern.period == 1 || (pattern.on >> ((m - ma) % pattern.period) & 1u)) plot(m, na + q);
+    r += 2 * dMinor;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    } else if (r < 0) {
+      r += den;
+      --q;
+    }
+  }
+}
+
+}  // namespace quarnel

@@ -1,0 +1,218 @@
+// When the chart reaches the screen. The offscreen platform's window grab
+// returns what was last painted, which lets these tests tell the screen
+// from the off-screen picture.
+#include "ui/chart/line_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quarnel {
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000;
+
+class PaintRecorder : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    return QObject::eventFilter(watched, event);
+  }
+  std::vector<QRegion> regions;
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+}
+
+bool HasRed(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == kRed) return true;
+    }
+  }
+  return false;
+}
+
+class ChartOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Window creation: the first reset, the ranges, ShowElements.
+    chart_ = std::make_unique<TLineChart>();
+    chart_->ClearElements();
+    chart_->AddPenMove(0, 0);
+    chart_->Scale1X().SetRangeHigh(10);
+    chart_->Scale1X().SetRangeLow(0);
+    chart_->Scale1X().SetRangeHigh(10);
+    chart_->Scale1Y().SetRangeLow(0);
+    chart_->Scale1Y().SetRangeHigh(3000);
+    chart_->ShowElements();
+    chart_->show();
+    Settle();
+    chart_->installEventFilter(&recorder_);
+  }
+
+  QImage Screen() {
+    return chart_->screen()->grabWindow(chart_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  // What the main window does for every step below 500.
+  void Plot(int newSum) {
+    chart_->SetActiveLayer(1);
+    chart_->SetDataColor(Qt::red);
+    chart_->AddLine(step_ - 1, prevSum_, step_, newSum);
+    prevSum_ = newSum;
+    ++step_;
+  }
+
+  // Pixel of a step's end: x range 0..10, so steps lie 29.9 pixels apart.
+  static QPoint EndOf(int step, int sum) {
+    return QPoint(static_cast<int>(std::nearbyint(50 + step * 29.9)),
+                  static_cast<int>(std::nearbyint(280 - sum * 260.0 / 3000)));
+  }
+
+  std::unique_ptr<TLineChart> chart_;
+  PaintRecorder recorder_;
+  int step_ = 0;
+  int prevSum_ = 0;
+};
+
+TEST_F(ChartOnScreen, WhatEachOperationRepaints) {
+  enum Expect { kNothing, kDataArea, kWhole };
+  struct Operation {
+    const char* name;
+    std::function<void(TLineChart&)> run;
+    Expect expect;
+  };
+  const std::vector<Operation> operations = {
+      {"RangeLow", [](TLineChart& c) { c.Scale1Y().SetRangeLow(0); }, kWhole},
+      {"RangeHigh of an invisible scale", [](TLineChart& c) { c.Scale2X().SetRangeHigh(2); }, kWhole},
+      {"SetActiveLayer(1)", [](TLineChart& c) { c.SetActiveLayer(1); }, kWhole},
+      {"SetActiveLayer(2)", [](TLineChart& c) { c.SetActiveLayer(2); }, kWhole},
+      {"SetActiveLayer(0)", [](TLineChart& c) { c.SetActiveLayer(0); }, kNothing},
+      {"SetActiveLayer(3)", [](TLineChart& c) { c.SetActiveLayer(3); }, kNothing},
+      {"AddLine", [](TLineChart& c) { c.AddLine(1, 1, 2, 2); }, kNothing},
+      {"AddPenMove", [](TLineChart& c) { c.AddPenMove(1, 1); }, kNothing},
+      {"SetDataColor", [](TLineChart& c) { c.SetDataColor(Qt::red); }, kNothing},
+      {"ClearElements", [](TLineChart& c) { c.ClearElements(); }, kNothing},
+      {"ShowElements", [](TLineChart& c) { c.ShowElements(); }, kDataArea},
+      {"SetActiveLayer without AutoRedraw",
+       [](TLineChart& c) {
+         c.SetAutoRedraw(false);
+         c.SetActiveLayer(1);
+         c.SetAutoRedraw(true);
+       },
+       kNothing},
+      {"ShowElements without AutoRedraw",
+       [](TLineChart& c) {
+         c.SetAutoRedraw(false);
+         c.ShowElements();
+         c.SetAutoRedraw(true);
+       },
+       kWhole},
+  };
+  for (const Operation& op : operations) {
+    recorder_.regions.clear();
+    op.run(*chart_);
+    Settle();
+    switch (op.expect) {
+      case kNothing:
+        EXPECT_TRUE(recorder_.regions.empty()) << op.name;
+        break;
+      case kDataArea:
+        ASSERT_EQ(recorder_.regions.size(), 1u) << op.name;
+        EXPECT_EQ(recorder_.regions[0], QRegion(chart_->DataArea())) << op.name;
+        break;
+      case kWhole:
+        ASSERT_EQ(recorder_.regions.size(), 1u) << op.name;
+        EXPECT_EQ(recorder_.regions[0], QRegion(chart_->rect())) << op.name;
+        break;
+    }
+  }
+}
+
+TEST_F(ChartOnScreen, ANewSegmentAppearsAtTheNextPlot) {
+  const int sums[] = {300, 900, 1500, 2100, 2700};
+  for (int i = 0; i < 5; ++i) {
+    Plot(sums[i]);
+    Settle();
+    const QImage screen = Screen();
+    EXPECT_EQ(screen, chart_->Picture()) << "plot " << i;
+    // The segment that ends at step i is still off screen ...
+    EXPECT_NE(screen.pixel(EndOf(i, sums[i])), kRed) << "plot " << i;
+    // ... the one of the plot before is on it.
+    if (i > 0) {
+      EXPECT_EQ(screen.pixel(EndOf(i - 1, sums[i - 1])), kRed) << "plot " << i;
+    }
+  }
+}
+
+TEST_F(ChartOnScreen, ClearedChartStaysOnScreenUntilTheNextRepaint) {
+  Plot(1000);
+  Plot(2000);
+  chart_->ShowElements();
+  Settle();
+  ASSERT_TRUE(HasRed(Screen()));
+
+  // "new Setup": the reset clears, adds the pen move, writes the range.
+  chart_->ClearElements();
+  chart_->AddPenMove(0, 0);
+  Settle();
+  EXPECT_TRUE(HasRed(Screen()));
+  EXPECT_FALSE(HasRed(chart_->Picture()));
+  chart_->Scale1X().SetRangeHigh(10);
+  Settle();
+  EXPECT_FALSE(HasRed(Screen()));
+}
+
+TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
+  const std::vector<std::pair<const char*, std::function<void(TLineChart&)>>> requests = {
+      {"update", [](TLineChart& c) { c.update(); }},
+      {"repaint", [](TLineChart& c) { c.repaint(); }},
+      {"hide and show",
+       [](TLineChart& c) {
+         c.hide();
+         Settle();
+         c.show();
+       }},
+  };
+  for (const auto& [name, request] : requests) {
+    chart_->ClearElements();
+    chart_->SetActiveLayer(1);
+    Settle();
+    // Added after the last repaint: on no picture yet.
+    Plot(1500);
+    Settle();
+    ASSERT_FALSE(HasRed(Screen())) << name;
+
+    request(*chart_);
+    Settle();
+    EXPECT_TRUE(HasRed(Screen())) << name;
+    EXPECT_EQ(Screen(), chart_->Picture()) << name;
+
+    // A store cleared without a repaint shows as empty at the next request.
+    chart_->ClearElements();
+    request(*chart_);
+    Settle();
+    EXPECT_FALSE(HasRed(Screen())) << name;
+  }
+}
+
+TEST_F(ChartOnScreen, GrabGivesThePicture) {
+  Plot(1000);
+  Plot(2000);
+  chart_->ShowElements();
+  EXPECT_EQ(chart_->grab().toImage().convertToFormat(QImage::Format_RGB32), chart_->Picture());
+}
+
+}  // namespace
+}  // namespace quarnel

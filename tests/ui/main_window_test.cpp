@@ -1,0 +1,243 @@
+// The main window as a user meets it: its components, its picture, its
+// handlers and its error boxes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "ui/chart/line_chart.h"
+#include "ui/lattice_view.h"
+#include "ui/main_window.h"
+
+namespace quarnel {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void Open(const QString& decimalSymbol = QStringLiteral(",")) {
+    Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, decimalSymbol);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
+  int Steps() const { return Form->lbl_Steps->text().toInt(); }
+
+  // The lattice as the panel shows it on the screen, border included.
+  QImage PanelPicture() const { return Form->ZeichenPanel->grab().toImage(); }
+
+  void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+  }
+
+  void Stop() {
+    if (Form->Timer1->isActive()) QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  }
+
+  QStringList Boxes;
+  std::unique_ptr<TForm1> Form;
+};
+
+struct TPlace {
+  const char* Name;
+  QRect Box;
+};
+
+TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
+  Open();
+  const TPlace places[] = {
+      {"ZeichenPanel", {8, 9, 404, 404}}, {"B_setup", {526, 8, 75, 25}},    {"B_stop", {444, 8, 75, 25}},
+      {"Chart1", {416, 144, 369, 320}},   {"E_interf", {534, 72, 43, 20}},  {"E_thresh", {534, 48, 43, 20}},
+      {"E_death", {670, 48, 35, 20}},     {"E_noise", {534, 96, 43, 20}},   {"E_iterate", {374, 424, 35, 20}},
+      {"E_multi", {670, 72, 35, 20}},     {"E_interEff", {230, 424, 43, 20}}, {"E_diffEff", {94, 424, 35, 20}}};
+  for (const TPlace& place : places) {
+    auto* widget = Form->findChild<QWidget*>(QLatin1String(place.Name));
+    ASSERT_NE(widget, nullptr) << place.Name;
+    EXPECT_EQ(widget->geometry(), place.Box) << place.Name;
+  }
+  for (const char* name : {"lbl_Steps", "lbl_timesteps", "Lbl_Sphere", "Lbl_statProb", "Lbl_death", "Label1", "Label2",
+                           "Label3", "Label4", "Label5", "Cb_aging", "Cb_rand", "Cb_Field", "Timer1"}) {
+    EXPECT_NE(Form->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+  }
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Quarnel"));
+  EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512));
+  EXPECT_EQ(Form->Timer1->interval(), 1);
+  EXPECT_FALSE(Form->Cb_aging->isChecked() || Form->Cb_rand->isChecked() || Form->Cb_Field->isChecked());
+  EXPECT_EQ(Form->B_stop->text(), QStringLiteral("start / stop"));
+  EXPECT_EQ(Form->Label1->text(), QStringLiteral("noise amplitude :"));
+  EXPECT_TRUE(Form->Label1->alignment() & Qt::AlignRight);
+}
+
+TEST_F(MainWindowTest, TheStepLabelKeepsItsNameUntilTheFirstStep) {
+  Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, QStringLiteral(","));
+  EXPECT_EQ(Form->lbl_Steps->text(), QStringLiteral("lbl_Steps"));
+  Form->show();
+  QTRY_COMPARE(Form->lbl_Steps->text(), QStringLiteral("1"));
+}
+
+TEST_F(MainWindowTest, TabOrderFollowsTheLayout) {
+  Open();
+  QWidget* expected[] = {Form->B_setup, Form->B_stop,     Form->E_interf,  Form->E_thresh, Form->Cb_aging,
+                         Form->E_death, Form->E_noise,    Form->E_iterate, Form->E_multi,  Form->E_interEff,
+                         Form->E_diffEff, Form->Cb_rand, Form->Cb_Field};
+  QWidget* widget = Form->ZeichenPanel;
+  for (QWidget* next : expected) {
+    widget = widget->nextInFocusChain();
+    while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
+    EXPECT_EQ(widget, next) << next->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, DefaultTextsFollowTheDecimalSymbol) {
+  for (const QString& symbol : {QStringLiteral(","), QStringLiteral(".")}) {
+    Open(symbol);
+    EXPECT_EQ(Form->E_diffEff->text(), QStringLiteral("1") + symbol + QStringLiteral("0"));
+    EXPECT_EQ(Form->E_thresh->text(), QStringLiteral("0") + symbol + QStringLiteral("09"));
+    EXPECT_EQ(Form->E_multi->text(), QStringLiteral("2"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+    EXPECT_TRUE(Form->Simulation().LatticeExists());
+  }
+}
+
+TEST_F(MainWindowTest, TheOtherSeparatorIsStillInvalid) {
+  Open(QStringLiteral("."));
+  Stop();
+  Form->E_diffEff->setText(QStringLiteral("0,5"));
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'0,5' is not a valid floating point value.")});
+}
+
+TEST_F(MainWindowTest, AfterAResetThePanelShowsBlackWithTheWhiteSeed) {
+  Open();
+  Stop();
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  QTest::qWait(20);
+  const QImage panel = PanelPicture();
+  // The client area starts 2 pixels inside the border.
+  EXPECT_EQ(panel.pixelColor(2 + 200, 2 + 200), QColor(Qt::white));
+  EXPECT_EQ(panel.pixelColor(2 + 203, 2 + 203), QColor(Qt::white));
+  EXPECT_EQ(panel.pixelColor(2 + 199, 2 + 200), QColor(Qt::black));
+  EXPECT_EQ(panel.pixelColor(2 + 0, 2 + 0), QColor(Qt::black));
+  EXPECT_EQ(panel.pixelColor(2 + 399, 2 + 399), QColor(Qt::black));
+  // Column 100 lies under the border.
+  EXPECT_NE(panel.pixelColor(2 + 400, 2 + 200), QColor(Qt::black));
+  EXPECT_EQ(Form->Simulation().Picture()->Gray(401, 200), 0);
+}
+
+TEST_F(MainWindowTest, TheRunGoesWithoutAClickAndStartStopToggles) {
+  Open();
+  QTest::qWait(200);
+  EXPECT_GT(Steps(), 0);
+  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  EXPECT_FALSE(Form->Timer1->isActive());
+  const int stoppedAt = Steps();
+  const QImage picture = PanelPicture();
+  const QImage chart = Form->Chart1->grab().toImage();
+  QTest::qWait(100);
+  EXPECT_EQ(Steps(), stoppedAt);
+  EXPECT_EQ(PanelPicture(), picture);
+  EXPECT_EQ(Form->Chart1->grab().toImage(), chart);
+  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  EXPECT_TRUE(Form->Timer1->isActive());
+  QTest::qWait(100);
+  EXPECT_GT(Steps(), stoppedAt);
+}
+
+TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndKeepsTheCount) {
+  Open();
+  QTest::qWait(150);
+  Stop();
+  const QString count = Form->lbl_Steps->text();
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  EXPECT_EQ(Form->lbl_Steps->text(), count);
+  EXPECT_EQ(Form->Simulation().StepCount, 0);
+  ASSERT_EQ(Form->Chart1->Elements().size(), 1u);  // the pen move alone
+  QTest::qWait(20);
+  EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
+  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  QTRY_VERIFY(Steps() >= 1 && Form->lbl_Steps->text() != count);
+}
+
+TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
+  Open();
+  QTest::qWait(100);
+  Stop();
+  const QImage crystal = PanelPicture();
+  QTest::mouseClick(Form->Cb_Field, Qt::LeftButton);
+  QTest::qWait(20);
+  // The seed now shows its potential instead of its age.
+  EXPECT_NE(PanelPicture(), crystal);
+  EXPECT_EQ(Form->Simulation().Cells(50, 50).GrayLevel,
+            static_cast<int>(std::lround(static_cast<double>(Form->Simulation().Cells(50, 50).Potential) * 510)));
+}
+
+TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceAndTypingRedraws) {
+  Open();
+  QTest::qWait(50);
+  Stop();
+  Form->E_multi->setFocus();
+  Form->E_multi->selectAll();
+  QTest::keyClick(Form->E_multi, Qt::Key_Backspace);
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")});
+  const QImage before = PanelPicture();
+  TypeInto(Form->E_multi, QStringLiteral("4"));
+  EXPECT_EQ(Boxes.size(), 1);
+  QTest::qWait(20);
+  EXPECT_NE(PanelPicture(), before);  // the warm melt around the crystal is twice as bright
+}
+
+TEST_F(MainWindowTest, AnInvalidDeathAgeStopsTheCountWithOneBox) {
+  Open();
+  QTest::qWait(50);
+  Form->E_death->setText(QStringLiteral("x"));
+  QTest::qWait(30);
+  const int stoppedAt = Steps();
+  QTest::qWait(100);
+  EXPECT_EQ(Steps(), stoppedAt);
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'x' is not a valid integer value.")});
+  // A different failure still shows; a valid text lets the run go on.
+  Form->E_death->setText(QStringLiteral("500"));
+  QTRY_VERIFY(Steps() > stoppedAt);
+}
+
+TEST(ErrorReporter, AppendsAFullStopAfterCharactersBeyondIt) {
+  EXPECT_EQ(TErrorReporter::BoxText("'abc' is not a valid integer value"),
+            QStringLiteral("'abc' is not a valid integer value."));
+  EXPECT_EQ(TErrorReporter::BoxText("Floating point overflow"), QStringLiteral("Floating point overflow."));
+  EXPECT_EQ(TErrorReporter::BoxText("ends in a dot."), QStringLiteral("ends in a dot."));
+  EXPECT_EQ(TErrorReporter::BoxText("ends in a bracket)"), QStringLiteral("ends in a bracket)"));
+}
+
+TEST(ErrorReporter, ARepeatedStepFailureStaysSilentUntilAStepCompletes) {
+  QStringList boxes;
+  TErrorReporter reporter([&boxes](const QString& text) { boxes << text; });
+  const auto fail = [](const char* message) { return [message] { throw std::runtime_error(message); }; };
+  reporter.RunStep(fail("bad"));
+  reporter.RunStep(fail("bad"));
+  reporter.RunStep(fail("worse"));
+  reporter.RunStep(fail("worse"));
+  reporter.RunStep([] {});
+  reporter.RunStep(fail("worse"));
+  EXPECT_EQ(boxes, (QStringList{"bad.", "worse.", "worse."}));
+}
+
+TEST(ErrorReporter, NoStepRunsWhileABoxIsOpen) {
+  int steps = 0;
+  TErrorReporter* self = nullptr;
+  TErrorReporter reporter([&](const QString&) { self->RunStep([&steps] { ++steps; }); });
+  self = &reporter;
+  reporter.Run([] { throw std::runtime_error("stop"); });
+  EXPECT_EQ(steps, 0);
+  reporter.RunStep([&steps] { ++steps; });
+  EXPECT_EQ(steps, 1);
+}
+
+}  // namespace
+}  // namespace quarnel
