@@ -4,7 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ -x build/src/app/quarnel ]; then
-  exec build/src/app/quarnel
-fi
-echo "Built the model and its tests; the window program is not part of this build yet."
+exec build/src/app/quarnel
