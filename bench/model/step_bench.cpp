@@ -80,8 +80,16 @@ void BM_PlainKernel(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {
       const long double own = potential[i];
+      const auto& n = neighbours[i];
       long double sum = 0;
-      for (int k = 0; k < 8; ++k) sum = (potential[static_cast<std::size_t>(neighbours[i][k])] - own) * (k < 4 ? w : d) + sum;
+      sum = (potential[static_cast<std::size_t>(n[0])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(n[1])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(n[2])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(n[3])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(n[4])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(n[5])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(n[6])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(n[7])] - own) * d + sum;
       delta[i] = sum;
     }
     for (std::size_t i = 0; i < count; ++i) potential[i] = factor * delta[i] + potential[i];

@@ -18,18 +18,24 @@ static_assert(DiagonalWeight * 2 == OrthogonalWeight);
 
 constexpr long double Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
 
-// The weighted sum of differences for one cell, stored in entry. Only a
-// lattice one cell wide or high has cells that are their own neighbours,
-// so only there is the test for it paid.
+// The weighted sum of differences for one cell, term by term in neighbour
+// order, stored in entry. Only a lattice one cell wide or high has cells
+// that are their own neighbours, so only there is the test for it paid.
 template <bool MayMeetItself, class TPotentialOf>
 void Accumulate(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf,
                 long double& entry) {
   const long double own = potentialOf(index);
   long double delta = 0;
-  for (int k = 0; k < 8; ++k) {
-    const auto n = static_cast<std::size_t>(neighbours[k]);
-    if (MayMeetItself && n == index) continue;
-    delta = (potentialOf(n) - own) * Weight(k) + delta;
+  if constexpr (MayMeetItself) {
+    for (int k = 0; k < 8; ++k) {
+      const auto n = static_cast<std::size_t>(neighbours[k]);
+      if (n != index) delta = (potentialOf(n) - own) * Weight(k) + delta;
+    }
+  } else {
+    const auto term = [&](int k) {
+      delta = (potentialOf(static_cast<std::size_t>(neighbours[k])) - own) * Weight(k) + delta;
+    };
+    term(0), term(1), term(2), term(3), term(4), term(5), term(6), term(7);
   }
   if (std::isfinite(delta)) {
     entry = delta;

@@ -1,0 +1,55 @@
+#pragma once
+// The command line of quarnel-batch.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/parameters.h"
+
+namespace quarnel::batch {
+
+// Beyond this a lattice's picture (4 pixels per cell) and its arrays stop
+// being sane to hold in memory.
+constexpr std::int32_t MaxLatticeSide = 10000;
+
+struct TBatchOptions {
+  std::int32_t Steps = 500;
+  // A field's text as given; unset fields keep the window's default text.
+  std::array<std::optional<std::string>, AllFields.size()> Texts;
+  bool Aging = false;
+  bool RandomSeed = false;
+  bool JustTheField = false;
+  // Unset: the decimal symbol of the regional settings.
+  std::optional<std::string> DecimalSymbol;
+  // Unset: seeds from the clock, as the window takes them.
+  std::optional<std::uint64_t> Seed;
+  std::int32_t Columns = 101;
+  std::int32_t Rows = 101;
+  // Empty: not asked for. "-" is standard output for the text outputs.
+  std::string DumpPath;
+  std::string TracePath;
+  std::string CsvPath;
+  std::string PngPath;
+  std::string ChartPngPath;
+  bool Help = false;
+
+  std::optional<std::string>& Text(TField field) { return Texts[static_cast<std::size_t>(field)]; }
+  const std::optional<std::string>& Text(TField field) const { return Texts[static_cast<std::size_t>(field)]; }
+};
+
+// A command line that cannot be run; the caller shows the usage with it.
+class EUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program name. Throws EUsageError.
+TBatchOptions ParseOptions(std::span<const std::string_view> args);
+
+std::string Usage();
+
+}  // namespace quarnel::batch

@@ -1,0 +1,138 @@
+#include "batch/batch_outputs.h"
+
+#include <locale.h>
+
+#include <QImage>
+#include <charconv>
+#include <cstdio>
+
+namespace quarnel::batch {
+
+namespace {
+
+// Switches this thread to the "C" numeric conventions for its lifetime;
+// the process locale may be the user's (Qt sets it).
+class TCNumbers {
+ public:
+  TCNumbers() : FPrevious(Locale() ? uselocale(Locale()) : static_cast<locale_t>(0)) {}
+  ~TCNumbers() {
+    if (FPrevious) uselocale(FPrevious);
+  }
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  static locale_t Locale() {
+    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+  }
+  locale_t FPrevious;
+};
+
+std::string Format(const char* format, long double value) {
+  const TCNumbers numbers;
+  char buffer[64];
+  const int length = std::snprintf(buffer, sizeof buffer, format, value);
+  return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+void Append(std::string& line, std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  line.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string HexReal(long double value) { return Format("%La", value); }
+
+std::string DecimalReal(long double value) { return Format("%.21Lg", value); }
+
+long double PotentialSum(const TSimulation& simulation) {
+  long double sum = 0;
+  for (const TCell& cell : simulation.Lattice().CellList()) sum = sum + cell.Potential;
+  return sum;
+}
+
+std::int64_t SolidCells(const TSimulation& simulation) {
+  std::int64_t count = 0;
+  for (const TCell& cell : simulation.Lattice().CellList()) count += cell.State() == 1;
+  return count;
+}
+
+void WriteDump(std::ostream& out, const TSimulation& simulation) {
+  const TCNumbers numbers;
+  std::string text = "steps ";
+  Append(text, simulation.StepCount);
+  text += '\n';
+  out << text;
+  const std::int32_t columns = simulation.ColCount();
+  for (std::int32_t row = 0; row < simulation.RowCount(); ++row) {
+    text.clear();
+    for (std::int32_t column = 0; column < columns; ++column) {
+      const TCell& cell = simulation.Cells(column, row);
+      char potential[48];
+      const int length = std::snprintf(potential, sizeof potential, "%La", cell.Potential);
+      text += "cell ";
+      Append(text, column);
+      text += ' ';
+      Append(text, row);
+      text += ' ';
+      Append(text, cell.State());
+      text += ' ';
+      text.append(potential, static_cast<std::size_t>(length));
+      text += ' ';
+      Append(text, cell.BirthStep);
+      text += ' ';
+      Append(text, cell.Age);
+      text += ' ';
+      Append(text, cell.GrayLevel);
+      text += '\n';
+    }
+    out << text;
+  }
+}
+
+void WriteTrace(std::ostream& out, const std::vector<TChartRequest>& requests) {
+  std::string line;
+  for (const TChartRequest& request : requests) {
+    if (request.Kind != TChartRequest::TKind::Plot) continue;
+    // The chart gets 32-bit integers widened to doubles: exact.
+    line = "plot";
+    for (double value : {request.X1, request.Y1, request.X2, request.Y2}) {
+      line += ' ';
+      Append(line, static_cast<std::int64_t>(value));
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+std::string CsvRow(const TSimulation& simulation) {
+  // Two passes, not one: with the count in the same loop g++ keeps the
+  // 80-bit sum in memory, and reloading it costs four times the pass.
+  const long double sum = PotentialSum(simulation);
+  std::string row;
+  Append(row, simulation.StepCount);
+  row += ',';
+  Append(row, SolidCells(simulation));
+  row += ',';
+  row += DecimalReal(sum);
+  return row;
+}
+
+bool SaveLatticePng(const TLatticePicture& picture, const std::string& path) {
+  // The picture is opaque by construction, which is what RGB32 expects.
+  const QImage image(reinterpret_cast<const uchar*>(picture.Pixels()), picture.Width(), picture.Height(),
+                     static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
+  return image.save(QString::fromStdString(path), "PNG");
+}
+
+std::string ErrorBoxText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+    message += '.';
+  }
+  return message;
+}
+
+}  // namespace quarnel::batch

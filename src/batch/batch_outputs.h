@@ -1,0 +1,41 @@
+#pragma once
+// What quarnel-batch writes. Numbers always use "." as radix point, whatever
+// the locale of the process.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "model/lattice_picture.h"
+#include "model/simulation.h"
+
+namespace quarnel::batch {
+
+// The C library's %La: the exact 80-bit value.
+std::string HexReal(long double value);
+// %.21Lg: enough digits to tell any two 80-bit values apart.
+std::string DecimalReal(long double value);
+
+// The 80-bit sum of all potentials, in scan order.
+long double PotentialSum(const TSimulation& simulation);
+std::int64_t SolidCells(const TSimulation& simulation);
+
+// "steps <StepCount>", then one "cell ..." line per cell in scan order.
+void WriteDump(std::ostream& out, const TSimulation& simulation);
+// One "plot x1 y1 x2 y2" line per chart segment.
+void WriteTrace(std::ostream& out, const std::vector<TChartRequest>& requests);
+
+constexpr const char* CsvHeader = "step,solid_cells,potential_sum";
+// The row of the step just completed.
+std::string CsvRow(const TSimulation& simulation);
+
+// The picture as it is, one PNG pixel per picture pixel. False when the
+// file cannot be written.
+bool SaveLatticePng(const TLatticePicture& picture, const std::string& path);
+
+// What the window's error box shows for a message: a full stop is appended
+// when the message ends in a character that sorts after ".".
+std::string ErrorBoxText(std::string message);
+
+}  // namespace quarnel::batch

@@ -1,0 +1,138 @@
+#pragma once
+// Shared pieces of the batch tests: a reference run of the model in this
+// process, and runs of the built quarnel-batch in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "model/simulation.h"
+
+namespace quarnel::batch::testing {
+
+class TNoChart : public TChartRequests {
+ public:
+  void ClearElements() override {}
+  void AddPenMove(double, double) override {}
+  void SetHorizontalRangeHigh(double) override {}
+  void PlotSegment(double x1, double y1, double x2, double y2) override {
+    char line[96];
+    std::snprintf(line, sizeof line, "plot %lld %lld %lld %lld\n", static_cast<long long>(x1),
+                  static_cast<long long>(y1), static_cast<long long>(x2), static_cast<long long>(y2));
+    Trace += line;
+  }
+  std::string Trace;
+};
+
+// The model driven directly, written out the way the dump and the CSV are
+// documented, independently of the batch library's writers.
+struct TReferenceRun {
+  explicit TReferenceRun(TFieldTexts parameters, std::uint64_t seed = 0)
+      : Texts(std::move(parameters)), Seeds(seed), Simulation(Texts, Chart, Seeds) {}
+
+  void Run(std::int32_t columns, std::int32_t rows, std::int32_t steps) {
+    Simulation.SetUpLattice(columns, rows);
+    Csv = "step,solid_cells,potential_sum\n";
+    for (std::int32_t k = 0; k < steps; ++k) {
+      Simulation.Step();
+      long double sum = 0;
+      long long solid = 0;
+      for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+          sum += Simulation.Cells(column, row).Potential;
+          solid += Simulation.Cells(column, row).State();
+        }
+      }
+      char line[96];
+      std::snprintf(line, sizeof line, "%d,%lld,%.21Lg\n", Simulation.StepCount, solid, sum);
+      Csv += line;
+    }
+  }
+
+  std::string Dump() const {
+    std::string text = "steps " + std::to_string(Simulation.StepCount) + "\n";
+    for (std::int32_t row = 0; row < Simulation.RowCount(); ++row) {
+      for (std::int32_t column = 0; column < Simulation.ColCount(); ++column) {
+        const TCell& cell = Simulation.Cells(column, row);
+        char line[160];
+        std::snprintf(line, sizeof line, "cell %d %d %d %La %d %d %d\n", column, row, cell.State(), cell.Potential,
+                      cell.BirthStep, cell.Age, cell.GrayLevel);
+        text += line;
+      }
+    }
+    return text;
+  }
+
+  TFieldTexts Texts;
+  TNoChart Chart;
+  TSequenceSeedSource Seeds;
+  TSimulation Simulation;
+  std::string Csv;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
+struct TToolResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Each test gets a scratch folder; the tool runs inside it, so output
+// names in the arguments are relative to it.
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "quarnel-batch-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    Folder = name;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder, ignored);
+  }
+
+  // Runs the tool with the given arguments; environment assignments such as
+  // LC_ALL=C go before it. Standard input is empty, standard error a file,
+  // so no progress bar is drawn.
+  TToolResult Run(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C") {
+    std::string command = "cd " + ShellQuoted(Folder.string()) + " && env " + environment + " " +
+                          ShellQuoted(QUARNEL_BATCH_EXE);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    command += " </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    TToolResult result;
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadFile(Folder / "out.txt");
+    result.Err = ReadFile(Folder / "err.txt");
+    return result;
+  }
+
+  std::string Read(const std::string& name) const { return ReadFile(Folder / name); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Folder / name); }
+
+  std::filesystem::path Folder;
+};
+
+}  // namespace quarnel::batch::testing

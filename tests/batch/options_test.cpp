@@ -1,0 +1,137 @@
+// The command line of quarnel-batch: what it takes and what it turns away.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "batch/batch_options.h"
+
+namespace quarnel::batch {
+namespace {
+
+TBatchOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+
+TEST(BatchOptions, NothingGivenMeansTheWindowsStart) {
+  const TBatchOptions options = Parse({});
+  EXPECT_EQ(options.Steps, 500);
+  EXPECT_EQ(options.Columns, 101);
+  EXPECT_EQ(options.Rows, 101);
+  EXPECT_FALSE(options.Aging || options.RandomSeed || options.JustTheField);
+  EXPECT_FALSE(options.Seed.has_value());
+  EXPECT_FALSE(options.DecimalSymbol.has_value());
+  for (TField field : AllFields) EXPECT_FALSE(options.Text(field).has_value()) << FieldName(field);
+  EXPECT_TRUE(options.DumpPath.empty() && options.CsvPath.empty() && options.PngPath.empty());
+}
+
+TEST(BatchOptions, EachTextOptionFillsItsField) {
+  const std::pair<const char*, TField> cases[] = {
+      {"--iterations", TField::E_iterate},   {"--diffusion", TField::E_diffEff},
+      {"--interface-const", TField::E_interEff}, {"--death-age", TField::E_death},
+      {"--threshold", TField::E_thresh},     {"--interface-size", TField::E_interf},
+      {"--noise", TField::E_noise},          {"--multiplier", TField::E_multi},
+  };
+  for (const auto& [name, field] : cases) {
+    const TBatchOptions options = Parse({name, " text "});
+    ASSERT_TRUE(options.Text(field).has_value()) << name;
+    EXPECT_EQ(*options.Text(field), " text ") << name;
+    for (TField other : AllFields) {
+      if (other == field) continue;
+      EXPECT_FALSE(options.Text(other).has_value()) << name << " " << FieldName(other);
+    }
+  }
+}
+
+TEST(BatchOptions, TextsAreTakenAsTheyStand) {
+  // Whether a text converts is the model's business, at its moment; a
+  // leading "-" is part of the text, not another option.
+  EXPECT_EQ(*Parse({"--death-age", "-1"}).Text(TField::E_death), "-1");
+  EXPECT_EQ(*Parse({"--threshold", "--noise"}).Text(TField::E_thresh), "--noise");
+  EXPECT_EQ(*Parse({"--multiplier", ""}).Text(TField::E_multi), "");
+  EXPECT_EQ(*Parse({"--multiplier=a=b"}).Text(TField::E_multi), "a=b");
+  EXPECT_EQ(*Parse({"--iterations", "1", "--iterations", "2"}).Text(TField::E_iterate), "2");
+}
+
+TEST(BatchOptions, NumbersAndSwitches) {
+  const TBatchOptions options =
+      Parse({"--steps", "0", "--seed", "18446744073709551615", "--lattice", "1x10000", "--aging", "--random-seed",
+             "--field", "--decimal-symbol", ","});
+  EXPECT_EQ(options.Steps, 0);
+  EXPECT_EQ(options.Seed, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(options.Columns, 1);
+  EXPECT_EQ(options.Rows, 10000);
+  EXPECT_TRUE(options.Aging && options.RandomSeed && options.JustTheField);
+  EXPECT_EQ(options.DecimalSymbol, ",");
+
+  EXPECT_EQ(Parse({"--steps=2147483647"}).Steps, 2147483647);
+  EXPECT_EQ(Parse({"--decimal-symbol", "\xD9\xAB"}).DecimalSymbol, "\xD9\xAB");  // Arabic decimal separator
+  const TBatchOptions lattice = Parse({"--lattice=640x480"});
+  EXPECT_EQ(lattice.Columns, 640);
+  EXPECT_EQ(lattice.Rows, 480);
+}
+
+TEST(BatchOptions, OutputsAndStandardOutput) {
+  const TBatchOptions options = Parse({"--dump", "-", "--trace", "t.txt", "--csv", "c.csv", "--png", "p.png",
+                                       "--chart-png", "chart.png"});
+  EXPECT_EQ(options.DumpPath, "-");
+  EXPECT_EQ(options.TracePath, "t.txt");
+  EXPECT_EQ(options.CsvPath, "c.csv");
+  EXPECT_EQ(options.PngPath, "p.png");
+  EXPECT_EQ(options.ChartPngPath, "chart.png");
+  EXPECT_EQ(Parse({"--csv", "-"}).CsvPath, "-");
+  EXPECT_TRUE(Parse({"--help"}).Help);
+}
+
+TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"--bogus"},
+      {"stray"},
+      {"-x"},
+      {"--steps"},
+      {"--threshold"},
+      {"--steps", "-1"},
+      {"--steps", "+5"},
+      {"--steps", " 5"},
+      {"--steps", "5x"},
+      {"--steps", "2147483648"},
+      {"--steps", "0x10"},
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", ""},
+      {"--lattice", "0x5"},
+      {"--lattice", "5x0"},
+      {"--lattice", "10001x1"},
+      {"--lattice", "5"},
+      {"--lattice", "5x"},
+      {"--lattice", "x5"},
+      {"--lattice", "5X5"},
+      {"--lattice", "5x5x5"},
+      {"--lattice", "-5x5"},
+      {"--decimal-symbol", ""},
+      {"--decimal-symbol", "ab"},
+      {"--decimal-symbol", "\xD9"},  // a broken UTF-8 sequence
+      {"--aging=yes"},
+      {"--dump", ""},
+      {"--png", "-"},
+      {"--chart-png", "-"},
+      {"--dump", "-", "--csv", "-"},
+      {"--trace", "-", "--dump", "-"},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (std::string_view arg : args) shown += "[" + std::string(arg) + "]";
+    EXPECT_THROW(Parse(args), EUsageError) << shown;
+  }
+}
+
+TEST(BatchOptions, UsageNamesEveryOption) {
+  const std::string usage = Usage();
+  for (const char* name : {"--steps", "--iterations", "--diffusion", "--interface-const", "--death-age",
+                           "--threshold", "--interface-size", "--noise", "--multiplier", "--aging", "--random-seed",
+                           "--field", "--decimal-symbol", "--seed", "--lattice", "--dump", "--trace", "--csv", "--png",
+                           "--chart-png"}) {
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace quarnel::batch

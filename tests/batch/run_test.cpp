@@ -1,0 +1,179 @@
+// quarnel-batch in-process: the run, its writers and its exit codes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "batch/batch_main.h"
+#include "batch/batch_outputs.h"
+#include "batch/batch_run.h"
+#include "batch_support.h"
+
+namespace quarnel::batch {
+namespace {
+
+using testing::TReferenceRun;
+
+TEST(BatchOutputs, ErrorBoxAddsAFullStopAfterCharactersBeyondTheDot) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+      {"'' is not a valid floating point value", "'' is not a valid floating point value."},
+      {"ends with a stop.", "ends with a stop."},
+      {"ends with a dash -", "ends with a dash -"},      // '-' sorts before '.'
+      {"ends with a bang!", "ends with a bang!"},
+      {"ends with a slash /", "ends with a slash /."},  // '/' sorts after '.'
+      {"ends with a digit 0", "ends with a digit 0."},
+      {"ends in \xC3\xA9", "ends in \xC3\xA9."},        // bytes of UTF-8 sort after ASCII
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown) << message;
+}
+
+TEST(BatchOutputs, HexRealIsExactAndUsesADot) {
+  const long double cases[] = {0.0L,    -0.0L,        1.0L,         1.0L / 3,           1.0L / 6,
+                               -2.5L,   LDBL_MIN,     LDBL_TRUE_MIN, LDBL_MAX,           -LDBL_MAX,
+                               1e-300L, 1.05L,        0x1.fffffffffffffffep-1L};
+  for (long double value : cases) {
+    const std::string text = HexReal(value);
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    const long double back = std::strtold(text.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&back, &value, 10), 0) << text;  // the 80 significant bits, sign included
+  }
+  EXPECT_EQ(HexReal(1.0L), "0x8p-3");
+}
+
+TEST(BatchOutputs, DecimalRealTellsNeighbouringValuesApart) {
+  const long double value = 1842.0L;
+  const long double next = std::nextafter(value, 2000.0L);
+  EXPECT_NE(DecimalReal(value), DecimalReal(next));
+  EXPECT_EQ(std::strtold(DecimalReal(next).c_str(), nullptr), next);
+  EXPECT_EQ(DecimalReal(0.5L), "0.5");
+}
+
+TEST(BatchRun, SetUpIsTheWindowsCreation) {
+  TBatchOptions options;
+  options.Text(TField::E_death) = "250";
+  TBatchRun run(options, ".");
+  run.SetUp();
+  using K = TChartRequest::TKind;
+  const std::vector<TChartRequest>& requests = run.Chart().Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].Kind, K::Clear);
+  EXPECT_EQ(requests[1].Kind, K::PenMove);
+  EXPECT_EQ(requests[2].Kind, K::HorizontalRangeHigh);
+  EXPECT_EQ(requests[2].X1, 250);
+  EXPECT_EQ(requests[3].Kind, K::Prepare);
+  EXPECT_EQ(requests[3].X1, 250);
+  EXPECT_EQ(run.Simulation().ColCount(), 101);
+  EXPECT_EQ(run.Simulation().RowCount(), 101);
+  EXPECT_EQ(run.Simulation().Picture()->Width(), 404);
+
+  run.Step();
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[4].Kind, K::Plot);
+  EXPECT_EQ(requests[4].X1, -1);
+  EXPECT_EQ(requests[4].X2, 0);
+}
+
+TEST(BatchRun, OptionsReachTheParameterSet) {
+  TBatchOptions options;
+  options.Text(TField::E_noise) = "0,1";
+  options.Aging = true;
+  options.JustTheField = true;
+  const TFieldTexts texts = MakeFieldTexts(options, ",");
+  EXPECT_EQ(texts.FieldText(TField::E_noise), "0,1");
+  EXPECT_EQ(texts.FieldText(TField::E_thresh), "0,09");  // the default, written with the symbol
+  EXPECT_EQ(texts.DecimalSymbol(), ",");
+  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_aging));
+  EXPECT_FALSE(texts.IsChecked(TCheckBox::Cb_rand));
+  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_Field));
+}
+
+TEST(BatchOutputs, DumpIsInScanOrder) {
+  TFieldTexts texts(".");
+  TReferenceRun reference(texts);
+  reference.Run(3, 2, 2);
+  std::ostringstream dump;
+  WriteDump(dump, reference.Simulation);
+  EXPECT_EQ(dump.str(), reference.Dump());
+  std::istringstream lines(dump.str());
+  std::string line;
+  std::vector<std::string> heads;
+  while (std::getline(lines, line)) heads.push_back(line.substr(0, line.find(' ', 7)));
+  EXPECT_EQ(heads, (std::vector<std::string>{"steps 2", "cell 0 0", "cell 1 0", "cell 2 0", "cell 0 1", "cell 1 1",
+                                             "cell 2 1"}));
+}
+
+TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
+  TFieldTexts texts(".");
+  texts.SetChecked(TCheckBox::Cb_Field, true);  // many grays, not just black and white
+  TReferenceRun reference(texts);
+  reference.Run(13, 7, 20);
+  const std::string path = (std::filesystem::temp_directory_path() / "quarnel-batch-picture-test.png").string();
+  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), path));
+  const QImage image(QString::fromStdString(path));
+  std::filesystem::remove(path);
+  const TLatticePicture& picture = *reference.Simulation.Picture();
+  ASSERT_EQ(image.width(), 52);
+  ASSERT_EQ(image.height(), 28);
+  int grays = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      ASSERT_EQ(image.pixel(x, y), picture.Pixel(x, y)) << x << "," << y;
+      grays += picture.Gray(x, y) != 0 && picture.Gray(x, y) != 255;
+    }
+  }
+  EXPECT_GT(grays, 0);
+  EXPECT_FALSE(SaveLatticePng(picture, "/nonexistent-folder/picture.png"));
+}
+
+struct TRunResult {
+  int ExitCode;
+  std::string Out;
+  std::string Err;
+};
+
+TRunResult RunInProcess(const std::vector<std::string_view>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunBatch(ParseOptions(args), TBatchIo{out, err, ".", false});
+  return {code, out.str(), err.str()};
+}
+
+TEST(BatchRun, CsvRowsFollowTheSteps) {
+  const TRunResult result = RunInProcess({"--lattice", "21x15", "--steps", "30", "--seed", "5", "--csv", "-"});
+  ASSERT_EQ(result.ExitCode, ExitDone) << result.Err;
+  TReferenceRun reference(TFieldTexts("."), 5);
+  reference.Run(21, 15, 30);
+  EXPECT_EQ(result.Out, reference.Csv);
+  EXPECT_EQ(result.Err, "");
+}
+
+TEST(BatchRun, TheDumpOfAStoppedRunIsTheStateReached) {
+  // Anti-diffusion amplifies the potential until a gray level no longer
+  // rounds, some steps into the run.
+  const TRunResult result = RunInProcess({"--lattice", "21x21", "--steps", "500", "--diffusion", "-1", "--dump", "-"});
+  EXPECT_EQ(result.ExitCode, ExitArithmetic);
+  EXPECT_EQ(result.Err, "Invalid floating point operation\n");
+  std::int32_t steps = -1;
+  ASSERT_EQ(std::sscanf(result.Out.c_str(), "steps %d", &steps), 1);
+  EXPECT_GT(steps, 1);
+  EXPECT_LT(steps, 500);
+  EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1 + 21 * 21);
+}
+
+TEST(BatchRun, ZeroStepsWriteTheFreshLattice) {
+  const TRunResult result = RunInProcess({"--lattice", "5x5", "--steps", "0", "--dump", "-"});
+  ASSERT_EQ(result.ExitCode, ExitDone);
+  EXPECT_EQ(result.Out.substr(0, 8), "steps 0\n");
+  // Only the centre seed is solid, at potential 1.
+  EXPECT_NE(result.Out.find("cell 2 2 1 0x8p-3 0 0 255\n"), std::string::npos);
+  EXPECT_NE(result.Out.find("cell 0 0 0 0x0p+0 0 0 0\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarnel::batch
