@@ -3,9 +3,10 @@
 // draw it.
 #include <cstdint>
 
-namespace quarnel {
+#include "model/lattice_picture.h"
+#include "model/rounding.h"
 
-class TLatticePicture;
+namespace quarnel {
 
 class TCell {
  public:
@@ -32,7 +33,11 @@ class TCell {
 
   // A square of 2 * Size pixels around the centre, in the gray given by the
   // low 8 bits of GrayLevel (the value wraps, it is not clamped).
-  void Draw(TLatticePicture& canvas) const;
+  void Draw(TLatticePicture& canvas) const {
+    const auto gray = static_cast<std::uint8_t>(GrayLevel & 0xFF);
+    canvas.FillRect(WrapSub(FPositionX, FSize), WrapSub(FPositionY, FSize), WrapAdd(FPositionX, FSize),
+                    WrapAdd(FPositionY, FSize), gray);
+  }
 
  private:
   std::int32_t FPositionX;

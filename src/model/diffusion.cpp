@@ -1,7 +1,14 @@
 // Heat diffusion: one explicit sub-step of a nine-point stencil on the
 // wrapped lattice. The first pass computes every cell's change from the
 // potentials as they stand, the second applies them.
+//
+// Overflow never turns back into a finite value, and x - x is 0 for every
+// finite x and NaN otherwise. So both passes test for overflow once, at
+// their end, with a running sum of x - x instead of a branch per cell, and
+// only then put right what a pass stopped at the first overflow would have
+// left.
 #include <cmath>
+#include <cstring>
 
 #include "model/errors.h"
 #include "model/simulation.h"
@@ -19,11 +26,10 @@ static_assert(DiagonalWeight * 2 == OrthogonalWeight);
 constexpr long double Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
 
 // The weighted sum of differences for one cell, term by term in neighbour
-// order, stored in entry. Only a lattice one cell wide or high has cells
-// that are their own neighbours, so only there is the test for it paid.
+// order. Only a lattice one cell wide or high has cells that are their own
+// neighbours, so only there is the test for it paid.
 template <bool MayMeetItself, class TPotentialOf>
-void Accumulate(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf,
-                long double& entry) {
+long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf) {
   const long double own = potentialOf(index);
   long double delta = 0;
   if constexpr (MayMeetItself) {
@@ -37,28 +43,50 @@ void Accumulate(std::size_t index, const TNeighbours& neighbours, const TPotenti
     };
     term(0), term(1), term(2), term(3), term(4), term(5), term(6), term(7);
   }
-  if (std::isfinite(delta)) {
-    entry = delta;
-    return;
-  }
-  // Overflowed somewhere: go again, keeping the sum up to the term that
-  // overflowed, as an exception at that term would.
+  return delta;
+}
+
+// The sum of a cell whose sum did not come out finite, again, keeping the
+// terms up to the one that overflowed, as an exception at that term would.
+template <class TPotentialOf>
+[[noreturn]] void ReplayOverflow(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf,
+                                 long double& entry) {
+  const long double own = potentialOf(index);
   entry = 0;
   for (int k = 0; k < 8; ++k) {
     const auto n = static_cast<std::size_t>(neighbours[k]);
     if (n == index) continue;
     const long double next = (potentialOf(n) - own) * Weight(k) + entry;
-    if (!std::isfinite(next)) throw EOverflow();
+    if (!std::isfinite(next)) break;
     entry = next;
   }
+  throw EOverflow();
 }
 
+// All cells' sums into sums; false when one of them overflowed.
 template <bool MayMeetItself>
-void AccumulateAll(const long double* potentials, const TLattice& lattice, long double* deltas) {
+bool AccumulateAll(const long double* potentials, const TLattice& lattice, long double* sums) {
   const auto potentialOf = [potentials](std::size_t i) { return potentials[i]; };
+  long double overflowed = 0;
   for (std::size_t i = 0; i < lattice.Count(); ++i) {
-    Accumulate<MayMeetItself>(i, lattice.Neighbours(i), potentialOf, deltas[i]);
+    const long double delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentialOf);
+    overflowed = (delta - delta) + overflowed;
+    sums[i] = delta;
   }
+  return overflowed == 0;
+}
+
+// The deltas as the first pass stopped at its first overflow leaves them:
+// the cells before it with their new sums, the cell itself with its partial
+// sum, the cells after it untouched.
+[[noreturn]] void StopAtOverflow(const long double* potentials, const TLattice& lattice,
+                                 const std::vector<long double>& sums, std::vector<long double>& deltas) {
+  std::size_t i = 0;
+  while (std::isfinite(sums[i])) {
+    deltas[i] = sums[i];
+    ++i;
+  }
+  ReplayOverflow(i, lattice.Neighbours(i), [potentials](std::size_t n) { return potentials[n]; }, deltas[i]);
 }
 
 }  // namespace
@@ -66,8 +94,11 @@ void AccumulateAll(const long double* potentials, const TLattice& lattice, long 
 void TSimulation::AccumulateDiffusion(std::int32_t column, std::int32_t row) {
   const std::vector<TCell>& cells = FLattice.CellList();
   const std::size_t index = FLattice.Index(column, row);
-  Accumulate<true>(index, FLattice.Neighbours(index), [&cells](std::size_t i) { return cells[i].Potential; },
-                   FLattice.DiffusionDeltaList()[index]);
+  const auto potentialOf = [&cells](std::size_t i) { return cells[i].Potential; };
+  const TNeighbours& neighbours = FLattice.Neighbours(index);
+  long double& entry = FLattice.DiffusionDeltaList()[index];
+  entry = WeightedDifferences<true>(index, neighbours, potentialOf);
+  if (!std::isfinite(entry)) ReplayOverflow(index, neighbours, potentialOf, entry);
 }
 
 void TSimulation::DiffuseOnce() {
@@ -75,22 +106,35 @@ void TSimulation::DiffuseOnce() {
   std::vector<long double>& deltas = FLattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
 
-  // The stencil reads every potential nine times: gather them densely first.
+  // The stencil reads every potential nine times: gather them densely
+  // first, copied as bytes, which is cheaper than through the FPU. The copy
+  // also keeps the potentials from before the second pass.
   FPotentials.resize(count);
-  for (std::size_t i = 0; i < count; ++i) FPotentials[i] = cells[i].Potential;
-  if (ColCount() == 1 || RowCount() == 1) {
-    AccumulateAll<true>(FPotentials.data(), FLattice, deltas.data());
-  } else {
-    AccumulateAll<false>(FPotentials.data(), FLattice, deltas.data());
-  }
+  for (std::size_t i = 0; i < count; ++i) std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(long double));
+
+  // The sums go to a second buffer that takes the deltas' place once the
+  // pass has gone through.
+  FDeltaSums.resize(count);
+  const bool finite = ColCount() == 1 || RowCount() == 1
+                          ? AccumulateAll<true>(FPotentials.data(), FLattice, FDeltaSums.data())
+                          : AccumulateAll<false>(FPotentials.data(), FLattice, FDeltaSums.data());
+  if (!finite) StopAtOverflow(FPotentials.data(), FLattice, FDeltaSums, deltas);
+  deltas.swap(FDeltaSums);
 
   // The same factor for every cell; DiffusionSteps is at least 1 here.
   const long double DiffusionFactor = static_cast<long double>(DiffusionConst) / DiffusionSteps;
+  long double overflowed = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const long double potential = DiffusionFactor * deltas[i] + cells[i].Potential;
-    if (!std::isfinite(potential)) throw EOverflow();
+    const long double potential = DiffusionFactor * deltas[i] + FPotentials[i];
+    overflowed = (potential - potential) + overflowed;
     cells[i].Potential = potential;
   }
+  if (overflowed == 0) return;
+  // Stopped at the first overflow, the cells from it on keep their potentials.
+  std::size_t i = 0;
+  while (std::isfinite(cells[i].Potential)) ++i;
+  for (; i < count; ++i) cells[i].Potential = FPotentials[i];
+  throw EOverflow();
 }
 
 }  // namespace quarnel

@@ -1,13 +1,24 @@
 #pragma once
 // Rounding and 32-bit integer arithmetic as the model computes them.
+#include <cmath>
 #include <cstdint>
 
 namespace quarnel {
 
+// Throws EInvalidOp; kept out of line so that Round stays small.
+[[noreturn]] void ThrowInvalidOp();
+
 // Nearest integer, ties to even, through a 64-bit integer whose low 32 bits
 // are kept. A value whose rounding falls outside the 64-bit range (or NaN)
-// throws EInvalidOp.
-std::int32_t Round(long double value);
+// throws EInvalidOp. Inline: the recolouring rounds every cell.
+inline std::int32_t Round(long double value) {
+  // Below 2^63 the 80-bit values step by 1/2 at most, so 2^63 - 1/2 is the
+  // first value whose rounding (a tie, to the even 2^63) leaves the range;
+  // every value from -2^63 on rounds into it. NaN fails both tests.
+  if (!(value >= -0x1p63L && value < 0x1p63L - 0.5L)) ThrowInvalidOp();
+  const long long wide = std::llrintl(value);  // to nearest, ties to even
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
+}
 
 // Rounds an extended value to double; throws EOverflow when it is too large
 // for a double (underflow passes silently).

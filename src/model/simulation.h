@@ -81,6 +81,8 @@ class TSimulation {
   TLattice FLattice;
   std::optional<TLatticePicture> FPicture;
   std::vector<long double> FPotentials;  // the diffusion's dense copy of the potentials
+  std::vector<long double> FDeltaSums;   // the diffusion's first pass, until it has gone through
+  std::vector<std::int32_t> FStates;     // the solidification's dense copy of the states
 };
 
 }  // namespace quarnel
