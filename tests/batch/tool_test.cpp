@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "batch_support.h"
+#include "comma_locale.h"
 
 namespace quarnel::batch {
 namespace {
@@ -217,11 +218,9 @@ TEST_F(ToolTest, TheChartShowsTheRedCurve) {
 TEST_F(ToolTest, CommaRegionalSettingsGiveTheDefaultsAndADotInTheOutputs) {
   // Needs a locale with a decimal comma; build one here when the system
   // has none installed.
-  const std::string locales = (Folder / "locales").string();
-  const std::string build = "mkdir -p " + ShellQuoted(locales) + " && localedef -i de_DE -f UTF-8 " +
-                            ShellQuoted(locales + "/de_DE.UTF-8") + " >/dev/null 2>&1";
-  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "cannot build a de_DE locale (localedef, locales data)";
-  const std::string german = "LOCPATH=" + ShellQuoted(locales) + " LC_ALL=de_DE.UTF-8";
+  const std::filesystem::path locales = Folder / "locales";
+  if (!quarnel::testing::BuildCommaLocale(locales)) GTEST_SKIP() << "cannot build a de_DE locale (localedef, locales data)";
+  const std::string german = "LOCPATH=" + ShellQuoted(locales.string()) + " LC_ALL=" + quarnel::testing::CommaLocaleName;
 
   const auto result =
       Run({"--lattice", "15x15", "--steps", "5", "--seed", "9", "--dump", "-", "--csv", "c.csv"}, german);

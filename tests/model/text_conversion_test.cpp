@@ -6,10 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include "comma_locale.h"
 
 namespace quarnel {
 namespace {
@@ -225,11 +231,14 @@ TEST(StrToFloatTest, RangeLimitsAndUnderflow) {
   EXPECT_TRUE(SameReal(StrToFloat("0e99999999999999999999", ","), 0.0L));
 }
 
-// Restores the global C locale however the test ends.
+// Restores the global C locale and LOCPATH however the test ends.
 class GlobalLocaleGuard {
  public:
   GlobalLocaleGuard() : saved_(std::setlocale(LC_ALL, nullptr)) {}
-  ~GlobalLocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+  ~GlobalLocaleGuard() {
+    std::setlocale(LC_ALL, saved_.c_str());
+    unsetenv("LOCPATH");
+  }
   GlobalLocaleGuard(const GlobalLocaleGuard&) = delete;
   GlobalLocaleGuard& operator=(const GlobalLocaleGuard&) = delete;
 
@@ -237,20 +246,27 @@ class GlobalLocaleGuard {
   std::string saved_;
 };
 
+bool HasCommaDecimal() { return std::string(std::localeconv()->decimal_point) == ","; }
+
+// Sets the global C locale to one with a decimal comma: an installed one,
+// or else one built for the test.
+bool SetCommaLocale(const std::filesystem::path& buildFolder) {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr && HasCommaDecimal()) return true;
+  }
+  if (!testing::BuildCommaLocale(buildFolder)) return false;
+  setenv("LOCPATH", buildFolder.c_str(), 1);
+  return std::setlocale(LC_ALL, testing::CommaLocaleName) != nullptr && HasCommaDecimal();
+}
+
 TEST(StrToFloatTest, IgnoresTheGlobalCLocale) {
   GlobalLocaleGuard guard;
-  const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE",
-                              "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR",
-                              "ru_RU.UTF-8", "nl_NL.UTF-8", "es_ES.UTF-8"};
-  bool commaLocale = false;
-  for (const char* name : candidates) {
-    if (std::setlocale(LC_ALL, name) != nullptr &&
-        std::string(std::localeconv()->decimal_point) == ",") {
-      commaLocale = true;
-      break;
-    }
-  }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("quarnel-locale-" + std::to_string(getpid()));
+  const bool commaLocale = SetCommaLocale(folder);
+  std::filesystem::remove_all(folder);  // the locale stays loaded
+  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma, and none can be built";
+  ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
 
   EXPECT_TRUE(SameReal(StrToFloat("0.1", "."), 0.1L));
   EXPECT_TRUE(SameReal(StrToFloat("-1.5e3", "."), -1500.0L));
