@@ -50,18 +50,25 @@ constexpr std::int64_t kExponentCap = 1'000'000'000;
 // The extended type spans decimal exponents of about -4951..4932.
 constexpr std::int64_t kNormalisedExponentClamp = 100'000;
 
+// Both conversions start alike: leading blanks, then an optional sign.
+// Returns where the number proper begins.
+std::size_t SkipBlanksAndSign(const std::string& text, bool& negative) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  return i;
+}
+
 }  // namespace
 
 std::int32_t StrToInt(const std::string& text) {
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
-
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, negative);
 
   bool hex = false;
   if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
@@ -99,14 +106,8 @@ std::int32_t StrToInt(const std::string& text) {
 long double StrToFloat(const std::string& text,
                        std::string_view decimalSymbol) {
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n && text[i] == ' ') ++i;
-
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, negative);
 
   const std::size_t intBegin = i;
   while (i < n && IsDigit(text[i])) ++i;
