@@ -128,11 +128,4 @@ bool SaveLatticePng(const TLatticePicture& picture, const std::string& path) {
   return image.save(QString::fromStdString(path), "PNG");
 }
 
-std::string ErrorBoxText(std::string message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    message += '.';
-  }
-  return message;
-}
-
 }  // namespace quarnel::batch

@@ -34,8 +34,4 @@ std::string CsvRow(const TSimulation& simulation);
 // file cannot be written.
 bool SaveLatticePng(const TLatticePicture& picture, const std::string& path);
 
-// What the window's error box shows for a message: a full stop is appended
-// when the message ends in a character that sorts after ".".
-std::string ErrorBoxText(std::string message);
-
 }  // namespace quarnel::batch

@@ -33,4 +33,14 @@ class EZeroDivide : public Exception {
   EZeroDivide() : Exception("Floating point division by zero") {}
 };
 
+// What the user is shown for an error: its message, with a full stop
+// appended when it ends in a character that sorts after "." (UTF-8 bytes of
+// other characters all do).
+inline std::string ErrorBoxText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+    message += '.';
+  }
+  return message;
+}
+
 }  // namespace quarnel

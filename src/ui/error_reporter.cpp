@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "model/errors.h"
+
 namespace quarnel {
 
 TErrorReporter::TErrorReporter(TShowError show) : FShow(show ? std::move(show) : ShowErrorBox) {}
@@ -36,9 +38,7 @@ void TErrorReporter::Show(const std::string& message) {
 }
 
 QString TErrorReporter::BoxText(const std::string& message) {
-  QString text = QString::fromStdString(message);
-  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
-  return text;
+  return QString::fromStdString(ErrorBoxText(message));
 }
 
 void ShowErrorBox(const QString& text) {

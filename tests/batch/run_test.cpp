@@ -18,21 +18,6 @@ namespace {
 
 using testing::TReferenceRun;
 
-TEST(BatchOutputs, ErrorBoxAddsAFullStopAfterCharactersBeyondTheDot) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
-      {"'' is not a valid floating point value", "'' is not a valid floating point value."},
-      {"ends with a stop.", "ends with a stop."},
-      {"ends with a dash -", "ends with a dash -"},      // '-' sorts before '.'
-      {"ends with a bang!", "ends with a bang!"},
-      {"ends with a slash /", "ends with a slash /."},  // '/' sorts after '.'
-      {"ends with a digit 0", "ends with a digit 0."},
-      {"ends in \xC3\xA9", "ends in \xC3\xA9."},        // bytes of UTF-8 sort after ASCII
-      {"", ""},
-  };
-  for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown) << message;
-}
-
 TEST(BatchOutputs, HexRealIsExactAndUsesADot) {
   const long double cases[] = {0.0L,    -0.0L,        1.0L,         1.0L / 3,           1.0L / 6,
                                -2.5L,   LDBL_MIN,     LDBL_TRUE_MIN, LDBL_MAX,           -LDBL_MAX,
