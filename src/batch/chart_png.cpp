@@ -8,15 +8,14 @@
 #include <memory>
 
 #include "ui/chart/line_chart.h"
+#include "ui/chart_binding.h"
 
 namespace quarnel::batch {
 
 namespace {
 
-// The chart's vertical range, fixed at window creation.
-constexpr double PotentialRangeHigh = 3000;
-
-void Replay(TLineChart& chart, const TChartRequest& request) {
+// Hands a recorded request to the chart as the window would have.
+void Replay(TChartBinding& chart, const TChartRequest& request) {
   switch (request.Kind) {
     case TChartRequest::TKind::Clear:
       chart.ClearElements();
@@ -25,19 +24,13 @@ void Replay(TLineChart& chart, const TChartRequest& request) {
       chart.AddPenMove(request.X1, request.Y1);
       break;
     case TChartRequest::TKind::HorizontalRangeHigh:
-      chart.Scale1X().SetRangeHigh(request.X1);
+      chart.SetHorizontalRangeHigh(request.X1);
       break;
     case TChartRequest::TKind::Prepare:
-      chart.Scale1X().SetRangeLow(0);
-      chart.Scale1X().SetRangeHigh(request.X1);
-      chart.Scale1Y().SetRangeLow(0);
-      chart.Scale1Y().SetRangeHigh(PotentialRangeHigh);
-      chart.ShowElements();
+      chart.ShowStartRanges(request.X1);
       break;
     case TChartRequest::TKind::Plot:
-      chart.SetActiveLayer(1);
-      chart.SetDataColor(Qt::red);
-      chart.AddLine(request.X1, request.Y1, request.X2, request.Y2);
+      chart.PlotSegment(request.X1, request.Y1, request.X2, request.Y2);
       break;
   }
 }
@@ -72,7 +65,8 @@ bool SaveChartPng(const std::vector<TChartRequest>& requests, const std::string&
   bool saved = false;
   {
     TLineChart chart;
-    for (const TChartRequest& request : requests) Replay(chart, request);
+    TChartBinding binding(chart);
+    for (const TChartRequest& request : requests) Replay(binding, request);
     // A paint that the window system asks for draws every stored element,
     // the latest segment included.
     saved = chart.grab().toImage().save(QString::fromStdString(path), "PNG");

@@ -4,6 +4,10 @@
 
 namespace quarnel {
 
+namespace {
+constexpr double PotentialRangeHigh = 3000;
+}
+
 void TChartBinding::ClearElements() { FChart.ClearElements(); }
 
 void TChartBinding::AddPenMove(double x, double y) { FChart.AddPenMove(x, y); }
@@ -14,6 +18,14 @@ void TChartBinding::PlotSegment(double x1, double y1, double x2, double y2) {
   FChart.SetActiveLayer(1);
   FChart.SetDataColor(Qt::red);
   FChart.AddLine(x1, y1, x2, y2);
+}
+
+void TChartBinding::ShowStartRanges(double horizontalRangeHigh) {
+  FChart.Scale1X().SetRangeLow(0);
+  FChart.Scale1X().SetRangeHigh(horizontalRangeHigh);
+  FChart.Scale1Y().SetRangeLow(0);
+  FChart.Scale1Y().SetRangeHigh(PotentialRangeHigh);
+  FChart.ShowElements();
 }
 
 }  // namespace quarnel

@@ -8,10 +8,6 @@
 
 namespace quarnel {
 
-namespace {
-constexpr double PotentialRangeHigh = 3000;
-}
-
 void TForm1::FormCreate() {
   // The image comes first so that it is there when the cells draw themselves;
   // it shows the picture as soon as the model has made it.
@@ -19,11 +15,7 @@ void TForm1::FormCreate() {
   FSimulation->SetUp(ZeichenPanel->width(), ZeichenPanel->height());
   // Qt paints every widget through an off-screen buffer: the panel is
   // double-buffered already.
-  Chart1->Scale1X().SetRangeLow(0);
-  Chart1->Scale1X().SetRangeHigh(ReadInteger(*this, TField::E_death));
-  Chart1->Scale1Y().SetRangeLow(0);
-  Chart1->Scale1Y().SetRangeHigh(PotentialRangeHigh);
-  Chart1->ShowElements();
+  FChartBinding->ShowStartRanges(ReadInteger(*this, TField::E_death));
 }
 
 void TForm1::CreateLatticeImage() {
