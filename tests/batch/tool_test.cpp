@@ -23,13 +23,29 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-TEST_F(ToolTest, TextsThatDoNotConvertStopWithTheWindowsMessage) {
-  struct TCase {
-    std::vector<std::string> Args;
-    std::string Err;
-  };
+// A run that stops: its options beyond Small, and what it says on standard error.
+struct TStop {
+  std::vector<std::string> Args;
+  std::string Err;
+};
+
+class ToolStopTest : public ToolTest {
+ protected:
+  // Each run stops with the exit code and its message, and prints nothing.
+  template <std::size_t N>
+  void ExpectStops(const TStop (&stops)[N], int exitCode) {
+    for (const TStop& stop : stops) {
+      const auto result = Run(With(Small, stop.Args));
+      EXPECT_EQ(result.ExitCode, exitCode) << stop.Args[1];
+      EXPECT_EQ(result.Err, stop.Err) << stop.Args[1];
+      EXPECT_EQ(result.Out, "") << stop.Args[1];
+    }
+  }
+};
+
+TEST_F(ToolStopTest, TextsThatDoNotConvertStopWithTheWindowsMessage) {
   // LC_ALL=C: the regional decimal symbol is ".".
-  const TCase cases[] = {
+  const TStop stops[] = {
       {{"--iterations", "abc"}, "'abc' is not a valid integer value.\n"},
       {{"--death-age", "5 "}, "'5 ' is not a valid integer value.\n"},
       {{"--death-age", "2147483648"}, "'2147483648' is not a valid integer value.\n"},
@@ -41,12 +57,7 @@ TEST_F(ToolTest, TextsThatDoNotConvertStopWithTheWindowsMessage) {
       {{"--noise", "-"}, "'-' is not a valid floating point value.\n"},
       {{"--decimal-symbol", ",", "--interface-size", "0.02"}, "'0.02' is not a valid floating point value.\n"},
   };
-  for (const TCase& c : cases) {
-    const auto result = Run(With(Small, c.Args));
-    EXPECT_EQ(result.ExitCode, 2) << c.Args[1];
-    EXPECT_EQ(result.Err, c.Err) << c.Args[1];
-    EXPECT_EQ(result.Out, "");
-  }
+  ExpectStops(stops, 2);
 }
 
 TEST_F(ToolTest, TextsThatConvertRun) {
@@ -63,12 +74,8 @@ TEST_F(ToolTest, TextsThatConvertRun) {
   }
 }
 
-TEST_F(ToolTest, ArithmeticErrorsStopWithTheirMessage) {
-  struct TCase {
-    std::vector<std::string> Args;
-    std::string Err;
-  };
-  const TCase cases[] = {
+TEST_F(ToolStopTest, ArithmeticErrorsStopWithTheirMessage) {
+  const TStop stops[] = {
       // Beyond a double at the set-up: no run, nothing written.
       {{"--diffusion", "1e400"}, "Floating point overflow\n"},
       // The potential leaves the 80-bit range within the first diffusion.
@@ -76,11 +83,7 @@ TEST_F(ToolTest, ArithmeticErrorsStopWithTheirMessage) {
       // A gray level beyond the 64-bit integers in the first recolouring.
       {{"--diffusion", "1e300"}, "Invalid floating point operation\n"},
   };
-  for (const TCase& c : cases) {
-    const auto result = Run(With(Small, c.Args));
-    EXPECT_EQ(result.ExitCode, 3) << c.Args[1];
-    EXPECT_EQ(result.Err, c.Err) << c.Args[1];
-  }
+  ExpectStops(stops, 3);
 }
 
 TEST_F(ToolTest, AStoppedRunLosesNothing) {
