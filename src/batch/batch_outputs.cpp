@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "ui/picture_image.h"
+
 namespace quarnel::batch {
 
 namespace {
@@ -122,10 +124,7 @@ std::string CsvRow(const TSimulation& simulation) {
 }
 
 bool SaveLatticePng(const TLatticePicture& picture, const std::string& path) {
-  // The picture is opaque by construction, which is what RGB32 expects.
-  const QImage image(reinterpret_cast<const uchar*>(picture.Pixels()), picture.Width(), picture.Height(),
-                     static_cast<qsizetype>(picture.Width()) * 4, QImage::Format_RGB32);
-  return image.save(QString::fromStdString(path), "PNG");
+  return PictureImage(picture).save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace quarnel::batch

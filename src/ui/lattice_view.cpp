@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "model/lattice_picture.h"
+#include "ui/picture_image.h"
 
 namespace quarnel {
 
@@ -35,10 +35,7 @@ void TLatticeImage::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  // Wraps the model's pixels without copying them.
-  const QImage image(reinterpret_cast<const uchar*>(picture->Pixels()), picture->Width(), picture->Height(),
-                     static_cast<qsizetype>(picture->Width()) * 4, QImage::Format_RGB32);
-  painter.drawImage(0, 0, image);
+  painter.drawImage(0, 0, PictureImage(*picture));
 }
 
 }  // namespace quarnel
