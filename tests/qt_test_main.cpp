@@ -1,13 +1,21 @@
-// Entry point of the widget tests: one QApplication on the offscreen
-// platform, so the tests (and their discovery at build time) need no display.
-#include <QApplication>
+// Entry point of the drawing and widget tests: one Qt application on the
+// offscreen platform. The drawing tests get a QGuiApplication, which shows
+// that they need no widgets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#ifdef QUARNEL_TEST_WIDGETS
+#include <QApplication>
+using TApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TApplication = QGuiApplication;
+#endif
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

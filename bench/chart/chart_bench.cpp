@@ -2,13 +2,14 @@
 // first 500 steps repaints the whole chart and then adds a line.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
-#include "ui/chart/line_chart.h"
+#include "render/chart/chart_picture.h"
+#include "render/chart_binding.h"
 
 namespace {
 
@@ -20,15 +21,13 @@ int SumAt(int step) {
 }
 
 // The chart after 500 plots, with the ranges of window creation.
-std::unique_ptr<quarnel::TLineChart> FullChart() {
-  auto chart = std::make_unique<quarnel::TLineChart>();
-  chart->ClearElements();
-  chart->AddPenMove(0, 0);
-  chart->Scale1X().SetRangeLow(0);
-  chart->Scale1X().SetRangeHigh(500);
-  chart->Scale1Y().SetRangeLow(0);
-  chart->Scale1Y().SetRangeHigh(3000);
-  chart->ShowElements();
+std::unique_ptr<quarnel::TChartPicture> FullChart() {
+  auto chart = std::make_unique<quarnel::TChartPicture>();
+  quarnel::TChartBinding binding(*chart);
+  binding.ClearElements();
+  binding.AddPenMove(0, 0);
+  binding.SetHorizontalRangeHigh(500);
+  binding.ShowStartRanges(500);
   chart->SetDataColor(Qt::red);
   int prev = 0;
   for (int step = 0; step < kLines; ++step) {
@@ -42,7 +41,7 @@ void BM_WholeRepaint500Lines(benchmark::State& state) {
   auto chart = FullChart();
   for (auto _ : state) {
     chart->SetActiveLayer(1);
-    benchmark::DoNotOptimize(chart->Picture().constBits());
+    benchmark::DoNotOptimize(chart->Image().constBits());
   }
 }
 BENCHMARK(BM_WholeRepaint500Lines);
@@ -73,7 +72,7 @@ void BM_RangeWrite500Lines(benchmark::State& state) {
   auto chart = FullChart();
   for (auto _ : state) {
     chart->Scale1X().SetRangeHigh(500);
-    benchmark::DoNotOptimize(chart->Picture().constBits());
+    benchmark::DoNotOptimize(chart->Image().constBits());
   }
 }
 BENCHMARK(BM_RangeWrite500Lines);
@@ -82,7 +81,7 @@ BENCHMARK(BM_RangeWrite500Lines);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

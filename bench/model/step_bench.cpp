@@ -11,18 +11,10 @@
 namespace quarnel {
 namespace {
 
-class TNoChart : public TChartRequests {
- public:
-  void ClearElements() override {}
-  void AddPenMove(double, double) override {}
-  void SetHorizontalRangeHigh(double) override {}
-  void PlotSegment(double, double, double, double) override {}
-};
-
 struct TBenchRun {
   explicit TBenchRun(std::int32_t cells) : Run(Parameters, Chart, Seeds) { Run.SetUpLattice(cells, cells); }
   TFieldTexts Parameters;
-  TNoChart Chart;
+  TChartRequests Chart;  // no chart
   TSequenceSeedSource Seeds{42};
   TSimulation Run;
 };
@@ -80,16 +72,16 @@ void BM_PlainKernel(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {
       const long double own = potential[i];
-      const auto& n = neighbours[i];
+      const auto& around = neighbours[i];
       long double sum = 0;
-      sum = (potential[static_cast<std::size_t>(n[0])] - own) * w + sum;
-      sum = (potential[static_cast<std::size_t>(n[1])] - own) * w + sum;
-      sum = (potential[static_cast<std::size_t>(n[2])] - own) * w + sum;
-      sum = (potential[static_cast<std::size_t>(n[3])] - own) * w + sum;
-      sum = (potential[static_cast<std::size_t>(n[4])] - own) * d + sum;
-      sum = (potential[static_cast<std::size_t>(n[5])] - own) * d + sum;
-      sum = (potential[static_cast<std::size_t>(n[6])] - own) * d + sum;
-      sum = (potential[static_cast<std::size_t>(n[7])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(around[0])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(around[1])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(around[2])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(around[3])] - own) * w + sum;
+      sum = (potential[static_cast<std::size_t>(around[4])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(around[5])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(around[6])] - own) * d + sum;
+      sum = (potential[static_cast<std::size_t>(around[7])] - own) * d + sum;
       delta[i] = sum;
     }
     for (std::size_t i = 0; i < count; ++i) potential[i] = factor * delta[i] + potential[i];

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
-#include <vector>
 
 #include "batch/batch_outputs.h"
 #include "batch/batch_run.h"
@@ -193,30 +191,6 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
 
   if (!failure.empty()) io.Err << failure << '\n';
   return exitCode;
-}
-
-int BatchMain(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  TBatchOptions options;
-  try {
-    options = ParseOptions(args);
-  } catch (const EUsageError& error) {
-    std::cerr << "quarnel-batch: " << error.what() << "\n\n" << Usage();
-    return ExitBadInput;
-  }
-  if (options.Help) {
-    std::cout << Usage();
-    return ExitDone;
-  }
-  const TBatchIo io{std::cout, std::cerr, RegionalDecimalSymbol(), isatty(STDERR_FILENO) == 1};
-  try {
-    return RunBatch(options, io);
-  } catch (const std::bad_alloc&) {
-    std::cerr << "quarnel-batch: not enough memory for a " << options.Columns << "x" << options.Rows << " lattice\n";
-  } catch (const std::exception& error) {
-    std::cerr << "quarnel-batch: " << error.what() << '\n';
-  }
-  return ExitWriteFailed;
 }
 
 }  // namespace quarnel::batch

@@ -1,5 +1,5 @@
 #pragma once
-// quarnel-batch from its command line to its exit code.
+// quarnel-batch from its options to its exit code.
 #include <ostream>
 #include <string>
 
@@ -29,7 +29,5 @@ struct TBatchIo {
 // Set-up, steps, outputs. Once the set-up has completed, every requested
 // output is written for the state reached, also when a step fails.
 int RunBatch(const TBatchOptions& options, const TBatchIo& io);
-
-int BatchMain(int argc, char** argv);
 
 }  // namespace quarnel::batch

@@ -1,23 +1,13 @@
 #include "batch/batch_options.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace quarnel::batch {
 
 namespace {
-
-struct TTextOption {
-  std::string_view Name;
-  TField Field;
-};
-
-constexpr TTextOption TextOptions[] = {
-    {"--iterations", TField::E_iterate},     {"--diffusion", TField::E_diffEff},
-    {"--interface-const", TField::E_interEff}, {"--death-age", TField::E_death},
-    {"--threshold", TField::E_thresh},       {"--interface-size", TField::E_interf},
-    {"--noise", TField::E_noise},            {"--multiplier", TField::E_multi},
-};
 
 // Digits only: a sign, blanks or a hexadecimal prefix are not counts.
 template <typename T>
@@ -60,13 +50,90 @@ void ParseLattice(std::string_view text, TBatchOptions& options) {
                     std::string(text) + "'");
 }
 
+// A file name; "-" is standard output where the output is text.
+void TakePath(std::string_view name, std::string_view path, bool text, std::string& target) {
+  if (path.empty()) throw EUsageError(std::string(name) + " needs a file name");
+  if (path == "-" && !text) throw EUsageError(std::string(name) + " cannot go to standard output");
+  target = path;
+}
+
+// One option: its name, the placeholder of its value (empty for a switch),
+// its line of help, and what it does with its value.
+struct TOption {
+  std::string Name;
+  std::string Value;
+  std::string Help;
+  std::function<void(TBatchOptions&, std::string_view)> Take;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Every option, in the order the help lists them. The fields and check
+// boxes come from the model's tables.
+std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
+  std::vector<TOption> table;
+  table.push_back({"--steps", "N", "steps to run after the setup (default 500)",
+                   [](TBatchOptions& options, std::string_view text) {
+                     const auto steps = ParseCount<std::int32_t>(text, 0, std::numeric_limits<std::int32_t>::max());
+                     if (!steps) throw EUsageError("--steps wants a count of steps, not '" + std::string(text) + "'");
+                     options.Steps = *steps;
+                   }});
+  for (const TFieldInfo& field : Fields) {
+    table.push_back({"--" + std::string(field.Option), "TEXT",
+                     "text of " + Quoted(field.Caption) + " (default " + DefaultText(field.Field, decimalSymbol) +
+                         "): " + std::string(field.Help),
+                     [id = field.Field](TBatchOptions& options, std::string_view text) {
+                       options.Text(id) = std::string(text);
+                     }});
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) {
+    table.push_back({"--" + std::string(box.Option), "",
+                     "tick " + Quoted(box.Caption) + ": " + std::string(box.Help),
+                     [id = box.Box](TBatchOptions& options, std::string_view) { options.IsChecked(id) = true; }});
+  }
+  table.push_back({"--decimal-symbol", "C", "the decimal symbol of the texts (default: the regional settings')",
+                   [](TBatchOptions& options, std::string_view text) {
+                     if (!IsOneCharacter(text)) {
+                       throw EUsageError("--decimal-symbol wants one character, not '" + std::string(text) + "'");
+                     }
+                     options.DecimalSymbol = std::string(text);
+                   }});
+  table.push_back({"--seed", "N", "make the random generator reproducible (default: the clock)",
+                   [](TBatchOptions& options, std::string_view text) {
+                     const auto seed = ParseCount<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
+                     if (!seed) {
+                       throw EUsageError("--seed wants a whole number from 0 to 2^64-1, not '" + std::string(text) +
+                                         "'");
+                     }
+                     options.Seed = *seed;
+                   }});
+  table.push_back({"--lattice", "COLSxROWS",
+                   "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
+                   [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }});
+  table.push_back({"--dump", "FILE", "the final state, exact; - for standard output",
+                   [](TBatchOptions& options, std::string_view path) { TakePath("--dump", path, true, options.DumpPath); }});
+  table.push_back({"--trace", "FILE", "the chart segments: \"plot <x1> <y1> <x2> <y2>\" per line; - for standard output",
+                   [](TBatchOptions& options, std::string_view path) {
+                     TakePath("--trace", path, true, options.TracePath);
+                   }});
+  table.push_back({"--csv", "FILE", "one row per step: step,solid_cells,potential_sum; - for standard output",
+                   [](TBatchOptions& options, std::string_view path) { TakePath("--csv", path, true, options.CsvPath); }});
+  table.push_back({"--png", "FILE", "the lattice picture, pixel for pixel",
+                   [](TBatchOptions& options, std::string_view path) { TakePath("--png", path, false, options.PngPath); }});
+  table.push_back({"--chart-png", "FILE", "the potential chart as the window draws it",
+                   [](TBatchOptions& options, std::string_view path) {
+                     TakePath("--chart-png", path, false, options.ChartPngPath);
+                   }});
+  table.push_back({"--help", "", "this text", [](TBatchOptions& options, std::string_view) { options.Help = true; }});
+  return table;
+}
+
 }  // namespace
 
 TBatchOptions ParseOptions(std::span<const std::string_view> args) {
+  // The decimal symbol only shows in the help.
+  const std::vector<TOption> table = OptionTable(".");
   TBatchOptions options;
-  bool dumpToStdout = false;
-  bool csvToStdout = false;
-  bool traceToStdout = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string_view> inlineValue;
@@ -76,110 +143,64 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args) {
         name = name.substr(0, eq);
       }
     }
+    if (name == "-h") name = "--help";
+    const TOption* option = nullptr;
+    for (const TOption& candidate : table) {
+      if (candidate.Name == name) option = &candidate;
+    }
+    if (option == nullptr) {
+      if (name.starts_with("-")) throw EUsageError("unknown option " + std::string(name));
+      throw EUsageError("unexpected argument '" + std::string(name) + "'");
+    }
+    if (option->Value.empty()) {
+      if (inlineValue) throw EUsageError(std::string(name) + " takes no value");
+      option->Take(options, {});
+      continue;
+    }
     // Values are taken as they stand, also when they start with "-": a
     // negative death age is a text like any other.
-    const auto value = [&]() -> std::string_view {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw EUsageError(std::string(name) + " needs a value");
-      return args[++i];
-    };
-    const auto flag = [&](bool& target) {
-      if (inlineValue) throw EUsageError(std::string(name) + " takes no value");
-      target = true;
-    };
-
-    if (name == "--help" || name == "-h") {
-      flag(options.Help);
-    } else if (name == "--aging") {
-      flag(options.Aging);
-    } else if (name == "--random-seed") {
-      flag(options.RandomSeed);
-    } else if (name == "--field") {
-      flag(options.JustTheField);
-    } else if (name == "--steps") {
-      const std::string_view text = value();
-      const auto steps = ParseCount<std::int32_t>(text, 0, std::numeric_limits<std::int32_t>::max());
-      if (!steps) throw EUsageError("--steps wants a count of steps, not '" + std::string(text) + "'");
-      options.Steps = *steps;
-    } else if (name == "--seed") {
-      const std::string_view text = value();
-      const auto seed = ParseCount<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
-      if (!seed) throw EUsageError("--seed wants a whole number from 0 to 2^64-1, not '" + std::string(text) + "'");
-      options.Seed = *seed;
-    } else if (name == "--decimal-symbol") {
-      const std::string_view text = value();
-      if (!IsOneCharacter(text)) throw EUsageError("--decimal-symbol wants one character, not '" + std::string(text) + "'");
-      options.DecimalSymbol = std::string(text);
-    } else if (name == "--lattice") {
-      ParseLattice(value(), options);
-    } else if (name == "--dump" || name == "--trace" || name == "--csv" || name == "--png" || name == "--chart-png") {
-      const std::string_view path = value();
-      if (path.empty()) throw EUsageError(std::string(name) + " needs a file name");
-      const bool textOutput = name == "--dump" || name == "--trace" || name == "--csv";
-      if (path == "-" && !textOutput) throw EUsageError(std::string(name) + " cannot go to standard output");
-      if (name == "--dump") {
-        options.DumpPath = path;
-        dumpToStdout = path == "-";
-      } else if (name == "--trace") {
-        options.TracePath = path;
-        traceToStdout = path == "-";
-      } else if (name == "--csv") {
-        options.CsvPath = path;
-        csvToStdout = path == "-";
-      } else if (name == "--png") {
-        options.PngPath = path;
-      } else {
-        options.ChartPngPath = path;
-      }
-    } else {
-      bool known = false;
-      for (const TTextOption& option : TextOptions) {
-        if (name == option.Name) {
-          options.Text(option.Field) = std::string(value());
-          known = true;
-          break;
-        }
-      }
-      if (!known) {
-        if (name.starts_with("-")) throw EUsageError("unknown option " + std::string(name));
-        throw EUsageError("unexpected argument '" + std::string(name) + "'");
-      }
-    }
+    if (!inlineValue && i + 1 >= args.size()) throw EUsageError(std::string(name) + " needs a value");
+    option->Take(options, inlineValue ? *inlineValue : args[++i]);
   }
-  if (int(dumpToStdout) + int(traceToStdout) + int(csvToStdout) > 1) {
+  if (int(options.DumpPath == "-") + int(options.TracePath == "-") + int(options.CsvPath == "-") > 1) {
     throw EUsageError("only one of --dump, --trace and --csv can go to standard output");
   }
   return options;
 }
 
-std::string Usage() {
-  return R"(usage: quarnel-batch [options]
-Runs the growth model without a window: the set-up of a new window, then
-a number of steps, and writes what was asked for.
-
-  --steps N               steps to run after the setup (default 500)
-  --iterations TEXT       text of "iteration steps :"        (default 5)
-  --diffusion TEXT        text of "diffusion const. :"       (default 1<d>0)
-  --interface-const TEXT  text of "interface const. :"       (default 1<d>5)
-  --death-age TEXT        text of "die at age :"             (default 500)
-  --threshold TEXT        text of "undercooling threshold:"  (default 0<d>09)
-  --interface-size TEXT   text of "interface size :"         (default 0<d>02)
-  --noise TEXT            text of "noise amplitude :"        (default 0<d>4)
-  --multiplier TEXT       text of "pot. multi. :"            (default 2)
-  --aging --random-seed --field      tick the three check boxes
-  --decimal-symbol C      the decimal symbol (default: the regional settings'; <d> above)
-  --seed N                make the random generator reproducible (default: the clock)
-  --lattice COLSxROWS     lattice size in cells, 1 to 10000 each (default 101x101)
-  --dump FILE             the final state, exact; - for standard output
-  --trace FILE            the chart segments: "plot <x1> <y1> <x2> <y2>" per line
-  --csv FILE              one row per step: step,solid_cells,potential_sum
-  --png FILE              the lattice picture, pixel for pixel
-  --chart-png FILE        the potential chart as the window draws it
-  --help                  this text
-
-Exit codes: 0 done; 1 an output could not be written; 2 bad options or a
-text that does not convert; 3 an arithmetic error in the run.
-)";
+std::string Usage(std::string_view decimalSymbol) {
+  std::string text =
+      "usage: quarnel-batch [options]\n"
+      "Runs the growth model without a window: the set-up of a new window, then\n"
+      "a number of steps, and writes what was asked for.\n\n";
+  constexpr std::size_t HelpColumn = 26;
+  constexpr std::size_t LineWidth = 79;
+  for (const TOption& option : OptionTable(decimalSymbol)) {
+    std::string line = "  " + option.Name;
+    if (!option.Value.empty()) line += " " + option.Value;
+    if (line.size() >= HelpColumn) {
+      text += line + "\n";
+      line.clear();
+    }
+    // The help goes in a column of its own, wrapped between words.
+    std::size_t start = 0;
+    while (start < option.Help.size()) {
+      line.resize(HelpColumn, ' ');
+      std::size_t end = option.Help.size();
+      if (end - start > LineWidth - HelpColumn) {
+        end = option.Help.rfind(' ', start + (LineWidth - HelpColumn));
+        if (end == std::string::npos || end <= start) end = option.Help.find(' ', start);
+        if (end == std::string::npos) end = option.Help.size();
+      }
+      text += line + option.Help.substr(start, end - start) + "\n";
+      line.clear();
+      start = end + 1;
+    }
+  }
+  text +=
+      "\nExit codes: 0 done; 1 an output could not be written; 2 bad options or a\n"
+      "text that does not convert; 3 an arithmetic error in the run.\n";
+  return text;
 }
 
 }  // namespace quarnel::batch

@@ -19,10 +19,9 @@ constexpr std::int32_t MaxLatticeSide = 10000;
 struct TBatchOptions {
   std::int32_t Steps = 500;
   // A field's text as given; unset fields keep the window's default text.
-  std::array<std::optional<std::string>, AllFields.size()> Texts;
-  bool Aging = false;
-  bool RandomSeed = false;
-  bool JustTheField = false;
+  std::array<std::optional<std::string>, Fields.size()> Texts;
+  // The check boxes, in the order of their table; all start unchecked.
+  std::array<bool, CheckBoxes.size()> Checked{};
   // Unset: the decimal symbol of the regional settings.
   std::optional<std::string> DecimalSymbol;
   // Unset: seeds from the clock, as the window takes them.
@@ -39,6 +38,8 @@ struct TBatchOptions {
 
   std::optional<std::string>& Text(TField field) { return Texts[static_cast<std::size_t>(field)]; }
   const std::optional<std::string>& Text(TField field) const { return Texts[static_cast<std::size_t>(field)]; }
+  bool& IsChecked(TCheckBox box) { return Checked[static_cast<std::size_t>(box)]; }
+  bool IsChecked(TCheckBox box) const { return Checked[static_cast<std::size_t>(box)]; }
 };
 
 // A command line that cannot be run; the caller shows the usage with it.
@@ -50,6 +51,8 @@ class EUsageError : public std::runtime_error {
 // The arguments after the program name. Throws EUsageError.
 TBatchOptions ParseOptions(std::span<const std::string_view> args);
 
-std::string Usage();
+// The help text; the fields' defaults are shown with the given decimal
+// symbol, as the window shows them.
+std::string Usage(std::string_view decimalSymbol);
 
 }  // namespace quarnel::batch

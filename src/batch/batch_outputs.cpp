@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "ui/picture_image.h"
+#include "render/picture_image.h"
 
 namespace quarnel::batch {
 
@@ -124,7 +124,13 @@ std::string CsvRow(const TSimulation& simulation) {
 }
 
 bool SaveLatticePng(const TLatticePicture& picture, const std::string& path) {
-  return PictureImage(picture).save(QString::fromStdString(path), "PNG");
+  QImage image = PictureImage(picture);
+  // Qt's resolution without a screen, 100 dots per inch, also when a chart
+  // picture has brought one up: the same run always writes the same file.
+  constexpr int DotsPerMeter = 3937;
+  image.setDotsPerMeterX(DotsPerMeter);
+  image.setDotsPerMeterY(DotsPerMeter);
+  return image.save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace quarnel::batch

@@ -4,12 +4,10 @@ namespace quarnel::batch {
 
 TFieldTexts MakeFieldTexts(const TBatchOptions& options, const std::string& decimalSymbol) {
   TFieldTexts texts(decimalSymbol);
-  for (TField field : AllFields) {
-    if (options.Text(field)) texts.SetText(field, *options.Text(field));
+  for (const TFieldInfo& field : Fields) {
+    if (options.Text(field.Field)) texts.SetText(field.Field, *options.Text(field.Field));
   }
-  texts.SetChecked(TCheckBox::Cb_aging, options.Aging);
-  texts.SetChecked(TCheckBox::Cb_rand, options.RandomSeed);
-  texts.SetChecked(TCheckBox::Cb_Field, options.JustTheField);
+  for (const TCheckBoxInfo& box : CheckBoxes) texts.SetChecked(box.Box, options.IsChecked(box.Box));
   return texts;
 }
 
@@ -26,10 +24,5 @@ TBatchRun::TBatchRun(const TBatchOptions& options, const std::string& decimalSym
       FTexts(MakeFieldTexts(options, decimalSymbol)),
       FSeeds(MakeSeeds(options)),
       FSimulation(FTexts, FChart, *FSeeds) {}
-
-void TBatchRun::SetUp() {
-  FSimulation.SetUpLattice(FColumns, FRows);
-  FChart.Prepare(ReadInteger(FTexts, TField::E_death));
-}
 
 }  // namespace quarnel::batch

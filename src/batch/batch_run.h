@@ -15,15 +15,7 @@
 namespace quarnel::batch {
 
 struct TChartRequest {
-  enum class TKind {
-    Clear,
-    PenMove,
-    HorizontalRangeHigh,
-    // The window's own preparation of the chart at the end of its creation:
-    // both ranges set and the elements shown; X1 is the horizontal upper end.
-    Prepare,
-    Plot,
-  };
+  enum class TKind { Clear, PenMove, HorizontalRangeHigh, StartRanges, Plot };
   TKind Kind;
   double X1 = 0;
   double Y1 = 0;
@@ -38,11 +30,11 @@ class TChartRecorder : public TChartRequests {
   void SetHorizontalRangeHigh(double value) override {
     FRequests.push_back({TChartRequest::TKind::HorizontalRangeHigh, value});
   }
+  void ShowStartRanges(double horizontalRangeHigh) override {
+    FRequests.push_back({TChartRequest::TKind::StartRanges, horizontalRangeHigh});
+  }
   void PlotSegment(double x1, double y1, double x2, double y2) override {
     FRequests.push_back({TChartRequest::TKind::Plot, x1, y1, x2, y2});
-  }
-  void Prepare(double horizontalRangeHigh) {
-    FRequests.push_back({TChartRequest::TKind::Prepare, horizontalRangeHigh});
   }
 
   const std::vector<TChartRequest>& Requests() const { return FRequests; }
@@ -60,9 +52,8 @@ class TBatchRun {
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
-  // The window's creation: the model's set-up, then the chart's ranges,
-  // which read the death age once more. Throws what the model throws.
-  void SetUp();
+  // The window's creation. Throws what the model throws.
+  void SetUp() { FSimulation.SetUpLattice(FColumns, FRows); }
   // One timer event.
   void Step() { FSimulation.Step(); }
 

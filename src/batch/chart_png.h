@@ -1,6 +1,5 @@
 #pragma once
-// The potential chart drawn by the window's chart widget from the requests
-// a run made of it.
+// The potential chart drawn from the requests a run made of it.
 #include <string>
 #include <vector>
 
@@ -8,10 +7,9 @@
 
 namespace quarnel::batch {
 
-// Replays the requests on a chart of the window's size and saves the
-// picture that a repaint by the window system shows. Needs no display: it
-// brings up Qt on the offscreen platform when no application runs yet.
-// False when the file cannot be written.
+// Replays the requests on a chart picture of the window's size and saves
+// the picture that a repaint by the window system shows. Drawing its text
+// needs a QGuiApplication. False when the file cannot be written.
 bool SaveChartPng(const std::vector<TChartRequest>& requests, const std::string& path);
 
 }  // namespace quarnel::batch

@@ -1,3 +1,64 @@
+// quarnel-batch: the growth model without a window.
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
 #include "batch/batch_main.h"
 
-int main(int argc, char** argv) { return quarnel::batch::BatchMain(argc, argv); }
+namespace {
+
+// Qt's remarks about the environment (no runtime folder, say) are no
+// business of a batch run's standard error; only its errors are.
+void ErrorsOnly(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// The chart picture's text needs Qt's fonts, which come with a platform.
+// The batch runner shows nothing, so the offscreen one serves; Qt sees none
+// of our arguments.
+std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
+  qInstallMessageHandler(ErrorsOnly);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char* argv[] = {programName, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quarnel::batch;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string decimalSymbol = RegionalDecimalSymbol();
+  TBatchOptions options;
+  try {
+    options = ParseOptions(args);
+  } catch (const EUsageError& error) {
+    std::cerr << "quarnel-batch: " << error.what() << "\n\n" << Usage(decimalSymbol);
+    return ExitBadInput;
+  }
+  if (options.Help) {
+    std::cout << Usage(decimalSymbol);
+    return ExitDone;
+  }
+  std::unique_ptr<QGuiApplication> gui;
+  if (!options.ChartPngPath.empty()) gui = StartTextDrawing(argv[0]);
+
+  const TBatchIo io{std::cout, std::cerr, decimalSymbol, isatty(STDERR_FILENO) == 1};
+  try {
+    return RunBatch(options, io);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "quarnel-batch: not enough memory for a " << options.Columns << "x" << options.Rows << " lattice\n";
+  } catch (const std::exception& error) {
+    std::cerr << "quarnel-batch: " << error.what() << '\n';
+  }
+  return ExitWriteFailed;
+}

@@ -11,7 +11,7 @@ namespace quarnel {
 class TCell {
  public:
   // X, Y: the centre on the lattice picture; Size: half the edge of the
-  // drawn square. The setters are bypassed here on purpose.
+  // drawn square. Only the state changes after construction.
   TCell(std::int32_t X, std::int32_t Y, std::int32_t Size, std::int32_t FillColor)
       : FPositionX(X), FPositionY(Y), FSize(Size), FFillColor(FillColor) {}
 
@@ -25,10 +25,6 @@ class TCell {
   std::int32_t Size() const { return FSize; }
   std::int32_t FillColor() const { return FFillColor; }
   std::int32_t State() const { return FState; }  // 0 liquid, 1 solid
-  void SetPositionX(std::int32_t value) { FPositionX = value; }
-  void SetPositionY(std::int32_t value) { FPositionY = value; }
-  void SetSize(std::int32_t value) { FSize = value; }
-  void SetFillColor(std::int32_t value) { FFillColor = value; }
   void SetState(std::int32_t value) { FState = value; }
 
   // A square of 2 * Size pixels around the centre, in the gray given by the

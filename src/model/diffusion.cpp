@@ -10,8 +10,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/diffusion.h"
+
 #include "model/errors.h"
-#include "model/simulation.h"
 
 namespace quarnel {
 
@@ -28,18 +29,18 @@ constexpr long double Weight(int k) { return k < OrthogonalNeighbours ? Orthogon
 // The weighted sum of differences for one cell, term by term in neighbour
 // order. Only a lattice one cell wide or high has cells that are their own
 // neighbours, so only there is the test for it paid.
-template <bool MayMeetItself, class TPotentialOf>
-long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf) {
-  const long double own = potentialOf(index);
+template <bool MayMeetItself>
+long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours, const long double* potentials) {
+  const long double own = potentials[index];
   long double delta = 0;
   if constexpr (MayMeetItself) {
     for (int k = 0; k < 8; ++k) {
       const auto n = static_cast<std::size_t>(neighbours[k]);
-      if (n != index) delta = (potentialOf(n) - own) * Weight(k) + delta;
+      if (n != index) delta = (potentials[n] - own) * Weight(k) + delta;
     }
   } else {
     const auto term = [&](int k) {
-      delta = (potentialOf(static_cast<std::size_t>(neighbours[k])) - own) * Weight(k) + delta;
+      delta = (potentials[static_cast<std::size_t>(neighbours[k])] - own) * Weight(k) + delta;
     };
     term(0), term(1), term(2), term(3), term(4), term(5), term(6), term(7);
   }
@@ -48,15 +49,14 @@ long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours
 
 // The sum of a cell whose sum did not come out finite, again, keeping the
 // terms up to the one that overflowed, as an exception at that term would.
-template <class TPotentialOf>
-[[noreturn]] void ReplayOverflow(std::size_t index, const TNeighbours& neighbours, const TPotentialOf& potentialOf,
+[[noreturn]] void ReplayOverflow(std::size_t index, const TNeighbours& neighbours, const long double* potentials,
                                  long double& entry) {
-  const long double own = potentialOf(index);
+  const long double own = potentials[index];
   entry = 0;
   for (int k = 0; k < 8; ++k) {
     const auto n = static_cast<std::size_t>(neighbours[k]);
     if (n == index) continue;
-    const long double next = (potentialOf(n) - own) * Weight(k) + entry;
+    const long double next = (potentials[n] - own) * Weight(k) + entry;
     if (!std::isfinite(next)) break;
     entry = next;
   }
@@ -66,10 +66,9 @@ template <class TPotentialOf>
 // All cells' sums into sums; false when one of them overflowed.
 template <bool MayMeetItself>
 bool AccumulateAll(const long double* potentials, const TLattice& lattice, long double* sums) {
-  const auto potentialOf = [potentials](std::size_t i) { return potentials[i]; };
   long double overflowed = 0;
   for (std::size_t i = 0; i < lattice.Count(); ++i) {
-    const long double delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentialOf);
+    const long double delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentials);
     overflowed = (delta - delta) + overflowed;
     sums[i] = delta;
   }
@@ -86,24 +85,14 @@ bool AccumulateAll(const long double* potentials, const TLattice& lattice, long 
     deltas[i] = sums[i];
     ++i;
   }
-  ReplayOverflow(i, lattice.Neighbours(i), [potentials](std::size_t n) { return potentials[n]; }, deltas[i]);
+  ReplayOverflow(i, lattice.Neighbours(i), potentials, deltas[i]);
 }
 
 }  // namespace
 
-void TSimulation::AccumulateDiffusion(std::int32_t column, std::int32_t row) {
-  const std::vector<TCell>& cells = FLattice.CellList();
-  const std::size_t index = FLattice.Index(column, row);
-  const auto potentialOf = [&cells](std::size_t i) { return cells[i].Potential; };
-  const TNeighbours& neighbours = FLattice.Neighbours(index);
-  long double& entry = FLattice.DiffusionDeltaList()[index];
-  entry = WeightedDifferences<true>(index, neighbours, potentialOf);
-  if (!std::isfinite(entry)) ReplayOverflow(index, neighbours, potentialOf, entry);
-}
-
-void TSimulation::DiffuseOnce() {
-  std::vector<TCell>& cells = FLattice.CellList();
-  std::vector<long double>& deltas = FLattice.DiffusionDeltaList();
+void TDiffusion::DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps) {
+  std::vector<TCell>& cells = lattice.CellList();
+  std::vector<long double>& deltas = lattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
 
   // The stencil reads every potential nine times: gather them densely
@@ -115,10 +104,10 @@ void TSimulation::DiffuseOnce() {
   // The sums go to a second buffer that takes the deltas' place once the
   // pass has gone through.
   FDeltaSums.resize(count);
-  const bool finite = ColCount() == 1 || RowCount() == 1
-                          ? AccumulateAll<true>(FPotentials.data(), FLattice, FDeltaSums.data())
-                          : AccumulateAll<false>(FPotentials.data(), FLattice, FDeltaSums.data());
-  if (!finite) StopAtOverflow(FPotentials.data(), FLattice, FDeltaSums, deltas);
+  const bool finite = lattice.ColCount() == 1 || lattice.RowCount() == 1
+                          ? AccumulateAll<true>(FPotentials.data(), lattice, FDeltaSums.data())
+                          : AccumulateAll<false>(FPotentials.data(), lattice, FDeltaSums.data());
+  if (!finite) StopAtOverflow(FPotentials.data(), lattice, FDeltaSums, deltas);
   deltas.swap(FDeltaSums);
 
   // The same factor for every cell; DiffusionSteps is at least 1 here.

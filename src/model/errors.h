@@ -28,11 +28,6 @@ class EOverflow : public Exception {
   EOverflow() : Exception("Floating point overflow") {}
 };
 
-class EZeroDivide : public Exception {
- public:
-  EZeroDivide() : Exception("Floating point division by zero") {}
-};
-
 // What the user is shown for an error: its message, with a full stop
 // appended when it ends in a character that sorts after "." (UTF-8 bytes of
 // other characters all do).

@@ -4,11 +4,6 @@
 
 namespace quarnel {
 
-namespace {
-constexpr std::int32_t Pitch = 4;  // pixels between cell centres
-constexpr std::int32_t HalfEdge = 2;
-}  // namespace
-
 void TLattice::Allocate(std::int32_t colCount, std::int32_t rowCount) {
   if (colCount < 1 || rowCount < 1) throw std::invalid_argument("the lattice needs at least one column and one row");
   FColCount = colCount;
@@ -34,7 +29,7 @@ void TLattice::CreateCells() {
   FCells.reserve(Count());
   for (std::int32_t row = 0; row < FRowCount; ++row) {
     for (std::int32_t column = 0; column < FColCount; ++column) {
-      FCells.emplace_back(column * Pitch + HalfEdge, row * Pitch + HalfEdge, HalfEdge, 0);
+      FCells.emplace_back(column * CellPitch + CellHalfEdge, row * CellPitch + CellHalfEdge, CellHalfEdge, 0);
     }
   }
 }

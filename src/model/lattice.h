@@ -25,6 +25,11 @@ constexpr int OrthogonalNeighbours = 4;
 
 using TNeighbours = std::array<std::int32_t, 8>;  // flat indices, in neighbour order
 
+// The lattice picture: cell centres lie CellPitch pixels apart, and a cell
+// is drawn as a square of twice CellHalfEdge pixels around its centre.
+constexpr std::int32_t CellPitch = 4;
+constexpr std::int32_t CellHalfEdge = 2;
+
 class TLattice {
  public:
   // Allocates the scratch arrays (zeroed) and the neighbour table; the cells

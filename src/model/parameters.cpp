@@ -5,35 +5,27 @@
 
 namespace quarnel {
 
-std::string DefaultText(TField field, std::string_view decimalSymbol) {
-  const auto real = [decimalSymbol](std::string_view whole, std::string_view fraction) {
-    return std::string(whole) + std::string(decimalSymbol) + std::string(fraction);
-  };
-  switch (field) {
-    case TField::E_iterate: return "5";
-    case TField::E_diffEff: return real("1", "0");
-    case TField::E_interEff: return real("1", "5");
-    case TField::E_death: return "500";
-    case TField::E_thresh: return real("0", "09");
-    case TField::E_interf: return real("0", "02");
-    case TField::E_noise: return real("0", "4");
-    case TField::E_multi: return "2";
+namespace {
+// The tables are indexed by their enums.
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < Fields.size(); ++i) {
+    if (static_cast<std::size_t>(Fields[i].Field) != i) return false;
   }
-  return {};
+  for (std::size_t i = 0; i < CheckBoxes.size(); ++i) {
+    if (static_cast<std::size_t>(CheckBoxes[i].Box) != i) return false;
+  }
+  return true;
 }
+static_assert(InEnumOrder());
+}  // namespace
 
-std::string_view FieldName(TField field) {
-  switch (field) {
-    case TField::E_iterate: return "E_iterate";
-    case TField::E_diffEff: return "E_diffEff";
-    case TField::E_interEff: return "E_interEff";
-    case TField::E_death: return "E_death";
-    case TField::E_thresh: return "E_thresh";
-    case TField::E_interf: return "E_interf";
-    case TField::E_noise: return "E_noise";
-    case TField::E_multi: return "E_multi";
+std::string DefaultText(TField field, std::string_view decimalSymbol) {
+  const TFieldInfo& info = Info(field);
+  std::string text(info.Default);
+  if (info.Kind == TFieldKind::Real) {
+    if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalSymbol);
   }
-  return {};
+  return text;
 }
 
 std::int32_t ReadInteger(const TParameterSource& source, TField field) {
@@ -45,7 +37,7 @@ double ReadReal(const TParameterSource& source, TField field) {
 }
 
 TFieldTexts::TFieldTexts(std::string decimalSymbol) : FDecimalSymbol(std::move(decimalSymbol)) {
-  for (TField field : AllFields) FTexts[Slot(field)] = DefaultText(field, FDecimalSymbol);
+  for (const TFieldInfo& info : Fields) FTexts[Slot(info.Field)] = DefaultText(info.Field, FDecimalSymbol);
 }
 
 }  // namespace quarnel

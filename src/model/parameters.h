@@ -2,6 +2,10 @@
 // The parameter set: the window's eight fields and three check boxes. The
 // model reads them through TParameterSource at the moment it needs a value,
 // afresh every time, so a text that does not convert fails right there.
+//
+// The tables below are the one place that says what each field and check
+// box is called, what it means and what it starts with; the window, the
+// batch runner's options and its help are all made from them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,9 +16,60 @@ namespace quarnel {
 enum class TField { E_iterate, E_diffEff, E_interEff, E_death, E_thresh, E_interf, E_noise, E_multi };
 enum class TCheckBox { Cb_aging, Cb_rand, Cb_Field };
 
-constexpr std::array<TField, 8> AllFields{TField::E_iterate, TField::E_diffEff, TField::E_interEff,
-                                          TField::E_death,   TField::E_thresh,  TField::E_interf,
-                                          TField::E_noise,   TField::E_multi};
+enum class TFieldKind { Integer, Real };
+
+struct TFieldInfo {
+  TField Field;
+  std::string_view Name;     // the edit field's object name
+  std::string_view Caption;  // the caption of the label that names it
+  // The text before the user touches it; a real field's "." stands for the
+  // decimal symbol of the regional settings.
+  std::string_view Default;
+  TFieldKind Kind;
+  std::string_view Option;  // its name on the command line, without "--"
+  std::string_view Help;    // what the value does, in a few words
+};
+
+// In the order of TField.
+inline constexpr std::array<TFieldInfo, 8> Fields{{
+    {TField::E_iterate, "E_iterate", "iteration steps :", "5", TFieldKind::Integer, "iterations",
+     "diffusion sub-steps per step, plus one; taken at a new setup"},
+    {TField::E_diffEff, "E_diffEff", "diffusion const. :", "1.0", TFieldKind::Real, "diffusion",
+     "how far the heat spreads in one step; taken at a new setup"},
+    {TField::E_interEff, "E_interEff", "interface const. :", "1.5", TFieldKind::Real, "interface-const",
+     "how much each solid neighbour takes off the interface term; taken at a new setup"},
+    {TField::E_death, "E_death", "die at age :", "500", TFieldKind::Integer, "death-age",
+     "steps a solid cell lives while aging is on; the chart's step range"},
+    {TField::E_thresh, "E_thresh", "undercooling threshold:", "0.09", TFieldKind::Real, "threshold",
+     "the potential at or below which a liquid cell next to the crystal freezes"},
+    {TField::E_interf, "E_interf", "interface size :", "0.02", TFieldKind::Real, "interface-size",
+     "weight of the solid neighbours in the freezing limit"},
+    {TField::E_noise, "E_noise", "noise amplitude :", "0.4", TFieldKind::Real, "noise",
+     "relative random spread of the threshold"},
+    {TField::E_multi, "E_multi", "pot. multi. :", "2", TFieldKind::Real, "multiplier",
+     "contrast of the potential in the picture's grays"},
+}};
+
+struct TCheckBoxInfo {
+  TCheckBox Box;
+  std::string_view Name;
+  std::string_view Caption;
+  std::string_view Option;
+  std::string_view Help;
+};
+
+// In the order of TCheckBox; all three start unchecked.
+inline constexpr std::array<TCheckBoxInfo, 3> CheckBoxes{{
+    {TCheckBox::Cb_aging, "Cb_aging", "activate aging", "aging", "solid cells older than the death age melt"},
+    {TCheckBox::Cb_rand, "Cb_rand", "random seed", "random-seed", "a new setup starts from four random seeds"},
+    {TCheckBox::Cb_Field, "Cb_Field", "just the field", "field", "the picture shows the potential alone"},
+}};
+
+constexpr const TFieldInfo& Info(TField field) { return Fields[static_cast<std::size_t>(field)]; }
+constexpr const TCheckBoxInfo& Info(TCheckBox box) { return CheckBoxes[static_cast<std::size_t>(box)]; }
+
+// A field's default text, real fields written with the given decimal symbol.
+std::string DefaultText(TField field, std::string_view decimalSymbol);
 
 class TParameterSource {
  public:
@@ -24,13 +79,6 @@ class TParameterSource {
   // The decimal symbol of the user's regional settings: one character.
   virtual std::string DecimalSymbol() const = 0;
 };
-
-// A field's text before the user touches it; real fields are written with
-// the given decimal symbol.
-std::string DefaultText(TField field, std::string_view decimalSymbol);
-
-// The field and check box names as the window calls them.
-std::string_view FieldName(TField field);
 
 // The integer in a field (throws EConvertError).
 std::int32_t ReadInteger(const TParameterSource& source, TField field);
@@ -54,8 +102,8 @@ class TFieldTexts : public TParameterSource {
   static std::size_t Slot(TField field) { return static_cast<std::size_t>(field); }
 
   std::string FDecimalSymbol;
-  std::array<std::string, AllFields.size()> FTexts;
-  std::array<bool, 3> FChecked{};
+  std::array<std::string, Fields.size()> FTexts;
+  std::array<bool, CheckBoxes.size()> FChecked{};
 };
 
 }  // namespace quarnel

@@ -7,7 +7,6 @@
 namespace quarnel {
 
 namespace {
-constexpr std::int32_t CellPitch = 4;  // pixels per cell on the lattice picture
 constexpr int RandomSeeds = 4;
 }  // namespace
 
@@ -22,6 +21,7 @@ void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight) {
   FLattice.Allocate(colCount, rowCount);
   FPicture.emplace(panelWidth, panelHeight);
   CreateCells();
+  FChart.ShowStartRanges(ReadInteger(FParameters, TField::E_death));
 }
 
 void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount) {
@@ -84,6 +84,14 @@ void TSimulation::ResetLattice() {
   FChart.ClearElements();
   FChart.AddPenMove(0, 0);
   FChart.SetHorizontalRangeHigh(ReadInteger(FParameters, TField::E_death));
+}
+
+void TSimulation::GrowCrystal() {
+  const double Threshold = ReadReal(FParameters, TField::E_thresh);
+  const double InterfaceSize = ReadReal(FParameters, TField::E_interf);
+  const double NoiseAmplitude = ReadReal(FParameters, TField::E_noise);
+  Reseed();
+  FSolidification.GrowCrystal(FLattice, FRandom, {Threshold, InterfaceSize, NoiseAmplitude, InterfaceConst}, StepCount);
 }
 
 void TSimulation::SeedCell(TCell& cell) {

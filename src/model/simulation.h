@@ -7,17 +7,14 @@
 #include <optional>
 
 #include "model/chart_requests.h"
+#include "model/diffusion.h"
 #include "model/lattice.h"
 #include "model/lattice_picture.h"
 #include "model/parameters.h"
 #include "model/random_source.h"
+#include "model/solidification.h"
 
 namespace quarnel {
-
-struct TSolidNeighbours {
-  long double SolidNeighbourWeight = 0;  // 2 per solid orthogonal, 1 per solid diagonal neighbour
-  std::int32_t SolidNeighbourCount = 0;
-};
 
 // Display values below this step count also go to the chart.
 constexpr std::int32_t PlottedSteps = 500;
@@ -28,7 +25,8 @@ class TSimulation {
 
   // The model's share of window creation, in its order: lattice size from
   // the drawing panel, StepCount 0, the setup fields, the arrays, the
-  // picture in the panel's size, the cells and the first reset.
+  // picture in the panel's size, the cells and the first reset, and last
+  // the chart's start ranges.
   void SetUp(std::int32_t panelWidth, std::int32_t panelHeight);
   // The same on a lattice of a given size, with a picture that just holds it.
   void SetUpLattice(std::int32_t colCount, std::int32_t rowCount);
@@ -44,11 +42,12 @@ class TSimulation {
   // The stages, each one pass (or two) over the lattice in scan order.
   void ResetLattice();
   void ApplyAging();
-  void DiffuseOnce();
-  void AccumulateDiffusion(std::int32_t column, std::int32_t row);
+  void DiffuseOnce() { FDiffusion.DiffuseOnce(FLattice, DiffusionConst, DiffusionSteps); }
   void RecolourCells();
   void GrowCrystal();
-  TSolidNeighbours CountSolidNeighbours(std::int32_t column, std::int32_t row) const;
+  TSolidNeighbours CountSolidNeighbours(std::int32_t column, std::int32_t row) const {
+    return quarnel::CountSolidNeighbours(FLattice, column, row);
+  }
 
   TLattice& Lattice() { return FLattice; }
   const TLattice& Lattice() const { return FLattice; }
@@ -80,9 +79,8 @@ class TSimulation {
   TRandom FRandom;
   TLattice FLattice;
   std::optional<TLatticePicture> FPicture;
-  std::vector<long double> FPotentials;  // the diffusion's dense copy of the potentials
-  std::vector<long double> FDeltaSums;   // the diffusion's first pass, until it has gone through
-  std::vector<std::int32_t> FStates;     // the solidification's dense copy of the states
+  TDiffusion FDiffusion;
+  TSolidification FSolidification;
 };
 
 }  // namespace quarnel

@@ -46,9 +46,9 @@ locale_t ClassicLocale() {
 
 // Beyond this an exponent only says "overflow" or "zero"; capping it keeps
 // the arithmetic on exponents far from the limits of int64.
-constexpr std::int64_t kExponentCap = 1'000'000'000;
+constexpr std::int64_t ExponentCap = 1'000'000'000;
 // The extended type spans decimal exponents of about -4951..4932.
-constexpr std::int64_t kNormalisedExponentClamp = 100'000;
+constexpr std::int64_t NormalisedExponentClamp = 100'000;
 
 // Both conversions start alike: leading blanks, then an optional sign.
 // Returns where the number proper begins.
@@ -134,7 +134,7 @@ long double StrToFloat(const std::string& text,
       ++i;
     }
     for (; i < n && IsDigit(text[i]); ++i) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (text[i] - '0');
+      if (exponent < ExponentCap) exponent = exponent * 10 + (text[i] - '0');
     }
     if (exponentNegative) exponent = -exponent;
   }
@@ -153,8 +153,8 @@ long double StrToFloat(const std::string& text,
   const std::int64_t intDigits = static_cast<std::int64_t>(intEnd - intBegin);
   std::int64_t scale =
       exponent + intDigits - 1 - static_cast<std::int64_t>(first);
-  if (scale > kNormalisedExponentClamp) scale = kNormalisedExponentClamp;
-  if (scale < -kNormalisedExponentClamp) scale = -kNormalisedExponentClamp;
+  if (scale > NormalisedExponentClamp) scale = NormalisedExponentClamp;
+  if (scale < -NormalisedExponentClamp) scale = -NormalisedExponentClamp;
 
   std::string normalised;
   normalised.reserve(last - first + 16);

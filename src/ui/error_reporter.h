@@ -24,8 +24,6 @@ class TErrorReporter {
   // Runs one step of the timer, under the rules above.
   void RunStep(const std::function<void()>& step);
 
-  bool BoxOpen() const { return FBoxOpen; }
-
   // The box's text: the message, with a full stop where the message does
   // not already end in one (or in a character before it).
   static QString BoxText(const std::string& message);

@@ -12,10 +12,9 @@ void TForm1::FormCreate() {
   // The image comes first so that it is there when the cells draw themselves;
   // it shows the picture as soon as the model has made it.
   CreateLatticeImage();
+  // The set-up ends with the chart's start ranges. Qt paints every widget
+  // through an off-screen buffer: the panel is double-buffered already.
   FSimulation->SetUp(ZeichenPanel->width(), ZeichenPanel->height());
-  // Qt paints every widget through an off-screen buffer: the panel is
-  // double-buffered already.
-  FChartBinding->ShowStartRanges(ReadInteger(*this, TField::E_death));
 }
 
 void TForm1::CreateLatticeImage() {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/picture_image.h"
+#include "render/picture_image.h"
 
 namespace quarnel {
 

@@ -28,9 +28,11 @@ QFont WindowFont() {
   return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect box, bool rightAligned) {
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QLabel* MakeLabel(QWidget* parent, std::string_view name, const QString& caption, QRect box, bool rightAligned) {
   auto* label = new QLabel(caption, parent);
-  label->setObjectName(QLatin1String(name));
+  label->setObjectName(Text(name));
   label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
   // The labels size themselves to their captions, keeping the edge they are
   // aligned to.
@@ -41,15 +43,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 }
 
 template <class T>
-T* Place(T* widget, const char* name, QRect box) {
-  widget->setObjectName(QLatin1String(name));
+T* Place(T* widget, std::string_view name, QRect box) {
+  widget->setObjectName(Text(name));
   widget->setGeometry(box);
   return widget;
 }
 
 // A check box keeps its place but grows to show its whole caption in the
 // fonts at hand.
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect box) {
+QCheckBox* MakeCheckBox(QWidget* parent, std::string_view name, const QString& caption, QRect box) {
   auto* checkBox = Place(new QCheckBox(caption, parent), name, box);
   checkBox->resize(std::max(box.width(), checkBox->sizeHint().width()), box.height());
   return checkBox;
@@ -68,7 +70,7 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   move(0, 0);
   resize(WindowWidth, WindowHeight);
   CreateComponents();
-  FChartBinding = std::make_unique<TChartBinding>(*Chart1);
+  FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
   FSimulation = std::make_unique<TSimulation>(static_cast<TParameterSource&>(*this), *FChartBinding, FSeeds);
   ConnectEvents();
   FErrors.Run([this] { FormCreate(); });
@@ -82,37 +84,44 @@ TForm1::~TForm1() {
 void TForm1::CreateComponents() {
   lbl_Steps = MakeLabel(this, "lbl_Steps", QStringLiteral("lbl_Steps"), {670, 108, 39, 12}, false);
   lbl_timesteps = MakeLabel(this, "lbl_timesteps", QStringLiteral("Timesteps :"), {613, 108, 50, 12}, true);
-  Lbl_Sphere = MakeLabel(this, "Lbl_Sphere", QStringLiteral("interface size :"), {464, 76, 63, 12}, true);
-  Lbl_statProb = MakeLabel(this, "Lbl_statProb", QStringLiteral("undercooling threshold:"), {418, 52, 109, 12}, false);
-  Lbl_death = MakeLabel(this, "Lbl_death", QStringLiteral("die at age :"), {613, 52, 50, 12}, false);
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("noise amplitude :"), {451, 100, 76, 12}, true);
+  const auto caption = [](TField field) { return Text(Info(field).Caption); };
+  Lbl_Sphere = MakeLabel(this, "Lbl_Sphere", caption(TField::E_interf), {464, 76, 63, 12}, true);
+  Lbl_statProb = MakeLabel(this, "Lbl_statProb", caption(TField::E_thresh), {418, 52, 109, 12}, false);
+  Lbl_death = MakeLabel(this, "Lbl_death", caption(TField::E_death), {613, 52, 50, 12}, false);
+  Label1 = MakeLabel(this, "Label1", caption(TField::E_noise), {451, 100, 76, 12}, true);
   // These three carry a font of their own whose colour is "none"; they are
   // drawn in the window's text colour.
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("iteration steps :"), {299, 428, 68, 12}, true);
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("pot. multi. :"), {611, 76, 52, 12}, false);
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("interface const. :"), {148, 428, 75, 12}, true);
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("diffusion const. :"), {12, 428, 75, 12}, true);
+  Label2 = MakeLabel(this, "Label2", caption(TField::E_iterate), {299, 428, 68, 12}, true);
+  Label3 = MakeLabel(this, "Label3", caption(TField::E_multi), {611, 76, 52, 12}, false);
+  Label4 = MakeLabel(this, "Label4", caption(TField::E_interEff), {148, 428, 75, 12}, true);
+  Label5 = MakeLabel(this, "Label5", caption(TField::E_diffEff), {12, 428, 75, 12}, true);
   ZeichenPanel = Place(new TLatticePanel(this), "ZeichenPanel", {8, 9, 404, 404});
   B_setup = Place(new QPushButton(QStringLiteral("new Setup"), this), "B_setup", {526, 8, 75, 25});
   B_stop = Place(new QPushButton(QStringLiteral("start / stop"), this), "B_stop", {444, 8, 75, 25});
   Chart1 = Place(new TLineChart(this), "Chart1", {416, 144, 369, 320});
-  Chart1->SetCaption(QStringLiteral("entire potential"));
 
   const std::string symbol = DecimalSymbol();
-  const auto edit = [this, &symbol](const char* name, TField field, QRect box) {
-    return Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this), name, box);
+  const auto edit = [this, &symbol](TField field, QRect box) {
+    auto* lineEdit = new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this);
+    FEdits[static_cast<std::size_t>(field)] = lineEdit;
+    return Place(lineEdit, Info(field).Name, box);
   };
-  E_interf = edit("E_interf", TField::E_interf, {534, 72, 43, 20});
-  E_thresh = edit("E_thresh", TField::E_thresh, {534, 48, 43, 20});
-  Cb_aging = MakeCheckBox(this, "Cb_aging", QStringLiteral("activate aging"), {624, 0, 89, 17});
-  E_death = edit("E_death", TField::E_death, {670, 48, 35, 20});
-  E_noise = edit("E_noise", TField::E_noise, {534, 96, 43, 20});
-  E_iterate = edit("E_iterate", TField::E_iterate, {374, 424, 35, 20});
-  E_multi = edit("E_multi", TField::E_multi, {670, 72, 35, 20});
-  E_interEff = edit("E_interEff", TField::E_interEff, {230, 424, 43, 20});
-  E_diffEff = edit("E_diffEff", TField::E_diffEff, {94, 424, 35, 20});
-  Cb_rand = MakeCheckBox(this, "Cb_rand", QStringLiteral("random seed"), {624, 16, 89, 17});
-  Cb_Field = MakeCheckBox(this, "Cb_Field", QStringLiteral("just the field"), {712, 72, 73, 17});
+  const auto checkBox = [this](TCheckBox box, QRect place) {
+    auto* created = MakeCheckBox(this, Info(box).Name, Text(Info(box).Caption), place);
+    FCheckBoxes[static_cast<std::size_t>(box)] = created;
+    return created;
+  };
+  E_interf = edit(TField::E_interf, {534, 72, 43, 20});
+  E_thresh = edit(TField::E_thresh, {534, 48, 43, 20});
+  Cb_aging = checkBox(TCheckBox::Cb_aging, {624, 0, 89, 17});
+  E_death = edit(TField::E_death, {670, 48, 35, 20});
+  E_noise = edit(TField::E_noise, {534, 96, 43, 20});
+  E_iterate = edit(TField::E_iterate, {374, 424, 35, 20});
+  E_multi = edit(TField::E_multi, {670, 72, 35, 20});
+  E_interEff = edit(TField::E_interEff, {230, 424, 43, 20});
+  E_diffEff = edit(TField::E_diffEff, {94, 424, 35, 20});
+  Cb_rand = checkBox(TCheckBox::Cb_rand, {624, 16, 89, 17});
+  Cb_Field = checkBox(TCheckBox::Cb_Field, {712, 72, 73, 17});
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -163,30 +172,11 @@ void TForm1::RepaintLattice() {
   if (LatticeImage != nullptr) LatticeImage->update();
 }
 
-QLineEdit* TForm1::Field(TField field) const {
-  switch (field) {
-    case TField::E_iterate: return E_iterate;
-    case TField::E_diffEff: return E_diffEff;
-    case TField::E_interEff: return E_interEff;
-    case TField::E_death: return E_death;
-    case TField::E_thresh: return E_thresh;
-    case TField::E_interf: return E_interf;
-    case TField::E_noise: return E_noise;
-    case TField::E_multi: return E_multi;
-  }
-  return nullptr;
+std::string TForm1::FieldText(TField field) const {
+  return FEdits[static_cast<std::size_t>(field)]->text().toStdString();
 }
 
-std::string TForm1::FieldText(TField field) const { return Field(field)->text().toStdString(); }
-
-bool TForm1::IsChecked(TCheckBox box) const {
-  switch (box) {
-    case TCheckBox::Cb_aging: return Cb_aging->isChecked();
-    case TCheckBox::Cb_rand: return Cb_rand->isChecked();
-    case TCheckBox::Cb_Field: return Cb_Field->isChecked();
-  }
-  return false;
-}
+bool TForm1::IsChecked(TCheckBox box) const { return FCheckBoxes[static_cast<std::size_t>(box)]->isChecked(); }
 
 std::string TForm1::DecimalSymbol() const { return FDecimalSymbol.toStdString(); }
 

@@ -4,13 +4,14 @@
 // the growth model.
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "model/parameters.h"
 #include "model/random_source.h"
 #include "model/simulation.h"
-#include "ui/chart_binding.h"
+#include "render/chart_binding.h"
 #include "ui/error_reporter.h"
 
 class QCheckBox;
@@ -82,13 +83,15 @@ class TForm1 : public QWidget, private TParameterSource {
   void CreateLatticeImage();
   void RepaintLattice();
   void Recolour();
-  QLineEdit* Field(TField field) const;
 
   // TParameterSource: the model reads the fields through these.
   std::string FieldText(TField field) const override;
   bool IsChecked(TCheckBox box) const override;
   std::string DecimalSymbol() const override;
 
+  // The fields and check boxes in the order of their tables.
+  std::array<QLineEdit*, Fields.size()> FEdits{};
+  std::array<QCheckBox*, CheckBoxes.size()> FCheckBoxes{};
   TErrorReporter FErrors;
   QString FDecimalSymbol;
   std::unique_ptr<TChartBinding> FChartBinding;

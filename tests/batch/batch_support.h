@@ -17,11 +17,9 @@
 
 namespace quarnel::batch::testing {
 
-class TNoChart : public TChartRequests {
+// Writes the segments as the trace documents them.
+class TTraceChart : public TChartRequests {
  public:
-  void ClearElements() override {}
-  void AddPenMove(double, double) override {}
-  void SetHorizontalRangeHigh(double) override {}
   void PlotSegment(double x1, double y1, double x2, double y2) override {
     char line[96];
     std::snprintf(line, sizeof line, "plot %lld %lld %lld %lld\n", static_cast<long long>(x1),
@@ -71,7 +69,7 @@ struct TReferenceRun {
   }
 
   TFieldTexts Texts;
-  TNoChart Chart;
+  TTraceChart Chart;
   TSequenceSeedSource Seeds;
   TSimulation Simulation;
   std::string Csv;

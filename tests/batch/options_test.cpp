@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 #include <vector>
 
 #include "batch/batch_options.h"
@@ -16,10 +17,10 @@ TEST(BatchOptions, NothingGivenMeansTheWindowsStart) {
   EXPECT_EQ(options.Steps, 500);
   EXPECT_EQ(options.Columns, 101);
   EXPECT_EQ(options.Rows, 101);
-  EXPECT_FALSE(options.Aging || options.RandomSeed || options.JustTheField);
+  for (const TCheckBoxInfo& box : CheckBoxes) EXPECT_FALSE(options.IsChecked(box.Box)) << box.Name;
   EXPECT_FALSE(options.Seed.has_value());
   EXPECT_FALSE(options.DecimalSymbol.has_value());
-  for (TField field : AllFields) EXPECT_FALSE(options.Text(field).has_value()) << FieldName(field);
+  for (const TFieldInfo& field : Fields) EXPECT_FALSE(options.Text(field.Field).has_value()) << field.Name;
   EXPECT_TRUE(options.DumpPath.empty() && options.CsvPath.empty() && options.PngPath.empty());
 }
 
@@ -34,9 +35,9 @@ TEST(BatchOptions, EachTextOptionFillsItsField) {
     const TBatchOptions options = Parse({name, " text "});
     ASSERT_TRUE(options.Text(field).has_value()) << name;
     EXPECT_EQ(*options.Text(field), " text ") << name;
-    for (TField other : AllFields) {
-      if (other == field) continue;
-      EXPECT_FALSE(options.Text(other).has_value()) << name << " " << FieldName(other);
+    for (const TFieldInfo& other : Fields) {
+      if (other.Field == field) continue;
+      EXPECT_FALSE(options.Text(other.Field).has_value()) << name << " " << other.Name;
     }
   }
 }
@@ -59,7 +60,7 @@ TEST(BatchOptions, NumbersAndSwitches) {
   EXPECT_EQ(options.Seed, std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(options.Columns, 1);
   EXPECT_EQ(options.Rows, 10000);
-  EXPECT_TRUE(options.Aging && options.RandomSeed && options.JustTheField);
+  for (const TCheckBoxInfo& box : CheckBoxes) EXPECT_TRUE(options.IsChecked(box.Box)) << box.Name;
   EXPECT_EQ(options.DecimalSymbol, ",");
 
   EXPECT_EQ(Parse({"--steps=2147483647"}).Steps, 2147483647);
@@ -124,13 +125,26 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
 }
 
 TEST(BatchOptions, UsageNamesEveryOption) {
-  const std::string usage = Usage();
+  const std::string usage = Usage(".");
   for (const char* name : {"--steps", "--iterations", "--diffusion", "--interface-const", "--death-age",
                            "--threshold", "--interface-size", "--noise", "--multiplier", "--aging", "--random-seed",
                            "--field", "--decimal-symbol", "--seed", "--lattice", "--dump", "--trace", "--csv", "--png",
                            "--chart-png"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
+}
+
+TEST(BatchOptions, UsageShowsEachFieldWithItsDefaultAsTheWindowShowsIt) {
+  for (const char* symbol : {".", ","}) {
+    const std::string usage = Usage(symbol);
+    for (const TFieldInfo& field : Fields) {
+      const std::string shown = "\"" + std::string(field.Caption) + "\" (default " + DefaultText(field.Field, symbol) + ")";
+      EXPECT_NE(usage.find(shown), std::string::npos) << shown;
+    }
+  }
+  EXPECT_NE(Usage(",").find("(default 0,09)"), std::string::npos);
+  std::istringstream lines(Usage(","));
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
 }  // namespace

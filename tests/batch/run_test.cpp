@@ -51,7 +51,7 @@ TEST(BatchRun, SetUpIsTheWindowsCreation) {
   EXPECT_EQ(requests[1].Kind, K::PenMove);
   EXPECT_EQ(requests[2].Kind, K::HorizontalRangeHigh);
   EXPECT_EQ(requests[2].X1, 250);
-  EXPECT_EQ(requests[3].Kind, K::Prepare);
+  EXPECT_EQ(requests[3].Kind, K::StartRanges);
   EXPECT_EQ(requests[3].X1, 250);
   EXPECT_EQ(run.Simulation().ColCount(), 101);
   EXPECT_EQ(run.Simulation().RowCount(), 101);
@@ -67,8 +67,8 @@ TEST(BatchRun, SetUpIsTheWindowsCreation) {
 TEST(BatchRun, OptionsReachTheParameterSet) {
   TBatchOptions options;
   options.Text(TField::E_noise) = "0,1";
-  options.Aging = true;
-  options.JustTheField = true;
+  options.IsChecked(TCheckBox::Cb_aging) = true;
+  options.IsChecked(TCheckBox::Cb_Field) = true;
   const TFieldTexts texts = MakeFieldTexts(options, ",");
   EXPECT_EQ(texts.FieldText(TField::E_noise), "0,1");
   EXPECT_EQ(texts.FieldText(TField::E_thresh), "0,09");  // the default, written with the symbol

@@ -236,6 +236,10 @@ TEST_F(ToolTest, CommaRegionalSettingsGiveTheDefaultsAndADotInTheOutputs) {
   const auto dotted = Run({"--lattice", "15x15", "--steps", "5", "--threshold", "0.09"}, german);
   EXPECT_EQ(dotted.ExitCode, 2);
   EXPECT_EQ(dotted.Err, "'0.09' is not a valid floating point value.\n");
+
+  // The help shows the defaults as the window shows them there.
+  const auto help = Run({"--help"}, german);
+  EXPECT_NE(help.Out.find("(default 1,0)"), std::string::npos) << help.Out;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class TRecordingChart : public TChartRequests {
     Requests.push_back("penmove " + Text(x) + " " + Text(y));
   }
   void SetHorizontalRangeHigh(double value) override { Requests.push_back("xhigh " + Text(value)); }
+  void ShowStartRanges(double horizontalRangeHigh) override { Requests.push_back("start " + Text(horizontalRangeHigh)); }
   void PlotSegment(double x1, double y1, double x2, double y2) override {
     Requests.push_back("plot " + Text(x1) + " " + Text(y1) + " " + Text(x2) + " " + Text(y2));
     Segments.push_back({x1, y1, x2, y2});
@@ -38,12 +39,11 @@ class TRecordingParameters : public TFieldTexts {
  public:
   using TFieldTexts::TFieldTexts;
   std::string FieldText(TField field) const override {
-    Reads.push_back(std::string(FieldName(field)));
+    Reads.push_back(std::string(Info(field).Name));
     return TFieldTexts::FieldText(field);
   }
   bool IsChecked(TCheckBox box) const override {
-    static const char* const names[] = {"Cb_aging", "Cb_rand", "Cb_Field"};
-    Reads.push_back(names[static_cast<int>(box)]);
+    Reads.push_back(std::string(Info(box).Name));
     return TFieldTexts::IsChecked(box);
   }
   mutable std::vector<std::string> Reads;

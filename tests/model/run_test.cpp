@@ -15,7 +15,9 @@ using TReads = std::vector<std::string>;
 TEST_F(ModelTest, ReadsHappenAtTheirMomentsAndInOrder) {
   Simulation = std::make_unique<TSimulation>(Parameters, Chart, Seeds);
   Simulation->SetUp(404, 404);
-  EXPECT_EQ(Parameters.Reads, (TReads{"E_iterate", "E_diffEff", "E_interEff", "Cb_rand", "E_death"}));
+  EXPECT_EQ(Parameters.Reads, (TReads{"E_iterate", "E_diffEff", "E_interEff", "Cb_rand", "E_death", "E_death"}));
+  // The set-up ends with the chart's start ranges, from the second read.
+  EXPECT_EQ(Chart.Requests, (TReads{"clear", "penmove 0 0", "xhigh 500", "start 500"}));
 
   Parameters.Reads.clear();
   Simulation->Step();

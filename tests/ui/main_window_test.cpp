@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndKeepsTheCount) {
   QTest::mouseClick(Form->B_setup, Qt::LeftButton);
   EXPECT_EQ(Form->lbl_Steps->text(), count);
   EXPECT_EQ(Form->Simulation().StepCount, 0);
-  ASSERT_EQ(Form->Chart1->Elements().size(), 1u);  // the pen move alone
+  ASSERT_EQ(Form->Chart1->Picture().Elements().size(), 1u);  // the pen move alone
   QTest::qWait(20);
   EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
   QTest::mouseClick(Form->B_stop, Qt::LeftButton);

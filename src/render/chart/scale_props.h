@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ui/chart/scale_ticks.h"
+#include "render/chart/scale_ticks.h"
 
 namespace quarnel {
 
@@ -14,50 +14,45 @@ class TScaleProps {
   enum class Orientation { Horizontal, Vertical };
 
   // `changed` runs after every write of a setting; the owning chart repaints
-  // from it.
-  TScaleProps(Orientation orientation, bool visible, std::function<void()> changed = {});
+  // from it. `color` is that of the axis line, the ticks and the labels.
+  TScaleProps(Orientation orientation, bool visible, std::function<void()> changed = {},
+              QColor color = Qt::black);
 
   TScaleProps(const TScaleProps&) = delete;
   TScaleProps& operator=(const TScaleProps&) = delete;
 
-  Orientation GetOrientation() const { return orientation_; }
+  Orientation GetOrientation() const { return FOrientation; }
 
   // The data values at the two ends of the scale. RangeHigh below RangeLow
   // reverses the scale. A write never leaves the ends closer than MinRange:
   // the end that was not written gives way. Non-finite values are ignored.
-  double RangeLow() const { return rangeLow_; }
-  double RangeHigh() const { return rangeHigh_; }
+  double RangeLow() const { return FRangeLow; }
+  double RangeHigh() const { return FRangeHigh; }
   void SetRangeLow(double value);
   void SetRangeHigh(double value);
 
   // Applies to later range writes; negative values count as 0.
-  double MinRange() const { return minRange_; }
+  double MinRange() const { return FMinRange; }
   void SetMinRange(double value);
 
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
+  bool Visible() const { return FVisible; }
 
   // The range holds at least this many steps between labelled ticks.
-  int MinTicks() const { return minTicks_; }
+  int MinTicks() const { return FMinTicks; }
   void SetMinTicks(int minTicks);
 
   // Unlabelled ticks between the labelled ones.
-  bool ShortTicks() const { return shortTicks_; }
-  void SetShortTicks(bool shortTicks);
+  bool ShortTicks() const { return FShortTicks; }
 
-  // Colour of the axis line, the ticks and the labels.
-  QColor ColorScale() const { return colorScale_; }
-  void SetColorScale(const QColor& color);
+  QColor ColorScale() const { return FColorScale; }
 
   // Decimals of the labels; a negative value chooses them from the width of
-  // the range (kAutoDecPlaces).
-  static constexpr int kAutoDecPlaces = -2;
-  int DecPlaces() const { return decPlaces_; }
-  void SetDecPlaces(int decPlaces);
+  // the range.
+  static constexpr int AutoDecPlaces = -2;
+  int DecPlaces() const { return FDecPlaces; }
 
   // Font of the labels; its colour is ColorScale.
-  QFont Font() const { return font_; }
-  void SetFont(const QFont& font);
+  QFont Font() const { return FFont; }
 
   // The ticks for the current range and settings.
   TScaleTicks Ticks() const;
@@ -65,17 +60,17 @@ class TScaleProps {
  private:
   void Changed();
 
-  Orientation orientation_;
-  double rangeLow_ = 0.0;
-  double rangeHigh_ = 1.0;
-  double minRange_ = 1e-10;
-  bool visible_;
-  int minTicks_ = 3;
-  bool shortTicks_ = true;
-  QColor colorScale_ = Qt::black;
-  int decPlaces_ = kAutoDecPlaces;
-  QFont font_;
-  std::function<void()> changed_;
+  Orientation FOrientation;
+  double FRangeLow = 0.0;
+  double FRangeHigh = 1.0;
+  double FMinRange = 1e-10;
+  bool FVisible;
+  int FMinTicks = 3;
+  bool FShortTicks = true;
+  QColor FColorScale;
+  int FDecPlaces = AutoDecPlaces;
+  QFont FFont;
+  std::function<void()> FChanged;
 };
 
 // The font of the scales and of the caption: Tahoma with characters 11

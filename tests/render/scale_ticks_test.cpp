@@ -1,4 +1,4 @@
-#include "ui/chart/scale_ticks.h"
+#include "render/chart/scale_ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The zero-width range after the MinRange rule.
         TickCase{"MinRangeWide", -1e-10, 0, 3, 2e-11, 5e-12, 12},
         TickCase{"Huge", -3e200, 3e200, 3, 2e200, 5e199, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScaleTicks, TheStartRangesGiveTheLabelsOfTheChart) {
   const TScaleTicks x = ComputeScaleTicks(0, 500, 3, true, -2);

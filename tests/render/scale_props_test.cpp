@@ -1,4 +1,4 @@
-#include "ui/chart/scale_props.h"
+#include "render/chart/scale_props.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeWrite{"LowAboveHighReverses", 0, 1, false, 2, 2, 1},
         RangeWrite{"LowOutsideMinRangeTaken", 0, 3000, false, -10, -10, 3000},
         RangeWrite{"NaNIgnored", 0, 1, true, kNaN, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScaleProps, InitialSettings) {
   TScaleProps scale(TScaleProps::Orientation::Vertical, false);

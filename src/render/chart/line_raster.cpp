@@ -1,4 +1,4 @@
-#include "ui/chart/line_raster.h"
+#include "render/chart/line_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +12,11 @@ namespace {
 // Ends further out than this from the clip rectangle are first cut back to
 // it in floating point, which keeps the integer arithmetic below far from
 // overflow; at that distance the cut moves the visible pixels by nothing.
-constexpr double kFar = 1 << 20;
+constexpr double Far = 1 << 20;
 // Mapped coordinates are brought into this range before anything else, so
 // that infinities still give a direction.
-constexpr double kHuge = 1e30;
-constexpr int kMaxWidth = 64;
+constexpr double Huge = 1e30;
+constexpr int MaxWidth = 64;
 
 struct DashPattern {
   std::uint32_t on;  // bit i set: pixel i of the period is drawn
@@ -39,10 +39,10 @@ DashPattern PatternOf(Qt::PenStyle style) {
   }
 }
 
-enum : int { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+enum : int { OutsideLeft = 1, OutsideRight = 2, OutsideAbove = 4, OutsideBelow = 8 };
 
 int OutCode(double x, double y, double xMin, double xMax, double yMin, double yMax) {
-  return (x < xMin ? kLeft : x > xMax ? kRight : 0) | (y < yMin ? kAbove : y > yMax ? kBelow : 0);
+  return (x < xMin ? OutsideLeft : x > xMax ? OutsideRight : 0) | (y < yMin ? OutsideAbove : y > yMax ? OutsideBelow : 0);
 }
 
 // Cohen-Sutherland: cuts the segment to the box, false when nothing is left.
@@ -62,12 +62,12 @@ bool ClipToBox(double& x0, double& y0, double& x1, double& y1, double xMin, doub
     const double oy = first ? y1 : y0;
     const int code = first ? code0 : code1;
     // The other end lies on the inner side of the edge, so no division by 0.
-    if (code & (kLeft | kRight)) {
-      const double edge = (code & kLeft) ? xMin : xMax;
+    if (code & (OutsideLeft | OutsideRight)) {
+      const double edge = (code & OutsideLeft) ? xMin : xMax;
       y = oy + (y - oy) * ((edge - ox) / (x - ox));
       x = edge;
     } else {
-      const double edge = (code & kAbove) ? yMin : yMax;
+      const double edge = (code & OutsideAbove) ? yMin : yMax;
       x = ox + (x - ox) * ((edge - oy) / (y - oy));
       y = edge;
     }
@@ -85,26 +85,26 @@ std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
 class Plotter {
  public:
   Plotter(QImage& image, const QRect& clip, QRgb color, int width)
-      : bits_(image.bits()),
-        stride_(image.bytesPerLine()),
-        clip_(clip),
-        color_(color),
-        before_((width - 1) / 2),
-        after_(width / 2) {}
+      : FBits(image.bits()),
+        FStride(image.bytesPerLine()),
+        FClip(clip),
+        FColor(color),
+        FBefore((width - 1) / 2),
+        FAfter(width / 2) {}
 
   // How far outside the clip rectangle a line pixel may lie and still reach
   // into it.
-  int Reach() const { return std::max(before_, after_); }
+  int Reach() const { return std::max(FBefore, FAfter); }
 
   void Plot(std::int64_t x, std::int64_t y) {
-    if (before_ == 0 && after_ == 0) {
-      if (x >= clip_.left() && x <= clip_.right() && y >= clip_.top() && y <= clip_.bottom()) Set(x, y);
+    if (FBefore == 0 && FAfter == 0) {
+      if (x >= FClip.left() && x <= FClip.right() && y >= FClip.top() && y <= FClip.bottom()) Set(x, y);
       return;
     }
-    const std::int64_t left = std::max<std::int64_t>(x - before_, clip_.left());
-    const std::int64_t right = std::min<std::int64_t>(x + after_, clip_.right());
-    const std::int64_t top = std::max<std::int64_t>(y - before_, clip_.top());
-    const std::int64_t bottom = std::min<std::int64_t>(y + after_, clip_.bottom());
+    const std::int64_t left = std::max<std::int64_t>(x - FBefore, FClip.left());
+    const std::int64_t right = std::min<std::int64_t>(x + FAfter, FClip.right());
+    const std::int64_t top = std::max<std::int64_t>(y - FBefore, FClip.top());
+    const std::int64_t bottom = std::min<std::int64_t>(y + FAfter, FClip.bottom());
     for (std::int64_t row = top; row <= bottom; ++row) {
       for (std::int64_t col = left; col <= right; ++col) Set(col, row);
     }
@@ -112,15 +112,15 @@ class Plotter {
 
  private:
   void Set(std::int64_t x, std::int64_t y) {
-    reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = color_;
+    reinterpret_cast<QRgb*>(FBits + y * FStride)[x] = FColor;
   }
 
-  uchar* bits_;
-  qsizetype stride_;
-  QRect clip_;
-  QRgb color_;
-  int before_;
-  int after_;
+  uchar* FBits;
+  qsizetype FStride;
+  QRect FClip;
+  QRgb FColor;
+  int FBefore;
+  int FAfter;
 };
 
 }  // namespace
@@ -131,14 +131,14 @@ void DrawClippedLine(QImage& image, const QRect& clipRect, double x0, double y0,
   const QRect clip = clipRect & image.rect();
   if (clip.isEmpty()) return;
   if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
-  x0 = std::clamp(x0, -kHuge, kHuge);
-  y0 = std::clamp(y0, -kHuge, kHuge);
-  x1 = std::clamp(x1, -kHuge, kHuge);
-  y1 = std::clamp(y1, -kHuge, kHuge);
-  if (!ClipToBox(x0, y0, x1, y1, clip.left() - kFar, clip.right() + kFar, clip.top() - kFar, clip.bottom() + kFar))
+  x0 = std::clamp(x0, -Huge, Huge);
+  y0 = std::clamp(y0, -Huge, Huge);
+  x1 = std::clamp(x1, -Huge, Huge);
+  y1 = std::clamp(y1, -Huge, Huge);
+  if (!ClipToBox(x0, y0, x1, y1, clip.left() - Far, clip.right() + Far, clip.top() - Far, clip.bottom() + Far))
     return;
 
-  Plotter plotter(image, clip, color, std::clamp(width, 1, kMaxWidth));
+  Plotter plotter(image, clip, color, std::clamp(width, 1, MaxWidth));
   const DashPattern pattern = PatternOf(style);
 
   // Work along the major axis, the one in which the line is longer, and

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/chart_binding.h"
+
 namespace quarnel {
 namespace {
 
@@ -46,16 +48,13 @@ bool HasRed(const QImage& image) {
 class ChartOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Window creation: the first reset, the ranges, ShowElements.
+    // Window creation: the first reset, then the start ranges.
     chart_ = std::make_unique<TLineChart>();
-    chart_->ClearElements();
-    chart_->AddPenMove(0, 0);
-    chart_->Scale1X().SetRangeHigh(10);
-    chart_->Scale1X().SetRangeLow(0);
-    chart_->Scale1X().SetRangeHigh(10);
-    chart_->Scale1Y().SetRangeLow(0);
-    chart_->Scale1Y().SetRangeHigh(3000);
-    chart_->ShowElements();
+    TChartBinding binding(chart_->Picture());
+    binding.ClearElements();
+    binding.AddPenMove(0, 0);
+    binding.SetHorizontalRangeHigh(10);
+    binding.ShowStartRanges(10);
     chart_->show();
     Settle();
     chart_->installEventFilter(&recorder_);
@@ -67,9 +66,7 @@ class ChartOnScreen : public ::testing::Test {
 
   // What the main window does for every step below 500.
   void Plot(int newSum) {
-    chart_->SetActiveLayer(1);
-    chart_->SetDataColor(Qt::red);
-    chart_->AddLine(step_ - 1, prevSum_, step_, newSum);
+    TChartBinding(chart_->Picture()).PlotSegment(step_ - 1, prevSum_, step_, newSum);
     prevSum_ = newSum;
     ++step_;
   }
@@ -94,29 +91,29 @@ TEST_F(ChartOnScreen, WhatEachOperationRepaints) {
     Expect expect;
   };
   const std::vector<Operation> operations = {
-      {"RangeLow", [](TLineChart& c) { c.Scale1Y().SetRangeLow(0); }, kWhole},
-      {"RangeHigh of an invisible scale", [](TLineChart& c) { c.Scale2X().SetRangeHigh(2); }, kWhole},
-      {"SetActiveLayer(1)", [](TLineChart& c) { c.SetActiveLayer(1); }, kWhole},
-      {"SetActiveLayer(2)", [](TLineChart& c) { c.SetActiveLayer(2); }, kWhole},
-      {"SetActiveLayer(0)", [](TLineChart& c) { c.SetActiveLayer(0); }, kNothing},
-      {"SetActiveLayer(3)", [](TLineChart& c) { c.SetActiveLayer(3); }, kNothing},
-      {"AddLine", [](TLineChart& c) { c.AddLine(1, 1, 2, 2); }, kNothing},
-      {"AddPenMove", [](TLineChart& c) { c.AddPenMove(1, 1); }, kNothing},
-      {"SetDataColor", [](TLineChart& c) { c.SetDataColor(Qt::red); }, kNothing},
-      {"ClearElements", [](TLineChart& c) { c.ClearElements(); }, kNothing},
-      {"ShowElements", [](TLineChart& c) { c.ShowElements(); }, kDataArea},
+      {"RangeLow", [](TLineChart& c) { c.Picture().Scale1Y().SetRangeLow(0); }, kWhole},
+      {"RangeHigh of an invisible scale", [](TLineChart& c) { c.Picture().Scale2X().SetRangeHigh(2); }, kWhole},
+      {"SetActiveLayer(1)", [](TLineChart& c) { c.Picture().SetActiveLayer(1); }, kWhole},
+      {"SetActiveLayer(2)", [](TLineChart& c) { c.Picture().SetActiveLayer(2); }, kWhole},
+      {"SetActiveLayer(0)", [](TLineChart& c) { c.Picture().SetActiveLayer(0); }, kNothing},
+      {"SetActiveLayer(3)", [](TLineChart& c) { c.Picture().SetActiveLayer(3); }, kNothing},
+      {"AddLine", [](TLineChart& c) { c.Picture().AddLine(1, 1, 2, 2); }, kNothing},
+      {"AddPenMove", [](TLineChart& c) { c.Picture().AddPenMove(1, 1); }, kNothing},
+      {"SetDataColor", [](TLineChart& c) { c.Picture().SetDataColor(Qt::red); }, kNothing},
+      {"ClearElements", [](TLineChart& c) { c.Picture().ClearElements(); }, kNothing},
+      {"ShowElements", [](TLineChart& c) { c.Picture().ShowElements(); }, kDataArea},
       {"SetActiveLayer without AutoRedraw",
        [](TLineChart& c) {
-         c.SetAutoRedraw(false);
-         c.SetActiveLayer(1);
-         c.SetAutoRedraw(true);
+         c.Picture().SetAutoRedraw(false);
+         c.Picture().SetActiveLayer(1);
+         c.Picture().SetAutoRedraw(true);
        },
        kNothing},
       {"ShowElements without AutoRedraw",
        [](TLineChart& c) {
-         c.SetAutoRedraw(false);
-         c.ShowElements();
-         c.SetAutoRedraw(true);
+         c.Picture().SetAutoRedraw(false);
+         c.Picture().ShowElements();
+         c.Picture().SetAutoRedraw(true);
        },
        kWhole},
   };
@@ -130,7 +127,7 @@ TEST_F(ChartOnScreen, WhatEachOperationRepaints) {
         break;
       case kDataArea:
         ASSERT_EQ(recorder_.regions.size(), 1u) << op.name;
-        EXPECT_EQ(recorder_.regions[0], QRegion(chart_->DataArea())) << op.name;
+        EXPECT_EQ(recorder_.regions[0], QRegion(chart_->Picture().DataArea())) << op.name;
         break;
       case kWhole:
         ASSERT_EQ(recorder_.regions.size(), 1u) << op.name;
@@ -146,7 +143,7 @@ TEST_F(ChartOnScreen, ANewSegmentAppearsAtTheNextPlot) {
     Plot(sums[i]);
     Settle();
     const QImage screen = Screen();
-    EXPECT_EQ(screen, chart_->Picture()) << "plot " << i;
+    EXPECT_EQ(screen, chart_->Picture().Image()) << "plot " << i;
     // The segment that ends at step i is still off screen ...
     EXPECT_NE(screen.pixel(EndOf(i, sums[i])), kRed) << "plot " << i;
     // ... the one of the plot before is on it.
@@ -159,17 +156,17 @@ TEST_F(ChartOnScreen, ANewSegmentAppearsAtTheNextPlot) {
 TEST_F(ChartOnScreen, ClearedChartStaysOnScreenUntilTheNextRepaint) {
   Plot(1000);
   Plot(2000);
-  chart_->ShowElements();
+  chart_->Picture().ShowElements();
   Settle();
   ASSERT_TRUE(HasRed(Screen()));
 
   // "new Setup": the reset clears, adds the pen move, writes the range.
-  chart_->ClearElements();
-  chart_->AddPenMove(0, 0);
+  chart_->Picture().ClearElements();
+  chart_->Picture().AddPenMove(0, 0);
   Settle();
   EXPECT_TRUE(HasRed(Screen()));
-  EXPECT_FALSE(HasRed(chart_->Picture()));
-  chart_->Scale1X().SetRangeHigh(10);
+  EXPECT_FALSE(HasRed(chart_->Picture().Image()));
+  chart_->Picture().Scale1X().SetRangeHigh(10);
   Settle();
   EXPECT_FALSE(HasRed(Screen()));
 }
@@ -186,8 +183,8 @@ TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
        }},
   };
   for (const auto& [name, request] : requests) {
-    chart_->ClearElements();
-    chart_->SetActiveLayer(1);
+    chart_->Picture().ClearElements();
+    chart_->Picture().SetActiveLayer(1);
     Settle();
     // Added after the last repaint: on no picture yet.
     Plot(1500);
@@ -197,10 +194,10 @@ TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
     request(*chart_);
     Settle();
     EXPECT_TRUE(HasRed(Screen())) << name;
-    EXPECT_EQ(Screen(), chart_->Picture()) << name;
+    EXPECT_EQ(Screen(), chart_->Picture().Image()) << name;
 
     // A store cleared without a repaint shows as empty at the next request.
-    chart_->ClearElements();
+    chart_->Picture().ClearElements();
     request(*chart_);
     Settle();
     EXPECT_FALSE(HasRed(Screen())) << name;
@@ -210,8 +207,28 @@ TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
 TEST_F(ChartOnScreen, GrabGivesThePicture) {
   Plot(1000);
   Plot(2000);
-  chart_->ShowElements();
-  EXPECT_EQ(chart_->grab().toImage().convertToFormat(QImage::Format_RGB32), chart_->Picture());
+  chart_->Picture().ShowElements();
+  EXPECT_EQ(chart_->grab().toImage().convertToFormat(QImage::Format_RGB32), chart_->Picture().Image());
+}
+
+// The batch runner's chart picture: the same requests on a picture that no
+// window shows, composed as a window-system repaint composes it.
+TEST_F(ChartOnScreen, TheWindowShowsWhatAPictureWithoutAScreenDraws) {
+  TChartPicture alone;
+  TChartBinding binding(alone);
+  binding.ClearElements();
+  binding.AddPenMove(0, 0);
+  binding.SetHorizontalRangeHigh(10);
+  binding.ShowStartRanges(10);
+  for (const int sum : {700, 1400, 2100}) {
+    binding.PlotSegment(step_ - 1, prevSum_, step_, sum);
+    Plot(sum);
+  }
+  Settle();
+  chart_->update();  // as when the window is uncovered
+  Settle();
+  alone.Compose();
+  EXPECT_EQ(Screen(), alone.Image());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/chart/scale_ticks.h"
+#include "render/chart/scale_ticks.h"
 
 #include <QLocale>
 
@@ -9,13 +9,13 @@ namespace quarnel {
 
 namespace {
 
-constexpr int kMaxMinTicks = 1000;
+constexpr int MaxMinTicks = 1000;
 // More ticks than this means the range is too narrow for its magnitude to be
 // resolved in doubles; such a scale gets no ticks at all.
-constexpr double kMaxTickCount = 100000.0;
-constexpr int kMaxDecimals = 15;
+constexpr double MaxTickCount = 100000.0;
+constexpr int MaxDecimals = 15;
 // Slack for quotients like 0.3 / 0.1 that miss a whole number by an ulp.
-constexpr double kSlack = 1e-9;
+constexpr double Slack = 1e-9;
 
 double Pow10(int e) { return std::pow(10.0, e); }
 
@@ -34,7 +34,7 @@ struct RoundStep {
 
 // The largest 1, 2 or 5 × 10^k that fits at least minTicks times into width.
 RoundStep ChooseStep(double width, int minTicks) {
-  const double limit = width / minTicks * (1.0 + kSlack);
+  const double limit = width / minTicks * (1.0 + Slack);
   // log10 may be an ulp off; starting one decade higher covers that.
   int exp = static_cast<int>(std::floor(std::log10(width / minTicks))) + 1;
   for (int decade = 0; decade < 4; ++decade, --exp) {
@@ -57,9 +57,9 @@ int Decade(double width) {
 // The multiples of `step` in [lo, hi]: the first index and how many, or
 // false when there are too many to draw.
 bool IndexRange(double lo, double hi, double step, double& first, int& count) {
-  first = std::ceil(lo / step - kSlack);
-  const double n = std::floor(hi / step + kSlack) - first + 1.0;
-  if (!std::isfinite(n) || n < 0.0 || n > kMaxTickCount) return false;
+  first = std::ceil(lo / step - Slack);
+  const double n = std::floor(hi / step + Slack) - first + 1.0;
+  if (!std::isfinite(n) || n < 0.0 || n > MaxTickCount) return false;
   count = static_cast<int>(n);
   return true;
 }
@@ -74,7 +74,7 @@ TScaleTicks ComputeScaleTicks(double low, double high, int minTicks, bool shortT
   const double width = hi - lo;
   // Below ~1e-290 the powers of ten run into the denormals.
   if (!std::isfinite(width) || !(width > 1e-290)) return ticks;
-  minTicks = std::clamp(minTicks, 1, kMaxMinTicks);
+  minTicks = std::clamp(minTicks, 1, MaxMinTicks);
 
   const RoundStep step = ChooseStep(width, minTicks);
   if (step.value <= 0.0) return ticks;
@@ -88,13 +88,13 @@ TScaleTicks ComputeScaleTicks(double low, double high, int minTicks, bool shortT
   for (int i = 0; i < count; ++i) ticks.labelled.push_back(TickValue(first + i, step.mant, step.exp));
 
   if (decPlaces >= 0) {
-    ticks.decimals = std::min(decPlaces, kMaxDecimals);
+    ticks.decimals = std::min(decPlaces, MaxDecimals);
   } else {
     // Two significant decimals below the range's leading digit, but never
     // fewer than the step itself needs to tell its labels apart.
     const int fromWidth = std::max(0, 2 - Decade(width));
     const int fromStep = std::max(0, -step.exp);
-    ticks.decimals = std::min(std::max(fromWidth, fromStep), kMaxDecimals);
+    ticks.decimals = std::min(std::max(fromWidth, fromStep), MaxDecimals);
   }
 
   if (shortTicks) {
@@ -115,7 +115,7 @@ TScaleTicks ComputeScaleTicks(double low, double high, int minTicks, bool shortT
 }
 
 QString FormatTickLabel(double value, int decimals) {
-  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  decimals = std::clamp(decimals, 0, MaxDecimals);
   QString text;
   if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
     // Fixed notation would run to hundreds of digits.

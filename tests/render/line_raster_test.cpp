@@ -1,4 +1,4 @@
-#include "ui/chart/line_raster.h"
+#include "render/chart/line_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OnePixel", 4.2, 4.4, 3.6, 3.7, {{4, 4}}},
         // Ends round to the nearest pixel, halves to the even one.
         LineCase{"RoundedEnds", 1.5, 2.5, 4.5, 2.49, {{2, 2}, {3, 2}, {4, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RasterLine, PolylineIsUnbrokenAndHitsEveryVertex) {
   std::mt19937 random(7);

@@ -1,9 +1,11 @@
 // The picture of the potential chart, checked pixel by pixel on the
-// composed image; the chart is set up as the main window does it.
-#include "ui/chart/line_chart.h"
+// composed image; the chart is set up as the run's set-up asks for it.
+#include "render/chart/chart_picture.h"
+#include "render/chart_binding.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPalette>
 
 #include <limits>
@@ -19,22 +21,19 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kRed = 0xFFFF0000;
 
-// Window creation: the first reset, then the ranges and ShowElements.
-std::unique_ptr<TLineChart> StartChart() {
-  auto chart = std::make_unique<TLineChart>();
-  chart->ClearElements();
-  chart->AddPenMove(0, 0);
-  chart->Scale1X().SetRangeHigh(500);
-  chart->Scale1X().SetRangeLow(0);
-  chart->Scale1X().SetRangeHigh(500);
-  chart->Scale1Y().SetRangeLow(0);
-  chart->Scale1Y().SetRangeHigh(3000);
-  chart->ShowElements();
+// The set-up: the first reset, then the start ranges.
+std::unique_ptr<TChartPicture> StartChart() {
+  auto chart = std::make_unique<TChartPicture>();
+  TChartBinding binding(*chart);
+  binding.ClearElements();
+  binding.AddPenMove(0, 0);
+  binding.SetHorizontalRangeHigh(500);
+  binding.ShowStartRanges(500);
   return chart;
 }
 
 // Adds a red line and shows it.
-void Draw(TLineChart& chart, double x1, double y1, double x2, double y2) {
+void Draw(TChartPicture& chart, double x1, double y1, double x2, double y2) {
   chart.SetDataColor(Qt::red);
   chart.AddLine(x1, y1, x2, y2);
   chart.ShowElements();
@@ -53,8 +52,8 @@ Pixels PixelsOf(const QImage& image, QRgb color) {
 }
 
 // The picture with the data area blotted out, to compare what lies around it.
-QImage Surroundings(const TLineChart& chart) {
-  QImage result = chart.Picture().copy();
+QImage Surroundings(const TChartPicture& chart) {
+  QImage result = chart.Image().copy();
   const QRect area = chart.DataArea();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) result.setPixel(x, y, 0xFF00FF00);
@@ -71,12 +70,12 @@ bool HasInk(const QImage& image, const QRect& rect, QRgb background) {
   return false;
 }
 
-TEST(LineChart, InitialSettings) {
-  TLineChart chart;
-  EXPECT_EQ(chart.size(), QSize(369, 320));
+TEST(ChartPicture, InitialSettings) {
+  TChartPicture chart;
+  EXPECT_EQ(chart.Size(), QSize(369, 320));
   EXPECT_EQ(chart.DataArea(), QRect(QPoint(50, 20), QPoint(349, 280)));
   EXPECT_EQ(chart.Caption(), "entire potential");
-  EXPECT_EQ(chart.WindColor(), chart.palette().color(QPalette::Button));
+  EXPECT_EQ(chart.WindColor(), QGuiApplication::palette().color(QPalette::Button));
   EXPECT_EQ(chart.ChartColor(), QColor(Qt::white));
   EXPECT_EQ(chart.ChartFrameColor(), QColor(Qt::black));
   EXPECT_EQ(chart.DataColor(), QColor(Qt::black));
@@ -88,12 +87,12 @@ TEST(LineChart, InitialSettings) {
   EXPECT_FALSE(chart.Scale2X().Visible());
   EXPECT_FALSE(chart.Scale2Y().Visible());
   EXPECT_TRUE(chart.Elements().empty());
-  EXPECT_EQ(chart.Picture().size(), QSize(369, 320));
+  EXPECT_EQ(chart.Image().size(), QSize(369, 320));
 }
 
-TEST(LineChart, FrameBackgroundAndAxes) {
+TEST(ChartPicture, FrameBackgroundAndAxes) {
   auto chart = StartChart();
-  const QImage& picture = chart->Picture();
+  const QImage& picture = chart->Image();
   const QRgb wind = chart->WindColor().rgb();
   for (int x = 50; x <= 349; ++x) {
     EXPECT_EQ(picture.pixel(x, 20), kBlack) << x;
@@ -115,9 +114,9 @@ TEST(LineChart, FrameBackgroundAndAxes) {
   EXPECT_EQ(picture.pixel(100, 10), wind);
 }
 
-TEST(LineChart, TicksStandAtTheirValues) {
+TEST(ChartPicture, TicksStandAtTheirValues) {
   auto chart = StartChart();
-  const QImage& picture = chart->Picture();
+  const QImage& picture = chart->Image();
   const QRgb wind = chart->WindColor().rgb();
 
   // Labelled ticks: 0..500 along the bottom, 0..3000 along the left.
@@ -160,10 +159,10 @@ TEST(LineChart, TicksStandAtTheirValues) {
   }
 }
 
-TEST(LineChart, CaptionEndsAtTheRightEdgeOfTheDataArea) {
+TEST(ChartPicture, CaptionEndsAtTheRightEdgeOfTheDataArea) {
   auto chart = StartChart();
   const QRgb wind = chart->WindColor().rgb();
-  const QImage& picture = chart->Picture();
+  const QImage& picture = chart->Image();
   // Right of the vertical scale's labels, above the data area.
   int rightmost = -1;
   for (int y = 0; y < 20; ++y) {
@@ -179,7 +178,7 @@ TEST(LineChart, CaptionEndsAtTheRightEdgeOfTheDataArea) {
   EXPECT_FALSE(HasInk(picture, QRect(60, 0, 140, 20), wind)) << "caption is right-justified";
 
   chart->SetCaption(QString());
-  EXPECT_FALSE(HasInk(chart->Picture(), QRect(60, 0, 309, 20), wind));
+  EXPECT_FALSE(HasInk(chart->Image(), QRect(60, 0, 309, 20), wind));
 }
 
 struct PointCase {
@@ -187,7 +186,7 @@ struct PointCase {
   int column, row;
 };
 
-TEST(LineChart, PointsLandWhereTheMappingPutsThem) {
+TEST(ChartPicture, PointsLandWhereTheMappingPutsThem) {
   // column = 50 + x·299/500, row = 280 − y·260/3000, rounded.
   for (const PointCase& c : {PointCase{0, 0, 50, 280}, PointCase{500, 3000, 349, 20}, PointCase{100, 1500, 110, 150},
                              PointCase{1, 1, 51, 280}, PointCase{499, 2999, 348, 20},
@@ -196,25 +195,25 @@ TEST(LineChart, PointsLandWhereTheMappingPutsThem) {
                              PointCase{250, 75, 200, 274}}) {
     auto chart = StartChart();
     Draw(*chart, c.x, c.y, c.x, c.y);
-    EXPECT_EQ(PixelsOf(chart->Picture(), kRed), (Pixels{{c.column, c.row}})) << c.x << "," << c.y;
+    EXPECT_EQ(PixelsOf(chart->Image(), kRed), (Pixels{{c.column, c.row}})) << c.x << "," << c.y;
   }
 }
 
-TEST(LineChart, LineCoversItsColumnsAndNothingElse) {
+TEST(ChartPicture, LineCoversItsColumnsAndNothingElse) {
   auto chart = StartChart();
   Draw(*chart, 100, 1500, 200, 1500);
   Pixels expected;
   for (int x = 110; x <= 170; ++x) expected.insert({x, 150});
-  EXPECT_EQ(PixelsOf(chart->Picture(), kRed), expected);
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed), expected);
 
   // Corner to corner, over the frame at both ends.
   auto diagonal = StartChart();
   Draw(*diagonal, 0, 0, 500, 3000);
-  EXPECT_EQ(diagonal->Picture().pixel(50, 280), kRed);
-  EXPECT_EQ(diagonal->Picture().pixel(349, 20), kRed);
+  EXPECT_EQ(diagonal->Image().pixel(50, 280), kRed);
+  EXPECT_EQ(diagonal->Image().pixel(349, 20), kRed);
 }
 
-TEST(LineChart, EveryPartOutsideTheDataAreaIsCutOff) {
+TEST(ChartPicture, EveryPartOutsideTheDataAreaIsCutOff) {
   struct Cut {
     const char* what;
     double xHigh;
@@ -232,7 +231,7 @@ TEST(LineChart, EveryPartOutsideTheDataAreaIsCutOff) {
     auto chart = StartChart();
     chart->Scale1X().SetRangeHigh(c.xHigh);
     Draw(*chart, c.x1, c.y1, c.x2, c.y2);
-    const Pixels red = PixelsOf(chart->Picture(), kRed);
+    const Pixels red = PixelsOf(chart->Image(), kRed);
     for (const auto& p : c.mustBeRed) EXPECT_TRUE(red.count(p)) << c.what << " " << p.first << "," << p.second;
     for (const auto& p : red) EXPECT_TRUE(chart->DataArea().contains(p.first, p.second)) << c.what;
     EXPECT_EQ(Surroundings(*chart), Surroundings(*reference)) << c.what;
@@ -240,18 +239,18 @@ TEST(LineChart, EveryPartOutsideTheDataAreaIsCutOff) {
   // Out of range at the top and the bottom: the line reaches the frame row.
   auto top = StartChart();
   Draw(*top, 100, 2000, 120, 5000);
-  EXPECT_EQ(PixelsOf(top->Picture().copy(0, 20, 369, 1), kRed).size(), 1u);
+  EXPECT_EQ(PixelsOf(top->Image().copy(0, 20, 369, 1), kRed).size(), 1u);
   auto bottom = StartChart();
   Draw(*bottom, 300, 1000, 320, -2000);
-  EXPECT_EQ(PixelsOf(bottom->Picture().copy(0, 280, 369, 1), kRed).size(), 1u);
+  EXPECT_EQ(PixelsOf(bottom->Image().copy(0, 280, 369, 1), kRed).size(), 1u);
 }
 
-TEST(LineChart, FirstSegmentShowsOnlyItsEndOnTheLeftFrame) {
+TEST(ChartPicture, FirstSegmentShowsOnlyItsEndOnTheLeftFrame) {
   auto reference = StartChart();
   auto chart = StartChart();
   // The first plot of a run: from (−1, 0) to (0, S).
   Draw(*chart, -1, 0, 0, 1500);
-  const Pixels red = PixelsOf(chart->Picture(), kRed);
+  const Pixels red = PixelsOf(chart->Image(), kRed);
   ASSERT_FALSE(red.empty());
   for (const auto& p : red) EXPECT_EQ(p.first, 50) << p.second;
   EXPECT_TRUE(red.count({50, 150}));
@@ -265,7 +264,7 @@ struct RangeCase {
   int column, row;
 };
 
-TEST(LineChart, ReversedAndCollapsedRanges) {
+TEST(ChartPicture, ReversedAndCollapsedRanges) {
   for (const RangeCase& c : {
            RangeCase{"x grows to the left", 500, 0, 0, 3000, 100, 1500, 289, 150},
            RangeCase{"x reversed, origin", 500, 0, 0, 3000, 0, 0, 349, 280},
@@ -281,7 +280,7 @@ TEST(LineChart, ReversedAndCollapsedRanges) {
     chart->Scale1Y().SetRangeLow(c.yLow);
     chart->Scale1Y().SetRangeHigh(c.yHigh);
     Draw(*chart, c.x, c.y, c.x, c.y);
-    EXPECT_EQ(PixelsOf(chart->Picture(), kRed), (Pixels{{c.column, c.row}})) << c.name;
+    EXPECT_EQ(PixelsOf(chart->Image(), kRed), (Pixels{{c.column, c.row}})) << c.name;
   }
 
   auto chart = StartChart();
@@ -292,34 +291,34 @@ TEST(LineChart, ReversedAndCollapsedRanges) {
   Draw(*chart, -1, 1500, 0, 1500);
   Pixels row;
   for (int x = 50; x <= 349; ++x) row.insert({x, 150});
-  EXPECT_EQ(PixelsOf(chart->Picture(), kRed), row);
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed), row);
 }
 
-TEST(LineChart, OverflowingRangeDrawsNoElementsAndNoTicks) {
+TEST(ChartPicture, OverflowingRangeDrawsNoElementsAndNoTicks) {
   auto chart = StartChart();
   chart->Scale1X().SetRangeLow(-1.7e308);
   chart->Scale1X().SetRangeHigh(1.7e308);
   Draw(*chart, 0, 1000, 1, 2000);
-  EXPECT_TRUE(PixelsOf(chart->Picture(), kRed).empty());
+  EXPECT_TRUE(PixelsOf(chart->Image(), kRed).empty());
   EXPECT_TRUE(chart->Scale1X().Ticks().labelled.empty());
 }
 
-TEST(LineChart, ActiveLayerOutsideOneAndTwoIsIgnored) {
+TEST(ChartPicture, ActiveLayerOutsideOneAndTwoIsIgnored) {
   auto chart = StartChart();
   chart->SetDataColor(Qt::red);
   chart->AddLine(100, 1500, 200, 1500);
-  const QImage before = chart->Picture().copy();
+  const QImage before = chart->Image().copy();
   for (int layer : {0, 3, -1}) {
     chart->SetActiveLayer(layer);
     EXPECT_EQ(chart->ActiveLayer(), 1);
-    EXPECT_EQ(chart->Picture(), before) << "repainted for layer " << layer;
+    EXPECT_EQ(chart->Image(), before) << "repainted for layer " << layer;
   }
   // A taken value repaints, and the line appears.
   chart->SetActiveLayer(1);
-  EXPECT_EQ(chart->Picture().pixel(140, 150), kRed);
+  EXPECT_EQ(chart->Image().pixel(140, 150), kRed);
 }
 
-TEST(LineChart, SecondLayerMapsThroughTheSecondScales) {
+TEST(ChartPicture, SecondLayerMapsThroughTheSecondScales) {
   auto chart = StartChart();
   chart->SetActiveLayer(2);
   chart->SetDataColor(Qt::red);
@@ -329,14 +328,14 @@ TEST(LineChart, SecondLayerMapsThroughTheSecondScales) {
   chart->SetDataColor(Qt::blue);
   chart->AddLine(100, 1500, 100, 1500);
   chart->ShowElements();
-  EXPECT_EQ(PixelsOf(chart->Picture(), kRed), (Pixels{{200, 150}}));
-  EXPECT_EQ(PixelsOf(chart->Picture(), QColor(Qt::blue).rgb()), (Pixels{{110, 150}}));
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed), (Pixels{{200, 150}}));
+  EXPECT_EQ(PixelsOf(chart->Image(), QColor(Qt::blue).rgb()), (Pixels{{110, 150}}));
   ASSERT_EQ(chart->Elements().size(), 3u);
-  EXPECT_EQ(chart->Elements()[1].layer, 2);
-  EXPECT_EQ(chart->Elements()[2].layer, 1);
+  EXPECT_EQ(chart->Elements()[1].Layer, 2);
+  EXPECT_EQ(chart->Elements()[2].Layer, 1);
 }
 
-TEST(LineChart, ElementsKeepThePenOfTheirTime) {
+TEST(ChartPicture, ElementsKeepThePenOfTheirTime) {
   auto chart = StartChart();
   chart->SetDataColor(Qt::red);
   chart->AddLine(0, 1500, 500, 1500);
@@ -346,58 +345,58 @@ TEST(LineChart, ElementsKeepThePenOfTheirTime) {
   chart->SetDataColor(Qt::green);  // affects nothing stored
   chart->ShowElements();
 
-  const std::vector<TLineChart::TElement>& e = chart->Elements();
+  const std::vector<TChartPicture::TElement>& e = chart->Elements();
   ASSERT_EQ(e.size(), 3u);
-  EXPECT_EQ(e[0].kind, TLineChart::TElement::Kind::PenMove);
-  EXPECT_EQ(e[0].color, kBlack);
-  EXPECT_EQ(e[1].kind, TLineChart::TElement::Kind::Line);
-  EXPECT_EQ(e[1].color, kRed);
-  EXPECT_EQ(e[1].lineWidth, 1);
-  EXPECT_EQ(e[2].color, QColor(Qt::blue).rgb());
-  EXPECT_EQ(e[2].lineWidth, 3);
-  EXPECT_EQ((std::vector<double>{e[1].x1, e[1].y1, e[1].x2, e[1].y2}), (std::vector<double>{0, 1500, 500, 1500}));
+  EXPECT_EQ(e[0].Kind, TChartPicture::TElement::TKind::PenMove);
+  EXPECT_EQ(e[0].Color, kBlack);
+  EXPECT_EQ(e[1].Kind, TChartPicture::TElement::TKind::Line);
+  EXPECT_EQ(e[1].Color, kRed);
+  EXPECT_EQ(e[1].LineWidth, 1);
+  EXPECT_EQ(e[2].Color, QColor(Qt::blue).rgb());
+  EXPECT_EQ(e[2].LineWidth, 3);
+  EXPECT_EQ((std::vector<double>{e[1].X1, e[1].Y1, e[1].X2, e[1].Y2}), (std::vector<double>{0, 1500, 500, 1500}));
 
-  const QImage& picture = chart->Picture();
+  const QImage& picture = chart->Image();
   EXPECT_EQ(picture.pixel(100, 150), kRed);
   // The later, wider line is drawn over the first one.
   for (int x = 199; x <= 201; ++x) EXPECT_EQ(picture.pixel(x, 150), QColor(Qt::blue).rgb()) << x;
   EXPECT_TRUE(PixelsOf(picture, QColor(Qt::green).rgb()).empty());
 }
 
-TEST(LineChart, ClearElementsBlanksTheDataAreaOffScreen) {
+TEST(ChartPicture, ClearElementsBlanksTheDataAreaOffScreen) {
   auto chart = StartChart();
-  const QImage blank = chart->Picture().copy();
+  const QImage blank = chart->Image().copy();
   Draw(*chart, 0, 0, 500, 3000);
-  ASSERT_NE(chart->Picture(), blank);
+  ASSERT_NE(chart->Image(), blank);
   chart->ClearElements();
   EXPECT_TRUE(chart->Elements().empty());
-  EXPECT_EQ(chart->Picture(), blank);
+  EXPECT_EQ(chart->Image(), blank);
 }
 
-TEST(LineChart, AutoRedrawOff) {
+TEST(ChartPicture, AutoRedrawOff) {
   auto chart = StartChart();
   chart->SetAutoRedraw(false);
   chart->SetDataColor(Qt::red);
   chart->AddLine(100, 1500, 200, 1500);
   chart->SetActiveLayer(1);
-  EXPECT_TRUE(PixelsOf(chart->Picture(), kRed).empty()) << "SetActiveLayer repainted";
+  EXPECT_TRUE(PixelsOf(chart->Image(), kRed).empty()) << "SetActiveLayer repainted";
   chart->ShowElements();
-  EXPECT_EQ(PixelsOf(chart->Picture(), kRed).size(), 61u);
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed).size(), 61u);
   chart->AddLine(100, 1000, 200, 1000);
   // Range writes repaint whatever AutoRedraw says.
   chart->Scale1Y().SetRangeHigh(3000);
-  EXPECT_EQ(PixelsOf(chart->Picture(), kRed).size(), 122u);
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed).size(), 122u);
 }
 
-TEST(LineChart, ResizedChartKeepsItsRims) {
+TEST(ChartPicture, ResizedChartKeepsItsRims) {
   auto chart = StartChart();
-  chart->resize(400, 300);
+  chart->Resize(QSize(400, 300));
   Draw(*chart, 500, 3000, 500, 3000);
-  EXPECT_EQ(chart->Picture().size(), QSize(400, 300));
+  EXPECT_EQ(chart->Image().size(), QSize(400, 300));
   EXPECT_EQ(chart->DataArea(), QRect(QPoint(50, 20), QPoint(380, 260)));
-  EXPECT_EQ(chart->Picture().pixel(380, 100), kBlack);
-  EXPECT_EQ(chart->Picture().pixel(100, 260), kBlack);
-  EXPECT_EQ(chart->Picture().pixel(380, 20), kRed);
+  EXPECT_EQ(chart->Image().pixel(380, 100), kBlack);
+  EXPECT_EQ(chart->Image().pixel(100, 260), kBlack);
+  EXPECT_EQ(chart->Image().pixel(380, 20), kRed);
 }
 
 }  // namespace

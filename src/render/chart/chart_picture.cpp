@@ -1,0 +1,303 @@
+#include "render/chart/chart_picture.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/chart/line_raster.h"
+
+namespace quarnel {
+
+namespace {
+
+// Scale geometry in pixels, measured outwards from the data area's frame.
+// The axis line lies right outside the frame; ticks continue beyond it.
+constexpr int LongTick = 5;
+constexpr int ShortTick = 2;
+constexpr int LabelGap = 2;      // between a long tick's end and its label
+constexpr int LabelSpacing = 4;  // least room between two labels
+
+// Data value to pixel along one axis: origin + (v − low) × span / (high − low),
+// in this order of operations, so that a point lands where the chart's
+// mapping rule puts it before rounding.
+struct TAxisMap {
+  TAxisMap(const TScaleProps& scale, double origin, double span)
+      : Low(scale.RangeLow()), Width(scale.RangeHigh() - scale.RangeLow()), Origin(origin), Span(span) {}
+
+  // A range that collapsed in floating point, or overflowed, maps nothing.
+  bool Valid() const { return Width != 0.0 && std::isfinite(Width); }
+  double operator()(double v) const { return Origin + (v - Low) * Span / Width; }
+
+  double Low;
+  double Width;
+  double Origin;
+  double Span;
+};
+
+TAxisMap HorizontalMap(const TScaleProps& scale, const QRect& area) {
+  return TAxisMap(scale, area.left(), area.right() - area.left());
+}
+
+// Rows grow downwards: the low end of the range sits on the bottom row.
+TAxisMap VerticalMap(const TScaleProps& scale, const QRect& area) {
+  return TAxisMap(scale, area.bottom(), -(area.bottom() - area.top()));
+}
+
+void FillRect(QImage& image, const QRect& rect, QRgb color) {
+  const QRect r = rect & image.rect();
+  if (r.isEmpty()) return;
+  // One row by hand, the others copied from it: memcpy beats a fill loop.
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  QRgb* first = reinterpret_cast<QRgb*>(bits + r.top() * stride) + r.left();
+  std::fill(first, first + r.width(), color);
+  for (int y = r.top() + 1; y <= r.bottom(); ++y) {
+    std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), first, r.width() * sizeof(QRgb));
+  }
+}
+
+}  // namespace
+
+TChartPicture::TChartPicture(QSize size)
+    : FScale1X(TScaleProps::Orientation::Horizontal, true, [this] { SettingsChanged(); }),
+      FScale1Y(TScaleProps::Orientation::Vertical, true, [this] { SettingsChanged(); }),
+      FScale2X(TScaleProps::Orientation::Horizontal, false, [this] { SettingsChanged(); }, QColor(0x80, 0, 0)),
+      FScale2Y(TScaleProps::Orientation::Vertical, false, [this] { SettingsChanged(); }, QColor(0x80, 0, 0)),
+      FCaption(QStringLiteral("entire potential")),
+      FWindColor(QGuiApplication::palette().color(QPalette::Button)),
+      FCaptionFont(DefaultChartFont()),
+      FSize(size) {
+  Compose();
+}
+
+// --- Elements ------------------------------------------------------------
+
+void TChartPicture::SetActiveLayer(int layer) {
+  if (layer != 1 && layer != 2) return;
+  FActiveLayer = layer;
+  if (FAutoRedraw) RepaintChart();
+}
+
+void TChartPicture::AddPenMove(double x, double y) {
+  TElement element;
+  element.X1 = x;
+  element.Y1 = y;
+  element.Color = FDataColor.rgb();
+  element.LineWidth = FLineWidth;
+  element.Layer = FActiveLayer;
+  FElements.push_back(element);
+}
+
+void TChartPicture::AddLine(double x1, double y1, double x2, double y2) {
+  AddPenMove(x1, y1);
+  TElement& element = FElements.back();
+  element.Kind = TElement::TKind::Line;
+  element.X2 = x2;
+  element.Y2 = y2;
+}
+
+void TChartPicture::ClearElements() {
+  FElements.clear();
+  // The picture only: the screen changes at the next repaint.
+  if (SurroundingsValid()) {
+    ComposeDataArea(false);
+  } else {
+    Compose();
+  }
+}
+
+void TChartPicture::ShowElements() {
+  if (FAutoRedraw && SurroundingsValid()) {
+    ComposeDataArea(true);
+    Show(DataArea());
+  } else {
+    RepaintChart();
+  }
+}
+
+// --- Settings --------------------------------------------------------------
+
+void TChartPicture::SetCaption(const QString& caption) {
+  FCaption = caption;
+  SettingsChanged();
+}
+
+void TChartPicture::SetWindColor(const QColor& color) {
+  FWindColor = color;
+  SettingsChanged();
+}
+
+void TChartPicture::SetTextColor(const QColor& color) {
+  FTextColor = color;
+  SettingsChanged();
+}
+
+void TChartPicture::SetCaptionFont(const QFont& font) {
+  FCaptionFont = font;
+  SettingsChanged();
+}
+
+void TChartPicture::Resize(QSize size) {
+  FSize = size;
+  FSurroundingsDirty = true;
+}
+
+QRect TChartPicture::DataArea() const {
+  return QRect(QPoint(LRim(), TRim()),
+               QPoint(FSize.width() - RRim() - ShadowWidth(), FSize.height() - BRim() - ShadowWidth()));
+}
+
+// --- Composition -------------------------------------------------------------
+
+bool TChartPicture::SurroundingsValid() const {
+  return !FSurroundingsDirty && !FImage.isNull() && FImage.size() == FSize;
+}
+
+void TChartPicture::Compose() {
+  if (FSize.isEmpty()) {
+    FImage = QImage();
+    return;
+  }
+  if (FImage.size() != FSize) {
+    FImage = QImage(FSize, QImage::Format_RGB32);
+    FSurroundingsDirty = true;
+  }
+  // Outside the data area the picture keeps what was drawn there last, so
+  // the caption and the scales are drawn only when they change: a plot's
+  // repaint then costs no more than the data area.
+  if (FSurroundingsDirty) ComposeSurroundings();
+  ComposeDataArea(true);
+}
+
+void TChartPicture::ComposeSurroundings() {
+  FImage.fill(FWindColor);
+  {
+    QPainter painter(&FImage);
+    if (!FCaption.isEmpty()) {
+      const int right = FSize.width() - RRim() - ShadowWidth() + CaptionPosX();
+      const int top = TRim() + CaptionPosY();
+      const QFontMetrics metrics(FCaptionFont);
+      const int textWidth = metrics.horizontalAdvance(FCaption);
+      painter.setFont(FCaptionFont);
+      painter.setPen(FTextColor);
+      painter.drawText(right + 1 - textWidth, top + metrics.ascent(), FCaption);
+    }
+    for (const TScaleProps* scale : {&FScale1X, &FScale1Y, &FScale2X, &FScale2Y}) {
+      if (scale->Visible()) DrawScale(painter, *scale);
+    }
+  }
+  FSurroundingsDirty = false;
+}
+
+void TChartPicture::DrawScale(QPainter& painter, const TScaleProps& scale) {
+  const QRect area = DataArea();
+  if (area.isEmpty()) return;
+  const QColor color = scale.ColorScale();
+  const bool horizontal = scale.GetOrientation() == TScaleProps::Orientation::Horizontal;
+  const TAxisMap map = horizontal ? HorizontalMap(scale, area) : VerticalMap(scale, area);
+
+  // Axis line right outside the frame; the two axes meet in the corner.
+  const int axisRow = area.bottom() + 1;
+  const int axisColumn = area.left() - 1;
+  if (horizontal) {
+    painter.fillRect(QRect(QPoint(axisColumn, axisRow), QPoint(area.right(), axisRow)), color);
+  } else {
+    painter.fillRect(QRect(QPoint(axisColumn, area.top()), QPoint(axisColumn, axisRow)), color);
+  }
+  if (!map.Valid()) return;
+
+  auto tick = [&](double value, int length) {
+    const double at = std::nearbyint(map(value));
+    if (!(at >= -1e6 && at <= 1e6)) return 0;
+    const int p = static_cast<int>(at);
+    if (horizontal) {
+      painter.fillRect(QRect(p, axisRow + 1, 1, length), color);
+    } else {
+      painter.fillRect(QRect(axisColumn - length, p, length, 1), color);
+    }
+    return p;
+  };
+
+  const TScaleTicks ticks = scale.Ticks();
+  for (double value : ticks.shortTicks) tick(value, ShortTick);
+
+  painter.setFont(scale.Font());
+  painter.setPen(color);
+  const QFontMetrics metrics(scale.Font());
+  // Labels that would run into the one before are left out.
+  bool first = true;
+  int lastLow = 0;
+  int lastHigh = 0;
+  for (double value : ticks.labelled) {
+    const int p = tick(value, LongTick);
+    const QString text = FormatTickLabel(value, ticks.decimals);
+    const int textWidth = metrics.horizontalAdvance(text);
+    int low = 0;
+    int high = 0;
+    QPoint baseline;
+    if (horizontal) {
+      low = p - textWidth / 2;
+      high = low + textWidth;
+      baseline = QPoint(low, axisRow + LongTick + LabelGap + 1 + metrics.ascent());
+    } else {
+      // Digits are centred on the tick by their cap height.
+      const int capHeight = metrics.capHeight();
+      low = p - capHeight / 2;
+      high = low + capHeight;
+      baseline = QPoint(axisColumn - LongTick - LabelGap - textWidth, high);
+    }
+    if (!first && low < lastHigh + LabelSpacing && high > lastLow - LabelSpacing) continue;
+    painter.drawText(baseline, text);
+    first = false;
+    lastLow = low;
+    lastHigh = high;
+  }
+}
+
+void TChartPicture::ComposeDataArea(bool withElements) {
+  const QRect area = DataArea();
+  if (FImage.isNull() || area.isEmpty()) return;
+  FillRect(FImage, area, ChartColor().rgb());
+  const QRgb frame = ChartFrameColor().rgb();
+  FillRect(FImage, QRect(area.topLeft(), area.topRight()), frame);
+  FillRect(FImage, QRect(area.bottomLeft(), area.bottomRight()), frame);
+  FillRect(FImage, QRect(area.topLeft(), area.bottomLeft()), frame);
+  FillRect(FImage, QRect(area.topRight(), area.bottomRight()), frame);
+  if (!withElements) return;
+
+  const TAxisMap columns[2] = {HorizontalMap(FScale1X, area), HorizontalMap(FScale2X, area)};
+  const TAxisMap rows[2] = {VerticalMap(FScale1Y, area), VerticalMap(FScale2Y, area)};
+  for (const TElement& element : FElements) {
+    // A pen move only sets the drawing position, which no later element uses.
+    if (element.Kind != TElement::TKind::Line) continue;
+    const TAxisMap& column = columns[element.Layer - 1];
+    const TAxisMap& row = rows[element.Layer - 1];
+    if (!column.Valid() || !row.Valid()) continue;
+    DrawClippedLine(FImage, area, column(element.X1), row(element.Y1), column(element.X2), row(element.Y2),
+                    element.Color, Qt::SolidLine, element.LineWidth);
+  }
+}
+
+// --- Repaints ----------------------------------------------------------------
+
+void TChartPicture::RepaintChart() {
+  Compose();
+  Show(FImage.rect());
+}
+
+void TChartPicture::SettingsChanged() {
+  FSurroundingsDirty = true;
+  // Nothing to repaint while the constructor is still setting up.
+  if (!FImage.isNull()) RepaintChart();
+}
+
+void TChartPicture::Show(const QRect& area) {
+  if (FScreen != nullptr) FScreen->Show(area);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,165 @@
+#pragma once
+// The potential chart as a picture: a line chart with a caption, two scales
+// and a store of drawing elements, composed into an image of the chart's
+// size. It knows the chart's repaint rules (which operation repaints what)
+// and says so to the screen it is shown on, if any; without one it is
+// simply a picture, as the batch runner draws it.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+#include "render/chart/scale_props.h"
+
+class QPainter;
+
+namespace quarnel {
+
+// Where a chart picture is shown.
+class TChartScreen {
+ public:
+  virtual ~TChartScreen() = default;
+  // The picture has been composed anew within `area`: show that part.
+  virtual void Show(const QRect& area) = 0;
+};
+
+class TChartPicture {
+ public:
+  // One entry of the element store, frozen with the pen in force when it was
+  // added.
+  struct TElement {
+    enum class TKind { PenMove, Line };
+    TKind Kind = TKind::PenMove;
+    double X1 = 0.0;
+    double Y1 = 0.0;
+    double X2 = 0.0;  // lines only
+    double Y2 = 0.0;
+    QRgb Color = 0;
+    int LineWidth = 1;
+    int Layer = 1;
+  };
+
+  // The window's chart: 369 × 320 pixels.
+  static constexpr QSize DefaultSize{369, 320};
+
+  explicit TChartPicture(QSize size = DefaultSize);
+  TChartPicture(const TChartPicture&) = delete;
+  TChartPicture& operator=(const TChartPicture&) = delete;
+
+  // Null: the picture is shown nowhere.
+  void SetScreen(TChartScreen* screen) { FScreen = screen; }
+
+  // The scales. Layer 1 maps through Scale1X and Scale1Y, layer 2 through
+  // Scale2X and Scale2Y. Writing a range repaints the whole chart at once.
+  TScaleProps& Scale1X() { return FScale1X; }
+  TScaleProps& Scale1Y() { return FScale1Y; }
+  TScaleProps& Scale2X() { return FScale2X; }
+  TScaleProps& Scale2Y() { return FScale2Y; }
+  const TScaleProps& Scale1X() const { return FScale1X; }
+  const TScaleProps& Scale1Y() const { return FScale1Y; }
+
+  // --- Drawing elements -------------------------------------------------
+
+  // Pen of later elements. None of these repaints.
+  QColor DataColor() const { return FDataColor; }
+  void SetDataColor(const QColor& color) { FDataColor = color; }
+  int LineWidth() const { return FLineWidth; }
+  void SetLineWidth(int width) { FLineWidth = width < 1 ? 1 : width; }
+
+  // The layer stamped on later elements, 1 or 2; other values are ignored.
+  // With AutoRedraw a taken value repaints the whole chart at once.
+  int ActiveLayer() const { return FActiveLayer; }
+  void SetActiveLayer(int layer);
+
+  // Append to the store without repainting.
+  void AddPenMove(double x, double y);
+  void AddLine(double x1, double y1, double x2, double y2);
+  // Empties the store and blanks the data area of the picture; the screen
+  // keeps what it shows until the next repaint.
+  void ClearElements();
+  // Draws the data area afresh with all elements and shows it (AutoRedraw),
+  // or repaints the whole chart (no AutoRedraw).
+  void ShowElements();
+  const std::vector<TElement>& Elements() const { return FElements; }
+
+  bool AutoRedraw() const { return FAutoRedraw; }
+  void SetAutoRedraw(bool on) { FAutoRedraw = on; }
+
+  // --- Layout and colours -------------------------------------------------
+
+  QString Caption() const { return FCaption; }
+  // Repaints the whole chart, as do the writes below.
+  void SetCaption(const QString& caption);
+  // Offset of the caption's right end from the right edge of the data area
+  // and of its top from the top edge of the data area.
+  int CaptionPosX() const { return 0; }
+  int CaptionPosY() const { return -16; }
+  int LRim() const { return 50; }
+  int RRim() const { return 20; }
+  int TRim() const { return 20; }
+  int BRim() const { return 40; }
+  // Only narrows the data area: no shadow is drawn.
+  int ShadowWidth() const { return 0; }
+
+  // Background around the data area, and the caption's colour and font:
+  // the window gives them from its palette and font.
+  QColor WindColor() const { return FWindColor; }
+  void SetWindColor(const QColor& color);
+  QColor TextColor() const { return FTextColor; }
+  void SetTextColor(const QColor& color);
+  QFont CaptionFont() const { return FCaptionFont; }
+  void SetCaptionFont(const QFont& font);
+  QColor ChartColor() const { return Qt::white; }
+  QColor ChartFrameColor() const { return Qt::black; }
+
+  QSize Size() const { return FSize; }
+  void Resize(QSize size);
+
+  // --- The picture -------------------------------------------------------
+
+  // Pixel rectangle of the data area, frame included.
+  QRect DataArea() const;
+  // The picture as last composed.
+  const QImage& Image() const { return FImage; }
+  // The whole chart from the element store, as a repaint that the window
+  // system asks for draws it.
+  void Compose();
+  // True when the picture has the chart's size and up-to-date surroundings,
+  // so that redrawing the data area alone completes it.
+  bool SurroundingsValid() const;
+
+ private:
+  void ComposeSurroundings();
+  void ComposeDataArea(bool withElements);
+  void DrawScale(QPainter& painter, const TScaleProps& scale);
+  void RepaintChart();
+  void SettingsChanged();
+  void Show(const QRect& area);
+
+  TChartScreen* FScreen = nullptr;
+  TScaleProps FScale1X;
+  TScaleProps FScale1Y;
+  TScaleProps FScale2X;
+  TScaleProps FScale2Y;
+
+  std::vector<TElement> FElements;
+  QColor FDataColor = Qt::black;
+  int FLineWidth = 1;
+  int FActiveLayer = 1;
+  bool FAutoRedraw = true;
+
+  QString FCaption;
+  QColor FWindColor;
+  QColor FTextColor = Qt::black;
+  QFont FCaptionFont;
+  QSize FSize;
+
+  QImage FImage;
+  bool FSurroundingsDirty = true;
+};
+
+}  // namespace quarnel
