@@ -32,6 +32,22 @@ void BM_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 
+// A full step spread over threads: lattice side, threads. Wall time, since
+// the work is not all on the timing thread.
+void BM_StepThreads(benchmark::State& state) {
+  const auto cells = static_cast<std::int32_t>(state.range(0));
+  TBenchRun bench(cells);
+  bench.Run.SetThreads(static_cast<int>(state.range(1)));
+  for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) bench.Run.Step();
+  for (auto _ : state) bench.Run.Step();
+  PerCell(state, std::int64_t{cells} * cells);
+}
+BENCHMARK(BM_StepThreads)
+    ->ArgsProduct({{101, 401, 801}, {1, 2}})
+    ->ArgNames({"side", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The four diffusion sub-steps of that step alone.
 void BM_StepDiffusion(benchmark::State& state) {
   TBenchRun bench(101);

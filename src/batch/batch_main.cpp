@@ -10,6 +10,8 @@
 #include <fstream>
 #include <optional>
 
+#include <QThread>
+
 #include "batch/batch_outputs.h"
 #include "batch/batch_run.h"
 #include "batch/chart_png.h"
@@ -130,6 +132,7 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   }
 
   TBatchRun run(options, options.DecimalSymbol.value_or(io.RegionalDecimalSymbol));
+  run.Simulation().SetThreads(options.Threads.value_or(QThread::idealThreadCount()));
   // A set-up cut short leaves no run to write anything of.
   try {
     run.SetUp();

@@ -107,6 +107,17 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                      }
                      options.Seed = *seed;
                    }});
+  table.push_back({"--threads", "N",
+                   "threads a step is spread over, 1 to " + std::to_string(MaxThreads) +
+                       " (default: every core the process may use); the results are the same for any number",
+                   [](TBatchOptions& options, std::string_view text) {
+                     const auto threads = ParseCount<int>(text, 1, MaxThreads);
+                     if (!threads) {
+                       throw EUsageError("--threads wants a number from 1 to " + std::to_string(MaxThreads) +
+                                         ", not '" + std::string(text) + "'");
+                     }
+                     options.Threads = *threads;
+                   }});
   table.push_back({"--lattice", "COLSxROWS",
                    "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
                    [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }});

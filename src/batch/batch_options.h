@@ -15,6 +15,7 @@ namespace quarnel::batch {
 // Beyond this a lattice's picture (4 pixels per cell) and its arrays stop
 // being sane to hold in memory.
 constexpr std::int32_t MaxLatticeSide = 10000;
+constexpr int MaxThreads = 256;
 
 struct TBatchOptions {
   std::int32_t Steps = 500;
@@ -26,6 +27,8 @@ struct TBatchOptions {
   std::optional<std::string> DecimalSymbol;
   // Unset: seeds from the clock, as the window takes them.
   std::optional<std::uint64_t> Seed;
+  // Unset: every core the process may use.
+  std::optional<int> Threads;
   std::int32_t Columns = 101;
   std::int32_t Rows = 101;
   // Empty: not asked for. "-" is standard output for the text outputs.

@@ -8,15 +8,22 @@ void TSimulation::ApplyAging() {
   // Read first and always, so an invalid text stops every step.
   const std::int32_t DeathAge = ReadInteger(FParameters, TField::E_death);
   if (!FParameters.IsChecked(TCheckBox::Cb_aging)) return;
-  for (TCell& cell : FLattice.CellList()) {
-    // Liquid cells too: one that never solidified has the step count as age.
-    cell.Age = WrapSub(StepCount, cell.BirthStep);
-    if (cell.Age > DeathAge) {
-      cell.Age = 0;
-      cell.Potential = 0;
-      cell.SetState(0);
+  std::vector<TCell>& cells = FLattice.CellList();
+  const int parts = FPool->Size();
+  // Every cell on its own: the parts are independent.
+  FPool->Run([&](int part) {
+    const TPartRange range = PartOf(cells.size(), part, parts);
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+      TCell& cell = cells[i];
+      // Liquid cells too: one that never solidified has the step count as age.
+      cell.Age = WrapSub(StepCount, cell.BirthStep);
+      if (cell.Age > DeathAge) {
+        cell.Age = 0;
+        cell.Potential = 0;
+        cell.SetState(0);
+      }
     }
-  }
+  });
 }
 
 }  // namespace quarnel

@@ -13,6 +13,7 @@
 #include "model/diffusion.h"
 
 #include "model/errors.h"
+#include "model/thread_pool.h"
 
 namespace quarnel {
 
@@ -63,11 +64,12 @@ long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours
   throw EOverflow();
 }
 
-// All cells' sums into sums; false when one of them overflowed.
+// The sums of the cells in [begin, end); false when one of them overflowed.
 template <bool MayMeetItself>
-bool AccumulateAll(const long double* potentials, const TLattice& lattice, long double* sums) {
+bool AccumulateRange(const long double* potentials, const TLattice& lattice, long double* sums, std::size_t begin,
+                     std::size_t end) {
   long double overflowed = 0;
-  for (std::size_t i = 0; i < lattice.Count(); ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     const long double delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentials);
     overflowed = (delta - delta) + overflowed;
     sums[i] = delta;
@@ -90,40 +92,62 @@ bool AccumulateAll(const long double* potentials, const TLattice& lattice, long 
 
 }  // namespace
 
-void TDiffusion::DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps) {
+void TDiffusion::DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps,
+                             TThreadPool& pool) {
   std::vector<TCell>& cells = lattice.CellList();
   std::vector<long double>& deltas = lattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
+  const int parts = pool.Size();
+  FPotentials.resize(count);
+  FDeltaSums.resize(count);
 
   // The stencil reads every potential nine times: gather them densely
   // first, copied as bytes, which is cheaper than through the FPU. The copy
   // also keeps the potentials from before the second pass.
-  FPotentials.resize(count);
-  for (std::size_t i = 0; i < count; ++i) std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(long double));
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+      std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(long double));
+    }
+  });
 
   // The sums go to a second buffer that takes the deltas' place once the
-  // pass has gone through.
-  FDeltaSums.resize(count);
-  const bool finite = lattice.ColCount() == 1 || lattice.RowCount() == 1
-                          ? AccumulateAll<true>(FPotentials.data(), lattice, FDeltaSums.data())
-                          : AccumulateAll<false>(FPotentials.data(), lattice, FDeltaSums.data());
-  if (!finite) StopAtOverflow(FPotentials.data(), lattice, FDeltaSums, deltas);
+  // pass has gone through. Each sum reads only the gathered potentials, so
+  // the parts are independent.
+  std::vector<TPartFlag>& finite = FFinite;
+  finite.resize(static_cast<std::size_t>(parts));
+  const bool thin = lattice.ColCount() == 1 || lattice.RowCount() == 1;
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    finite[static_cast<std::size_t>(part)].Value =
+        thin ? AccumulateRange<true>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End)
+             : AccumulateRange<false>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End);
+  });
+  for (const TPartFlag& flag : finite) {
+    if (!flag.Value) StopAtOverflow(FPotentials.data(), lattice, FDeltaSums, deltas);
+  }
   deltas.swap(FDeltaSums);
 
   // The same factor for every cell; DiffusionSteps is at least 1 here.
   const long double DiffusionFactor = static_cast<long double>(DiffusionConst) / DiffusionSteps;
-  long double overflowed = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const long double potential = DiffusionFactor * deltas[i] + FPotentials[i];
-    overflowed = (potential - potential) + overflowed;
-    cells[i].Potential = potential;
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    long double overflowed = 0;
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+      const long double potential = DiffusionFactor * deltas[i] + FPotentials[i];
+      overflowed = (potential - potential) + overflowed;
+      cells[i].Potential = potential;
+    }
+    finite[static_cast<std::size_t>(part)].Value = overflowed == 0;
+  });
+  for (const TPartFlag& flag : finite) {
+    if (flag.Value) continue;
+    // Stopped at the first overflow, the cells from it on keep their potentials.
+    std::size_t i = 0;
+    while (std::isfinite(cells[i].Potential)) ++i;
+    for (; i < count; ++i) cells[i].Potential = FPotentials[i];
+    throw EOverflow();
   }
-  if (overflowed == 0) return;
-  // Stopped at the first overflow, the cells from it on keep their potentials.
-  std::size_t i = 0;
-  while (std::isfinite(cells[i].Potential)) ++i;
-  for (; i < count; ++i) cells[i].Potential = FPotentials[i];
-  throw EOverflow();
 }
 
 }  // namespace quarnel

@@ -11,13 +11,22 @@ namespace quarnel {
 // Nearest integer, ties to even, through a 64-bit integer whose low 32 bits
 // are kept. A value whose rounding falls outside the 64-bit range (or NaN)
 // throws EInvalidOp. Inline: the recolouring rounds every cell.
-inline std::int32_t Round(long double value) {
+inline bool RoundsInRange(long double value) {
   // Below 2^63 the 80-bit values step by 1/2 at most, so 2^63 - 1/2 is the
   // first value whose rounding (a tie, to the even 2^63) leaves the range;
   // every value from -2^63 on rounds into it. NaN fails both tests.
-  if (!(value >= -0x1p63L && value < 0x1p63L - 0.5L)) ThrowInvalidOp();
+  return value >= -0x1p63L && value < 0x1p63L - 0.5L;
+}
+
+// Round for a value that RoundsInRange.
+inline std::int32_t RoundInRange(long double value) {
   const long long wide = std::llrintl(value);  // to nearest, ties to even
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
+}
+
+inline std::int32_t Round(long double value) {
+  if (!RoundsInRange(value)) ThrowInvalidOp();
+  return RoundInRange(value);
 }
 
 // Rounds an extended value to double; throws EOverflow when it is too large

@@ -11,7 +11,11 @@ constexpr int RandomSeeds = 4;
 }  // namespace
 
 TSimulation::TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds)
-    : FParameters(parameters), FChart(chart), FSeeds(seeds) {}
+    : FParameters(parameters), FChart(chart), FSeeds(seeds), FPool(std::make_unique<TThreadPool>(1)) {}
+
+void TSimulation::SetThreads(int threads) {
+  if (threads != FPool->Size()) FPool = std::make_unique<TThreadPool>(threads);
+}
 
 void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight) {
   const std::int32_t colCount = Round(static_cast<long double>(panelWidth) / CellPitch);
@@ -91,7 +95,8 @@ void TSimulation::GrowCrystal() {
   const double InterfaceSize = ReadReal(FParameters, TField::E_interf);
   const double NoiseAmplitude = ReadReal(FParameters, TField::E_noise);
   Reseed();
-  FSolidification.GrowCrystal(FLattice, FRandom, {Threshold, InterfaceSize, NoiseAmplitude, InterfaceConst}, StepCount);
+  FSolidification.GrowCrystal(FLattice, FRandom, {Threshold, InterfaceSize, NoiseAmplitude, InterfaceConst}, StepCount,
+                              *FPool);
 }
 
 void TSimulation::SeedCell(TCell& cell) {

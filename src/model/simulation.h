@@ -13,6 +13,7 @@
 #include "model/parameters.h"
 #include "model/random_source.h"
 #include "model/solidification.h"
+#include "model/thread_pool.h"
 
 namespace quarnel {
 
@@ -22,6 +23,11 @@ constexpr std::int32_t PlottedSteps = 500;
 class TSimulation {
  public:
   TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds);
+
+  // The threads a step is spread over (1 at first). The results are the
+  // same for every count.
+  void SetThreads(int threads);
+  int Threads() const { return FPool->Size(); }
 
   // The model's share of window creation, in its order: lattice size from
   // the drawing panel, StepCount 0, the setup fields, the arrays, the
@@ -42,7 +48,7 @@ class TSimulation {
   // The stages, each one pass (or two) over the lattice in scan order.
   void ResetLattice();
   void ApplyAging();
-  void DiffuseOnce() { FDiffusion.DiffuseOnce(FLattice, DiffusionConst, DiffusionSteps); }
+  void DiffuseOnce() { FDiffusion.DiffuseOnce(FLattice, DiffusionConst, DiffusionSteps, *FPool); }
   void RecolourCells();
   void GrowCrystal();
   TSolidNeighbours CountSolidNeighbours(std::int32_t column, std::int32_t row) const {
@@ -79,8 +85,17 @@ class TSimulation {
   TRandom FRandom;
   TLattice FLattice;
   std::optional<TLatticePicture> FPicture;
+  std::unique_ptr<TThreadPool> FPool;
   TDiffusion FDiffusion;
   TSolidification FSolidification;
+  // The recolouring's grays before they are set, and where each part of it
+  // failed first (Index: none when it is past the last cell).
+  struct alignas(64) TPartFault {
+    std::size_t Index = static_cast<std::size_t>(-1);
+    int Kind = 0;
+  };
+  std::vector<std::int32_t> FGrays;
+  std::vector<TPartFault> FGrayFaults;
 };
 
 }  // namespace quarnel

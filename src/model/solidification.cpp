@@ -27,41 +27,61 @@ TSolidNeighbours CountSolidNeighbours(const TLattice& lattice, std::int32_t colu
 }
 
 void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGrowthLimits& limits,
-                                  std::int32_t StepCount) {
+                                  std::int32_t StepCount, TThreadPool& pool) {
   std::vector<TCell>& cells = lattice.CellList();
   std::vector<std::int32_t>& marks = lattice.GrowthMarkList();
-  // The neighbour counts read the states densely instead of across whole cells.
-  FStates.resize(cells.size());
-  for (std::size_t i = 0; i < cells.size(); ++i) FStates[i] = cells[i].State();
-  const auto stateOf = [this](std::size_t i) { return FStates[i]; };
-  // Flat indices run in scan order, which the random numbers follow.
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (FStates[i] != 0) continue;
-    const TSolidNeighbours solid = CountSolid(lattice.Neighbours(i), stateOf);
-    if (!(solid.SolidNeighbourWeight > 0)) continue;
-    const long double rnd = random.Real();
-    // Each operation rounds to 80 bits, in this order.
-    const long double t1 = rnd * 2;
-    const long double t2 = t1 - 1;
-    const long double t3 = t2 * limits.NoiseAmplitude;
-    const long double t4 = t3 + 1;
-    const long double t5 = t4 * limits.Threshold;
-    const long double u1 = solid.SolidNeighbourCount * static_cast<long double>(limits.InterfaceConst);
-    const long double u2 = solid.SolidNeighbourWeight - u1;
-    const long double u3 = u2 * limits.InterfaceSize;
-    const long double SolidificationLimit = t5 + u3;
-    if (cells[i].Potential <= SolidificationLimit) marks[i] = 1;
+  const std::size_t count = cells.size();
+  const int parts = pool.Size();
+  // The neighbour counts read the states densely instead of across whole
+  // cells, all of them as they were at the start of the stage.
+  FStates.resize(count);
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    for (std::size_t i = range.Begin; i < range.End; ++i) FStates[i] = cells[i].State();
+  });
+  FCandidates.resize(static_cast<std::size_t>(parts));
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    std::vector<TCandidate>& candidates = FCandidates[static_cast<std::size_t>(part)].List;
+    candidates.clear();
+    const auto stateOf = [this](std::size_t i) { return FStates[i]; };
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+      if (FStates[i] != 0) continue;
+      const TSolidNeighbours solid = CountSolid(lattice.Neighbours(i), stateOf);
+      if (solid.SolidNeighbourWeight > 0) candidates.push_back({i, solid});
+    }
+  });
+
+  // The parts lie in scan order, which the random numbers follow.
+  for (const TCandidates& part : FCandidates) {
+    for (const TCandidate& candidate : part.List) {
+      const long double rnd = random.Real();
+      // Each operation rounds to 80 bits, in this order.
+      const long double t1 = rnd * 2;
+      const long double t2 = t1 - 1;
+      const long double t3 = t2 * limits.NoiseAmplitude;
+      const long double t4 = t3 + 1;
+      const long double t5 = t4 * limits.Threshold;
+      const long double u1 = candidate.Solid.SolidNeighbourCount * static_cast<long double>(limits.InterfaceConst);
+      const long double u2 = candidate.Solid.SolidNeighbourWeight - u1;
+      const long double u3 = u2 * limits.InterfaceSize;
+      const long double SolidificationLimit = t5 + u3;
+      if (cells[candidate.Index].Potential <= SolidificationLimit) marks[candidate.Index] = 1;
+    }
   }
 
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (marks[i] != 1) continue;
-    TCell& cell = cells[i];
-    cell.SetState(1);
-    cell.Potential = cell.Potential + 1;  // the latent heat of the cell
-    cell.BirthStep = StepCount;
-    cell.Age = 0;
-    marks[i] = 0;
-  }
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+      if (marks[i] != 1) continue;
+      TCell& cell = cells[i];
+      cell.SetState(1);
+      cell.Potential = cell.Potential + 1;  // the latent heat of the cell
+      cell.BirthStep = StepCount;
+      cell.Age = 0;
+      marks[i] = 0;
+    }
+  });
 }
 
 }  // namespace quarnel

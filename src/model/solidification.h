@@ -7,6 +7,7 @@
 
 #include "model/lattice.h"
 #include "model/random_source.h"
+#include "model/thread_pool.h"
 
 namespace quarnel {
 
@@ -33,11 +34,26 @@ struct TGrowthLimits {
 class TSolidification {
  public:
   // The marking pass draws one random number per candidate, in scan order;
-  // the cells that pass freeze together, born at StepCount.
-  void GrowCrystal(TLattice& lattice, TRandom& random, const TGrowthLimits& limits, std::int32_t StepCount);
+  // the cells that pass freeze together, born at StepCount. The counting of
+  // neighbours and the freezing are split over the pool's threads; the
+  // draws stay with the caller, in scan order.
+  void GrowCrystal(TLattice& lattice, TRandom& random, const TGrowthLimits& limits, std::int32_t StepCount,
+                   TThreadPool& pool);
 
  private:
+  // A liquid cell with a solid neighbour: where it is and what surrounds it.
+  struct TCandidate {
+    std::size_t Index;
+    TSolidNeighbours Solid;
+  };
+  // The candidates of one part, in scan order; each list on cache lines of
+  // its own.
+  struct alignas(64) TCandidates {
+    std::vector<TCandidate> List;
+  };
+
   std::vector<std::int32_t> FStates;  // dense copy of the states for the neighbour counts
+  std::vector<TCandidates> FCandidates;
 };
 
 }  // namespace quarnel

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QThread>
 #include <QTimer>
 
 #include "ui/chart/line_chart.h"
@@ -72,6 +73,7 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   CreateComponents();
   FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
   FSimulation = std::make_unique<TSimulation>(static_cast<TParameterSource&>(*this), *FChartBinding, FSeeds);
+  FSimulation->SetThreads(QThread::idealThreadCount());
   ConnectEvents();
   FErrors.Run([this] { FormCreate(); });
 }

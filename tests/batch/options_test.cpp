@@ -64,6 +64,8 @@ TEST(BatchOptions, NumbersAndSwitches) {
   EXPECT_EQ(options.DecimalSymbol, ",");
 
   EXPECT_EQ(Parse({"--steps=2147483647"}).Steps, 2147483647);
+  EXPECT_EQ(Parse({"--threads", "3"}).Threads, 3);
+  EXPECT_FALSE(Parse({}).Threads.has_value());
   EXPECT_EQ(Parse({"--decimal-symbol", "\xD9\xAB"}).DecimalSymbol, "\xD9\xAB");  // Arabic decimal separator
   const TBatchOptions lattice = Parse({"--lattice=640x480"});
   EXPECT_EQ(lattice.Columns, 640);
@@ -95,6 +97,9 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
       {"--steps", "5x"},
       {"--steps", "2147483648"},
       {"--steps", "0x10"},
+      {"--threads", "0"},
+      {"--threads", "257"},
+      {"--threads", "two"},
       {"--seed", "-1"},
       {"--seed", "18446744073709551616"},
       {"--seed", ""},
@@ -128,7 +133,7 @@ TEST(BatchOptions, UsageNamesEveryOption) {
   const std::string usage = Usage(".");
   for (const char* name : {"--steps", "--iterations", "--diffusion", "--interface-const", "--death-age",
                            "--threshold", "--interface-size", "--noise", "--multiplier", "--aging", "--random-seed",
-                           "--field", "--decimal-symbol", "--seed", "--lattice", "--dump", "--trace", "--csv", "--png",
+                           "--field", "--decimal-symbol", "--seed", "--threads", "--lattice", "--dump", "--trace", "--csv", "--png",
                            "--chart-png"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }

@@ -148,6 +148,19 @@ TEST_F(ToolTest, TheSameSeedRepeatsTheRun) {
   EXPECT_NE(clock1.Out, clock2.Out);
 }
 
+TEST_F(ToolTest, TheThreadCountChangesNoOutput) {
+  const auto args =
+      With(Small, {"--random-seed", "--seed", "5", "--dump", "-", "--trace", "t.txt", "--png", "p.png", "--csv", "c.csv"});
+  const auto one = Run(With(args, {"--threads", "1"}));
+  ASSERT_EQ(one.ExitCode, 0) << one.Err;
+  const std::string files = Read("t.txt") + Read("p.png") + Read("c.csv");
+  for (const char* threads : {"2", "3", "8"}) {
+    const auto more = Run(With(args, {"--threads", threads}));
+    EXPECT_EQ(more.Out, one.Out) << threads;
+    EXPECT_EQ(Read("t.txt") + Read("p.png") + Read("c.csv"), files) << threads;
+  }
+}
+
 TEST_F(ToolTest, ADeterministicRunIsTheModelsRun) {
   // Noise 0 and a centre seed: the random numbers change nothing, so even
   // runs seeded from the clock agree, with each other and with the model.

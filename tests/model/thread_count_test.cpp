@@ -1,0 +1,179 @@
+// The number of threads decides nothing: every run, every failure and the
+// state a failure leaves are the same for 1, 2, 3 and 8 threads.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <string>
+
+#include "model/errors.h"
+#include "model_fixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+// Everything a run leaves: every cell's exact state, the scratch arrays,
+// the picture, the chart's requests and the error that ended it.
+struct TOutcome {
+  std::string Error;
+  std::string State;
+  std::vector<std::string> Chart;
+
+  bool operator==(const TOutcome&) const = default;
+};
+
+void Append(std::string& text, const void* data, std::size_t size) {
+  text.append(static_cast<const char*>(data), size);
+}
+
+struct TScenario {
+  const char* Name;
+  std::int32_t Columns;
+  std::int32_t Rows;
+  std::function<void(TRecordingParameters&)> Texts;
+  // What is done with the run once it is set up; may throw.
+  std::function<void(TSimulation&)> Run;
+};
+
+void PrintTo(const TScenario& scenario, std::ostream* out) { *out << scenario.Name; }
+
+TOutcome Outcome(const TScenario& scenario, int threads) {
+  TRecordingParameters parameters;
+  if (scenario.Texts) scenario.Texts(parameters);
+  TRecordingChart chart;
+  TSequenceSeedSource seeds(2024);
+  TSimulation run(parameters, chart, seeds);
+  run.SetThreads(threads);
+  run.SetUpLattice(scenario.Columns, scenario.Rows);
+  TOutcome outcome;
+  try {
+    scenario.Run(run);
+  } catch (const Exception& error) {
+    outcome.Error = error.what();
+  }
+  TLattice& lattice = run.Lattice();
+  for (std::size_t i = 0; i < lattice.Count(); ++i) {
+    const TCell& cell = lattice.CellList()[i];
+    Append(outcome.State, &cell.Potential, 10);  // the 80 significant bits
+    const std::int32_t values[] = {cell.State(), cell.BirthStep, cell.Age, cell.GrayLevel,
+                                   lattice.GrowthMarkList()[i]};
+    Append(outcome.State, values, sizeof values);
+    Append(outcome.State, &lattice.DiffusionDeltaList()[i], 10);
+  }
+  const TLatticePicture& picture = *run.Picture();
+  Append(outcome.State, picture.Pixels(),
+         sizeof(std::uint32_t) * static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()));
+  outcome.Chart = chart.Requests;
+  return outcome;
+}
+
+void Steps(TSimulation& run, int steps) {
+  for (int i = 0; i < steps; ++i) run.Step();
+}
+
+// Sets the cells at the given flat indices to a potential.
+void Put(TSimulation& run, std::initializer_list<std::size_t> cells, long double potential) {
+  for (std::size_t i : cells) run.Lattice().CellList()[i].Potential = potential;
+}
+
+class ThreadCountTest : public ::testing::TestWithParam<TScenario> {};
+
+TEST_P(ThreadCountTest, GivesTheOneThreadOutcome) {
+  const TOutcome single = Outcome(GetParam(), 1);
+  for (int threads : {2, 3, 8}) EXPECT_TRUE(Outcome(GetParam(), threads) == single) << threads << " threads";
+}
+
+const TScenario Scenarios[] = {
+    {"NoisyRun", 101, 101, {}, [](TSimulation& run) { Steps(run, 60); }},
+    {"AgingAndRandomSeeds", 64, 37,
+     [](TRecordingParameters& texts) {
+       texts.SetChecked(TCheckBox::Cb_aging, true);
+       texts.SetChecked(TCheckBox::Cb_rand, true);
+       texts.SetText(TField::E_death, "20");
+     },
+     [](TSimulation& run) { Steps(run, 60); }},
+    {"FieldDisplay", 37, 23,
+     [](TRecordingParameters& texts) {
+       texts.SetChecked(TCheckBox::Cb_Field, true);
+       texts.SetText(TField::E_multi, "5");
+     },
+     [](TSimulation& run) { Steps(run, 80); }},
+    {"OneRow", 50, 1, {}, [](TSimulation& run) { Steps(run, 60); }},
+    {"OneColumn", 1, 50, {}, [](TSimulation& run) { Steps(run, 60); }},
+    {"TwoColumns", 2, 9, {}, [](TSimulation& run) { Steps(run, 40); }},
+    {"OneCell", 1, 1, {}, [](TSimulation& run) { Steps(run, 5); }},
+    {"FewerCellsThanThreads", 3, 1, {}, [](TSimulation& run) { Steps(run, 5); }},
+    // The first pass meets an overflow in the lattice's second half and
+    // again later: the first one in scan order decides.
+    {"OverflowInTheFirstPass", 20, 20, {},
+     [](TSimulation& run) {
+       Put(run, {250, 380}, LDBL_MAX * 0.75L);
+       Put(run, {270, 390}, -LDBL_MAX * 0.75L);
+       run.DiffuseOnce();
+     }},
+    {"OverflowInTheSecondPass", 20, 20,
+     [](TRecordingParameters& texts) {
+       texts.SetText(TField::E_diffEff, "1E308");
+       texts.SetText(TField::E_iterate, "2");
+     },
+     [](TSimulation& run) {
+       Put(run, {230, 390}, 1e4900L);
+       run.DiffuseOnce();
+     }},
+    // Anti-diffusion until a gray no longer rounds, some steps in.
+    {"AGrayThatDoesNotRound", 21, 21, [](TRecordingParameters& texts) { texts.SetText(TField::E_diffEff, "-1"); },
+     [](TSimulation& run) { Steps(run, 500); }},
+    {"AGrayBeyondTheExtendedRange", 20, 20, {},
+     [](TSimulation& run) {
+       Put(run, {300}, 1e4931L);
+       run.RecolourCells();
+     }},
+    // A gray fails at an earlier cell than the total overflows, and the
+    // other way round (the seed in the middle shows its age, not its
+    // potential).
+    {"AGrayFailsBeforeTheTotal", 20, 20, [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "1E300"); },
+     [](TSimulation& run) {
+       Put(run, {205}, 1e30L);
+       Put(run, {260, 330}, LDBL_MAX * 0.75L);
+       run.RecolourCells();
+     }},
+    {"TheTotalOverflowsBeforeAGrayFails", 20, 20,
+     [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "0"); },
+     [](TSimulation& run) {
+       Put(run, {220, 290}, LDBL_MAX * 0.75L);
+       run.RecolourCells();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ThreadCountTest, ::testing::ValuesIn(Scenarios),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+TEST(ThreadCount, TheScenariosFailWhereTheyShould) {
+  // So that the table above really covers each failure.
+  const std::pair<const char*, const char*> failures[] = {
+      {"OverflowInTheFirstPass", "Floating point overflow"},
+      {"OverflowInTheSecondPass", "Floating point overflow"},
+      {"AGrayThatDoesNotRound", "Invalid floating point operation"},
+      {"AGrayBeyondTheExtendedRange", "Floating point overflow"},
+      {"AGrayFailsBeforeTheTotal", "Invalid floating point operation"},
+      {"TheTotalOverflowsBeforeAGrayFails", "Floating point overflow"},
+  };
+  for (const auto& [name, message] : failures) {
+    for (const TScenario& scenario : Scenarios) {
+      if (std::string(scenario.Name) != name) continue;
+      EXPECT_EQ(Outcome(scenario, 2).Error, message) << name;
+    }
+  }
+}
+
+TEST(ThreadCount, APoolRunsEveryPartOnce) {
+  for (int threads : {1, 2, 5}) {
+    TThreadPool pool(threads);
+    std::vector<int> runs(static_cast<std::size_t>(threads));
+    for (int pass = 0; pass < 1000; ++pass) pool.Run([&](int part) { ++runs[static_cast<std::size_t>(part)]; });
+    EXPECT_EQ(runs, std::vector<int>(static_cast<std::size_t>(threads), 1000)) << threads;
+  }
+}
+
+}  // namespace
+}  // namespace quarnel::testing
