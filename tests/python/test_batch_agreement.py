@@ -18,6 +18,8 @@ RUNS = [
     pytest.param({"seed": 2**64 - 1, "decimal_symbol": ",", "threshold": "0,12", "diffusion": "0,75",
                   "interface_size": "3e-2", "interface_const": "2,25"}, 200, id="comma-and-largest-seed"),
     pytest.param({"seed": 5, "iterations": "1", "lattice": (1, 3)}, 40, id="no-diffusion-thin-lattice"),
+    # A decimal symbol of two bytes in UTF-8, as some regional settings have.
+    pytest.param({"seed": 9, "decimal_symbol": "\u00b7", "noise": "0\u00b73"}, 60, id="middle-dot-symbol"),
 ]
 
 
