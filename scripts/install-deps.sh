@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+  pybind11-dev python3-dev python3-numpy python3-pytest
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "model/totals.h"
 #include "render/picture_image.h"
 
 namespace quarnel::batch {
@@ -49,18 +50,6 @@ void Append(std::string& line, std::int64_t value) {
 std::string HexReal(long double value) { return Format("%La", value); }
 
 std::string DecimalReal(long double value) { return Format("%.21Lg", value); }
-
-long double PotentialSum(const TSimulation& simulation) {
-  long double sum = 0;
-  for (const TCell& cell : simulation.Lattice().CellList()) sum = sum + cell.Potential;
-  return sum;
-}
-
-std::int64_t SolidCells(const TSimulation& simulation) {
-  std::int64_t count = 0;
-  for (const TCell& cell : simulation.Lattice().CellList()) count += cell.State() == 1;
-  return count;
-}
 
 void WriteDump(std::ostream& out, const TSimulation& simulation) {
   const TCNumbers numbers;
@@ -111,13 +100,11 @@ void WriteTrace(std::ostream& out, const std::vector<TChartRequest>& requests) {
 }
 
 std::string CsvRow(const TSimulation& simulation) {
-  // Two passes, not one: with the count in the same loop g++ keeps the
-  // 80-bit sum in memory, and reloading it costs four times the pass.
-  const long double sum = PotentialSum(simulation);
+  const long double sum = PotentialSum(simulation.Lattice());
   std::string row;
   Append(row, simulation.StepCount);
   row += ',';
-  Append(row, SolidCells(simulation));
+  Append(row, SolidCells(simulation.Lattice()));
   row += ',';
   row += DecimalReal(sum);
   return row;

@@ -17,10 +17,6 @@ std::string HexReal(long double value);
 // %.21Lg: enough digits to tell any two 80-bit values apart.
 std::string DecimalReal(long double value);
 
-// The 80-bit sum of all potentials, in scan order.
-long double PotentialSum(const TSimulation& simulation);
-std::int64_t SolidCells(const TSimulation& simulation);
-
 // "steps <StepCount>", then one "cell ..." line per cell in scan order.
 void WriteDump(std::ostream& out, const TSimulation& simulation);
 // One "plot x1 y1 x2 y2" line per chart segment.

@@ -1,0 +1,13 @@
+#pragma once
+// Totals over the lattice that the outputs report.
+#include <cstdint>
+
+#include "model/lattice.h"
+
+namespace quarnel {
+
+// The 80-bit sum of all potentials, in scan order.
+long double PotentialSum(const TLattice& lattice);
+std::int64_t SolidCells(const TLattice& lattice);
+
+}  // namespace quarnel

@@ -1,0 +1,64 @@
+#include "model_arrays.h"
+
+#include <cstring>
+
+namespace quarnel::python {
+
+namespace py = pybind11;
+
+namespace {
+
+template <typename T, typename TRead>
+py::array_t<T> CellArray(const TSimulation& simulation, TRead read) {
+  py::array_t<T> array({simulation.RowCount(), simulation.ColCount()});
+  T* out = array.mutable_data();
+  // long double fills 10 of its 16 bytes; zero the padding so that equal
+  // values have equal bytes.
+  std::memset(out, 0, static_cast<std::size_t>(array.nbytes()));
+  for (const TCell& cell : simulation.Lattice().CellList()) *out++ = read(cell);
+  return array;
+}
+
+}  // namespace
+
+py::array_t<long double> PotentialArray(const TSimulation& simulation) {
+  return CellArray<long double>(simulation, [](const TCell& cell) { return cell.Potential; });
+}
+
+py::array_t<std::int32_t> StateArray(const TSimulation& simulation) {
+  return CellArray<std::int32_t>(simulation, [](const TCell& cell) { return cell.State(); });
+}
+
+py::array_t<std::int32_t> AgeArray(const TSimulation& simulation) {
+  return CellArray<std::int32_t>(simulation, [](const TCell& cell) { return cell.Age; });
+}
+
+py::array_t<std::int32_t> BirthStepArray(const TSimulation& simulation) {
+  return CellArray<std::int32_t>(simulation, [](const TCell& cell) { return cell.BirthStep; });
+}
+
+py::array_t<std::int32_t> GrayLevelArray(const TSimulation& simulation) {
+  return CellArray<std::int32_t>(simulation, [](const TCell& cell) { return cell.GrayLevel; });
+}
+
+py::array_t<std::uint8_t> PictureArray(const TLatticePicture& picture) {
+  py::array_t<std::uint8_t> array({picture.Height(), picture.Width(), 3});
+  std::uint8_t* out = array.mutable_data();
+  const std::uint32_t* pixel = picture.Pixels();
+  const std::size_t count = static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+  for (std::size_t i = 0; i < count; ++i, ++pixel) {
+    *out++ = static_cast<std::uint8_t>(*pixel >> 16);
+    *out++ = static_cast<std::uint8_t>(*pixel >> 8);
+    *out++ = static_cast<std::uint8_t>(*pixel);
+  }
+  return array;
+}
+
+py::object LongDoubleScalar(long double value) {
+  py::array_t<long double> array(std::vector<py::ssize_t>{});
+  std::memset(array.mutable_data(), 0, sizeof(long double));
+  *array.mutable_data() = value;
+  return array[py::tuple()];
+}
+
+}  // namespace quarnel::python

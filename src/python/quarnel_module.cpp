@@ -1,0 +1,264 @@
+// The Python module quarnel: the growth model, driven as the window drives
+// it, with its state as NumPy arrays.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "batch/batch_options.h"
+#include "keyword_names.h"
+#include "model/errors.h"
+#include "model/totals.h"
+#include "model_arrays.h"
+#include "python_run.h"
+
+namespace py = pybind11;
+
+namespace quarnel::python {
+
+namespace {
+
+// A text as the window's field takes it: a str, nothing converted on the way
+// (a float would already be rounded).
+std::string TextArgument(std::string_view name, const py::object& value) {
+  if (!py::isinstance<py::str>(value)) {
+    throw py::type_error(std::string(name) + " wants a text (str) as the window's field holds it, not " +
+                         py::str(value.get_type().attr("__name__")).cast<std::string>());
+  }
+  return value.cast<std::string>();
+}
+
+std::optional<std::uint64_t> SeedArgument(const py::object& value) {
+  if (value.is_none()) return std::nullopt;
+  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+    throw py::type_error("seed wants a whole number or None");
+  }
+  const py::int_ seed(value);
+  if (seed < py::int_(0) || seed > py::int_(std::numeric_limits<std::uint64_t>::max())) {
+    throw py::value_error("seed wants a whole number from 0 to 2**64-1");
+  }
+  return seed.cast<std::uint64_t>();
+}
+
+void CheckLattice(std::int32_t columns, std::int32_t rows) {
+  const auto inRange = [](std::int32_t side) { return side >= 1 && side <= batch::MaxLatticeSide; };
+  if (!inRange(columns) || !inRange(rows)) {
+    throw py::value_error("lattice wants (columns, rows), each from 1 to " + std::to_string(batch::MaxLatticeSide));
+  }
+}
+
+// The window's regional setting is one character.
+std::string DecimalSymbolArgument(const std::string& symbol) {
+  if (py::len(py::str(symbol)) != 1) throw py::value_error("decimal_symbol wants one character");
+  return symbol;
+}
+
+// None: every core the process may use.
+int ThreadsArgument(const py::object& value) {
+  if (value.is_none()) {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(CPU_COUNT(&cpus), 1) : 1;
+  }
+  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+    throw py::type_error("threads wants a whole number or None");
+  }
+  const py::int_ threads(value);
+  if (threads < py::int_(1) || threads > py::int_(batch::MaxThreads)) {
+    throw py::value_error("threads wants a number from 1 to " + std::to_string(batch::MaxThreads));
+  }
+  return threads.cast<int>();
+}
+
+TField FieldArgument(const std::string& name) {
+  if (const auto field = FieldByKeyword(name)) return *field;
+  throw py::key_error("no text field named " + name);
+}
+
+TCheckBox CheckBoxArgument(const std::string& name) {
+  if (const auto box = CheckBoxByKeyword(name)) return *box;
+  throw py::key_error("no check box named " + name);
+}
+
+// Text keywords in the order of the fields' table; None keeps the default text.
+using TTextKeywords = std::array<py::object, Fields.size()>;
+
+std::unique_ptr<TPythonRun> MakeRun(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+                                    const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
+                                    const std::string& decimalSymbol, const py::object& threads) {
+  TRunOptions options;
+  CheckLattice(lattice.first, lattice.second);
+  options.Columns = lattice.first;
+  options.Rows = lattice.second;
+  options.Seed = SeedArgument(seed);
+  options.DecimalSymbol = DecimalSymbolArgument(decimalSymbol);
+  for (const TFieldInfo& info : Fields) {
+    const auto slot = static_cast<std::size_t>(info.Field);
+    if (!texts[slot].is_none()) options.Texts[slot] = TextArgument(KeywordName(info.Field), texts[slot]);
+  }
+  options.Checked = {aging, randomSeed, field};
+  options.Threads = ThreadsArgument(threads);
+  return std::make_unique<TPythonRun>(options);
+}
+
+constexpr const char* ModuleDoc = R"(The Quarnel growth model: an undercooled melt solidifying on a wrapped
+lattice, the same model as the window and quarnel-batch, bit for bit.
+
+Every array the Simulation hands out is a fresh copy of the model's state
+at that moment (see Simulation).)";
+
+constexpr const char* SimulationDoc = R"(One run of the model, set up as a new window sets it up.
+
+Simulation(*, lattice=(101, 101), seed=None, iterations=..., diffusion=...,
+           interface_const=..., death_age=..., threshold=...,
+           interface_size=..., noise=..., multiplier=...,
+           aging=False, random_seed=False, field=False, decimal_symbol=".",
+           threads=None)
+
+lattice is (columns, rows). seed makes the run repeatable (the same seed
+gives quarnel-batch --seed's run); None seeds from the clock. The eight text
+keywords take the texts of the window's fields (str only: a float would be
+rounded before the model saw it); unset ones keep the window's default text,
+written with decimal_symbol. decimal_symbol is the regional decimal symbol
+the texts are read with: "." here, whatever the locale. threads is how
+many threads a step is spread over (None: every core the process may use);
+the results are the same for any number.
+
+The texts are read where the window reads them: the iteration steps and the
+two constants at set-up and new_setup(), the others at every step. A text
+that does not convert raises ConvertError there; arithmetic faults raise
+Overflow or InvalidOperation. After an error the simulation keeps the state
+the step left and can go on.
+
+The array properties are copies, not views: each holds the state at the
+moment it was read and never changes as the run goes on, and writing to it
+cannot reach the model. Reading one costs a pass over the lattice.)";
+
+}  // namespace
+
+}  // namespace quarnel::python
+
+using namespace quarnel;
+using namespace quarnel::python;
+
+PYBIND11_MODULE(quarnel, module) {
+  module.doc() = ModuleDoc;
+
+  const py::object convertError =
+      py::exception<EConvertError>(module, "ConvertError", PyExc_ValueError);
+  convertError.attr("__doc__") = "A field text that does not convert to a number.";
+  const py::object overflow = py::exception<EOverflow>(module, "Overflow", PyExc_OverflowError);
+  overflow.attr("__doc__") = "Floating point overflow in the model.";
+  const py::object invalidOperation = py::exception<EInvalidOp>(module, "InvalidOperation", PyExc_ArithmeticError);
+  invalidOperation.attr("__doc__") = "Invalid floating point operation in the model.";
+
+  // A conversion error says what the window's error box says; the
+  // arithmetic errors carry the run time's own messages.
+  py::register_exception_translator([](std::exception_ptr error) {
+    const auto raise = [](const char* type, const std::string& message) {
+      const py::object exceptionType = py::module_::import("quarnel").attr(type);
+      PyErr_SetString(exceptionType.ptr(), message.c_str());
+    };
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const EConvertError& caught) {
+      raise("ConvertError", ErrorBoxText(caught.what()));
+    } catch (const EOverflow& caught) {
+      raise("Overflow", caught.what());
+    } catch (const EInvalidOp& caught) {
+      raise("InvalidOperation", caught.what());
+    }
+  });
+
+  py::class_<TPythonRun>(module, "Simulation", SimulationDoc)
+      .def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed, py::object iterations,
+                       py::object diffusion, py::object interfaceConst, py::object deathAge, py::object threshold,
+                       py::object interfaceSize, py::object noise, py::object multiplier, bool aging,
+                       bool randomSeed, bool field, const std::string& decimalSymbol, const py::object& threads) {
+             return MakeRun(lattice, seed,
+                            {iterations, diffusion, interfaceConst, deathAge, threshold, interfaceSize, noise,
+                             multiplier},
+                            aging, randomSeed, field, decimalSymbol, threads);
+           }),
+           py::kw_only(), py::arg("lattice") = std::pair<std::int32_t, std::int32_t>(101, 101),
+           py::arg("seed") = py::none(), py::arg("iterations") = py::none(), py::arg("diffusion") = py::none(),
+           py::arg("interface_const") = py::none(), py::arg("death_age") = py::none(),
+           py::arg("threshold") = py::none(), py::arg("interface_size") = py::none(), py::arg("noise") = py::none(),
+           py::arg("multiplier") = py::none(), py::arg("aging") = false, py::arg("random_seed") = false,
+           py::arg("field") = false, py::arg("decimal_symbol") = ".", py::arg("threads") = py::none())
+      .def(
+          "step",
+          [](TPythonRun& run, std::int32_t count) {
+            if (count < 0) throw py::value_error("step wants a count of steps from 0 on");
+            for (std::int32_t done = 0; done < count; ++done) {
+              run.Step();
+              // Ctrl+C stops a long run between two steps.
+              if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            }
+          },
+          py::arg("count") = 1,
+          "Runs count timer steps; raises on the first one that fails, leaving the state it reached.")
+      .def("new_setup", &TPythonRun::NewSetup, "As the \"new Setup\" button: step 0, the lattice reset, the "
+                                               "iteration steps and constants read again.")
+      .def(
+          "set_text",
+          [](TPythonRun& run, const std::string& name, const py::object& text) {
+            const TField field = FieldArgument(name);
+            run.SetText(field, TextArgument(name, text));
+          },
+          py::arg("name"), py::arg("text"),
+          "Sets a field's text, as typing it into the window; multiplier recolours the lattice at once.")
+      .def(
+          "text", [](const TPythonRun& run, const std::string& name) { return run.Texts().FieldText(FieldArgument(name)); },
+          py::arg("name"), "A field's text.")
+      .def(
+          "set_checked",
+          [](TPythonRun& run, const std::string& name, bool checked) { run.SetChecked(CheckBoxArgument(name), checked); },
+          py::arg("name"), py::arg("checked"),
+          "Ticks or clears a check box (aging, random_seed, field); field recolours the lattice when it changes.")
+      .def(
+          "checked", [](const TPythonRun& run, const std::string& name) { return run.Texts().IsChecked(CheckBoxArgument(name)); },
+          py::arg("name"), "Whether a check box is ticked.")
+      .def_property_readonly("decimal_symbol", [](const TPythonRun& run) { return run.Texts().DecimalSymbol(); })
+      .def_property_readonly(
+          "step_count", [](const TPythonRun& run) { return run.Simulation().StepCount; }, "Steps since the set-up.")
+      .def_property_readonly(
+          "solid_cells", [](const TPythonRun& run) { return SolidCells(run.Simulation().Lattice()); }, "The number of solid cells.")
+      .def_property_readonly(
+          "potential_sum", [](const TPythonRun& run) { return LongDoubleScalar(PotentialSum(run.Simulation().Lattice())); },
+          "The 80-bit sum of all potentials in scan order (numpy.longdouble), as quarnel-batch's CSV.")
+      .def_property_readonly(
+          "potentials", [](const TPythonRun& run) { return PotentialArray(run.Simulation()); },
+          "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.")
+      .def_property_readonly(
+          "states", [](const TPythonRun& run) { return StateArray(run.Simulation()); },
+          "Copy, (rows, columns) int32: 0 liquid, 1 solid.")
+      .def_property_readonly(
+          "ages", [](const TPythonRun& run) { return AgeArray(run.Simulation()); }, "Copy, (rows, columns) int32.")
+      .def_property_readonly(
+          "birth_steps", [](const TPythonRun& run) { return BirthStepArray(run.Simulation()); },
+          "Copy, (rows, columns) int32: the step each cell froze at.")
+      .def_property_readonly(
+          "gray_levels", [](const TPythonRun& run) { return GrayLevelArray(run.Simulation()); },
+          "Copy, (rows, columns) int32: the gray each cell is drawn in (low 8 bits).")
+      .def_property_readonly(
+          "picture", [](const TPythonRun& run) { return PictureArray(*run.Simulation().Picture()); },
+          "Copy, (height, width, 3) uint8 RGB: the lattice picture as the window shows it.")
+      .def_property_readonly(
+          "chart_segments",
+          [](const TPythonRun& run) {
+            py::list segments;
+            for (const TSegment& s : run.ChartSegments()) segments.append(py::make_tuple(s.X1, s.Y1, s.X2, s.Y2));
+            return segments;
+          },
+          "The chart's segments since it was last cleared, (x1, y1, x2, y2) each, as quarnel-batch --trace.")
+      .def("__repr__", [](const TPythonRun& run) {
+        const TSimulation& simulation = run.Simulation();
+        return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +
+               std::to_string(simulation.RowCount()) + ", step " + std::to_string(simulation.StepCount) + ">";
+      });
+}
