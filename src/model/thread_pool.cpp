@@ -6,10 +6,13 @@ namespace quarnel {
 
 namespace {
 
-// How long a worker keeps spinning for the next pass before it sleeps: more
-// than the serial work between two passes of a step, far less than the time
-// between steps of a window.
-constexpr auto SpinTime = std::chrono::microseconds(100);
+// A worker waits for the next pass spinning at first, as the passes of a
+// step follow each other within microseconds; then yielding its core to
+// whatever else wants it, as the steps of a window follow each other within
+// a millisecond and waking a sleeping thread costs a good part of one; and
+// then asleep, so that a run that has stopped costs nothing.
+constexpr auto SpinTime = std::chrono::microseconds(50);
+constexpr auto YieldTime = std::chrono::milliseconds(3);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -56,10 +59,15 @@ void TThreadPool::Work(int part) {
   std::uint32_t seen = 0;
   for (;;) {
     std::uint32_t generation = FGeneration.load(std::memory_order_acquire);
-    const auto spinUntil = std::chrono::steady_clock::now() + SpinTime;
+    const auto idleSince = std::chrono::steady_clock::now();
+    const auto idle = [idleSince] { return std::chrono::steady_clock::now() - idleSince; };
+    bool yielding = false;
     for (int spins = 0; generation == seen; ++spins) {
-      if (spins % 64 != 63 || std::chrono::steady_clock::now() < spinUntil) {
+      if (!yielding) {
         Relax();
+        yielding = spins % 64 == 63 && idle() >= SpinTime;
+      } else if (idle() < YieldTime) {
+        std::this_thread::yield();
       } else {
         FSleepers.fetch_add(1);
         if (FGeneration.load() == seen) FGeneration.wait(seen);
