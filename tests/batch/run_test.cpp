@@ -98,10 +98,10 @@ TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
   texts.SetChecked(TCheckBox::Cb_Field, true);  // many grays, not just black and white
   TReferenceRun reference(texts);
   reference.Run(13, 7, 20);
-  const std::string path = (std::filesystem::temp_directory_path() / "quarnel-batch-picture-test.png").string();
-  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), path));
-  const QImage image(QString::fromStdString(path));
-  std::filesystem::remove(path);
+  std::ostringstream png;
+  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), png));
+  const std::string bytes = png.str();
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   const TLatticePicture& picture = *reference.Simulation.Picture();
   ASSERT_EQ(image.width(), 52);
   ASSERT_EQ(image.height(), 28);
@@ -113,7 +113,8 @@ TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
     }
   }
   EXPECT_GT(grays, 0);
-  EXPECT_FALSE(SaveLatticePng(picture, "/nonexistent-folder/picture.png"));
+  std::ostream broken(nullptr);  // a stream whose writes fail
+  EXPECT_FALSE(SaveLatticePng(picture, broken));
 }
 
 struct TRunResult {
