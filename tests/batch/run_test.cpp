@@ -64,6 +64,25 @@ TEST(BatchRun, SetUpIsTheWindowsCreation) {
   EXPECT_EQ(requests[4].X2, 0);
 }
 
+TEST(BatchRun, ARunWithoutThePictureHasTheSameNumbers) {
+  TBatchOptions options;
+  options.Seed = 12;
+  options.IsChecked(TCheckBox::Cb_aging) = true;
+  options.Text(TField::E_death) = "20";
+  std::string dumps[2];
+  for (const bool withPicture : {true, false}) {
+    TBatchRun run(options, ".");
+    run.SetUp(withPicture);
+    EXPECT_EQ(run.Simulation().Picture() != nullptr, withPicture);
+    EXPECT_TRUE(run.Simulation().LatticeExists());
+    for (int k = 0; k < 60; ++k) run.Step();
+    std::ostringstream dump;
+    WriteDump(dump, run.Simulation());
+    dumps[withPicture] = dump.str() + std::to_string(run.Chart().Requests().size());
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST(BatchRun, OptionsReachTheParameterSet) {
   TBatchOptions options;
   options.Text(TField::E_noise) = "0,1";
