@@ -53,6 +53,12 @@ class FaultTest : public ToolTest {
     return pid;
   }
 
+  // A run too long to end by itself, with every output to a file.
+  pid_t StartWithEveryOutput() {
+    return Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt", "--trace",
+                  "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
+  }
+
   // The run is under way once a step's rows have filled a temporary file
   // of the CSV; the wait is generous for loaded machines.
   bool WaitForRows() const {
@@ -147,8 +153,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
   const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
   for (const auto& [number, exitCode] : cases) {
     for (const char* name : {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"}) WriteOld(name);
-    const pid_t pid = Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt",
-                             "--trace", "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
+    const pid_t pid = StartWithEveryOutput();
     ASSERT_TRUE(WaitForRows());
     kill(pid, number);
     int status = 0;
@@ -182,8 +187,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
 TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
   const std::vector<std::string> names = {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"};
   for (const std::string& name : names) WriteOld(name);
-  const pid_t pid = Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt",
-                           "--trace", "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
+  const pid_t pid = StartWithEveryOutput();
   ASSERT_TRUE(WaitForRows());
   kill(pid, SIGKILL);
   int status = 0;
