@@ -1,20 +1,20 @@
 #include "batch/batch_main.h"
 
 #include <locale.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QThread>
 
 #include "batch/batch_outputs.h"
 #include "batch/batch_run.h"
 #include "batch/chart_png.h"
+#include "batch/interruption.h"
+#include "batch/memory_check.h"
+#include "batch/output_file.h"
 #include "model/errors.h"
 
 namespace quarnel::batch {
@@ -68,46 +68,6 @@ class TProgressBar {
   Clock::time_point FNext;
 };
 
-// Checked before the run, so that a long run does not end in a file that
-// cannot be written. Empty when the place looks writable.
-std::string WhyNotWritable(const std::string& path) {
-  namespace fs = std::filesystem;
-  if (path.empty() || path == "-") return {};
-  std::error_code error;
-  const fs::path file(path);
-  if (fs::is_directory(file, error)) return "is a directory";
-  fs::path folder = file.parent_path();
-  if (folder.empty()) folder = ".";
-  if (!fs::is_directory(folder, error)) return "no such folder";
-  const bool exists = fs::exists(file, error);
-  if (access((exists ? file : folder).c_str(), W_OK) != 0) return std::strerror(errno);
-  return {};
-}
-
-// A text output: standard output for "-", else a file.
-class TTextOutput {
- public:
-  TTextOutput(const std::string& path, std::ostream& standardOutput) {
-    if (path == "-") {
-      FStream = &standardOutput;
-    } else {
-      FFile.emplace(path, std::ios::out | std::ios::trunc);
-      FStream = &*FFile;
-    }
-  }
-  std::ostream& Stream() { return *FStream; }
-  // False when anything went wrong on the way.
-  bool Close() {
-    FStream->flush();
-    if (FFile) FFile->close();
-    return !FStream->fail();
-  }
-
- private:
-  std::optional<std::ofstream> FFile;
-  std::ostream* FStream;
-};
-
 }  // namespace
 
 std::string RegionalDecimalSymbol() {
@@ -123,19 +83,31 @@ std::string RegionalDecimalSymbol() {
 }
 
 int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
-  for (const std::string* path :
-       {&options.DumpPath, &options.TracePath, &options.CsvPath, &options.PngPath, &options.ChartPngPath}) {
-    if (const std::string why = WhyNotWritable(*path); !why.empty()) {
-      io.Err << "quarnel-batch: cannot write " << *path << ": " << why << '\n';
-      return ExitWriteFailed;
+  const TInterruption interruption;
+  // Every output is opened before the run, so that a long run does not end
+  // in a place that cannot be written; a file is replaced only once complete.
+  std::optional<TOutputFile> csv, dump, trace, png, chartPng;
+  const std::pair<const std::string&, std::optional<TOutputFile>&> outputs[] = {
+      {options.CsvPath, csv}, {options.DumpPath, dump}, {options.TracePath, trace},
+      {options.PngPath, png}, {options.ChartPngPath, chartPng}};
+  try {
+    for (const auto& [path, file] : outputs) {
+      if (!path.empty()) file.emplace(path, io.Out);
     }
+  } catch (const EOutputError& error) {
+    io.Err << "quarnel-batch: " << error.what() << '\n';
+    return ExitWriteFailed;
+  }
+  if (const std::string refusal = MemoryRefusal(options, BytesNeeded(options), MemoryRoom()); !refusal.empty()) {
+    io.Err << "quarnel-batch: " << refusal << '\n';
+    return ExitNoMemory;
   }
 
   TBatchRun run(options, options.DecimalSymbol.value_or(io.RegionalDecimalSymbol));
   run.Simulation().SetThreads(options.Threads.value_or(QThread::idealThreadCount()));
   // A set-up cut short leaves no run to write anything of.
   try {
-    run.SetUp();
+    run.SetUp(!options.PngPath.empty());
   } catch (const EConvertError& error) {
     io.Err << ErrorBoxText(error.what()) << '\n';
     return ExitBadInput;
@@ -146,21 +118,11 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
 
   int exitCode = ExitDone;
   std::string failure;
-  const auto cannotWrite = [&](const std::string& path) {
-    io.Err << "quarnel-batch: cannot write " << (path == "-" ? "standard output" : path) << '\n';
-    if (exitCode == ExitDone) exitCode = ExitWriteFailed;
-  };
-
-  std::optional<TTextOutput> csv;
-  if (!options.CsvPath.empty()) {
-    csv.emplace(options.CsvPath, io.Out);
-    csv->Stream() << CsvHeader << '\n';
-  }
-
+  if (csv) csv->Stream() << CsvHeader << '\n';
   TProgressBar progress(io.Err, options.Steps, io.Progress);
   std::int32_t done = 0;
   try {
-    for (; done < options.Steps; ++done) {
+    for (; done < options.Steps && interruption.Signal() == 0; ++done) {
       run.Step();
       if (csv) csv->Stream() << CsvRow(run.Simulation()) << '\n';
       progress.Update(done + 1);
@@ -173,23 +135,47 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
     failure = error.what();
   }
   progress.Finish(done);
+  if (const int signal = interruption.Signal(); signal != 0 && exitCode == ExitDone) {
+    exitCode = ExitSignalled + signal;
+    io.Err << "quarnel-batch: " << SignalName(signal) << ": stopped after step " << done << " of " << options.Steps
+           << "; writing the outputs of the state reached (a second signal ends at once, the old files intact)\n";
+  }
 
-  if (csv && !csv->Close()) cannotWrite(options.CsvPath);
-  if (!options.DumpPath.empty()) {
-    TTextOutput dump(options.DumpPath, io.Out);
-    WriteDump(dump.Stream(), run.Simulation());
-    if (!dump.Close()) cannotWrite(options.DumpPath);
-  }
-  if (!options.TracePath.empty()) {
-    TTextOutput trace(options.TracePath, io.Out);
-    WriteTrace(trace.Stream(), run.Chart().Requests());
-    if (!trace.Close()) cannotWrite(options.TracePath);
-  }
-  if (!options.PngPath.empty() && !SaveLatticePng(*run.Simulation().Picture(), options.PngPath)) {
-    cannotWrite(options.PngPath);
-  }
-  if (!options.ChartPngPath.empty() && !SaveChartPng(run.Chart().Requests(), options.ChartPngPath)) {
-    cannotWrite(options.ChartPngPath);
+  // All outputs are written out first and put in place together at the end.
+  std::vector<TOutputFile*> finished;
+  const auto report = [&](const EOutputError& error) {
+    io.Err << "quarnel-batch: " << error.what() << '\n';
+    if (exitCode == ExitDone) exitCode = ExitWriteFailed;
+  };
+  const auto write = [&](std::optional<TOutputFile>& file, const std::string& path, const auto& contents) {
+    if (!file) return;
+    try {
+      const bool encoded = contents(file->Stream());
+      file->Finish();
+      if (!encoded) throw EOutputError(path, "the PNG encoder failed");
+      finished.push_back(&*file);
+    } catch (const EOutputError& error) {
+      report(error);
+    }
+  };
+  write(csv, options.CsvPath, [](std::ostream&) { return true; });
+  write(dump, options.DumpPath, [&](std::ostream& out) {
+    WriteDump(out, run.Simulation());
+    return true;
+  });
+  write(trace, options.TracePath, [&](std::ostream& out) {
+    WriteTrace(out, run.Chart().Requests());
+    return true;
+  });
+  write(png, options.PngPath, [&](std::ostream& out) { return SaveLatticePng(*run.Simulation().Picture(), out); });
+  write(chartPng, options.ChartPngPath,
+        [&](std::ostream& out) { return SaveChartPng(run.Chart().Requests(), out); });
+  for (TOutputFile* file : finished) {
+    try {
+      file->Publish();
+    } catch (const EOutputError& error) {
+      report(error);
+    }
   }
 
   if (!failure.empty()) io.Err << failure << '\n';

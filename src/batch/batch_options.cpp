@@ -1,6 +1,9 @@
 #include "batch/batch_options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <iterator>
+#include <utility>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -33,6 +36,21 @@ bool IsOneCharacter(std::string_view text) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
   }
   return true;
+}
+
+// A decimal symbol that is also part of a number's text would make the
+// texts ambiguous: "1,0" with "5" for a comma reads "150".
+bool IsPartOfNumbers(std::string_view symbol) {
+  return symbol.size() == 1 && std::string_view("0123456789+-eE \t\n\v\f\r").find(symbol[0]) != std::string_view::npos;
+}
+
+// Two outputs naming one file would overwrite each other.
+bool SameFile(const std::string& first, const std::string& second) {
+  namespace fs = std::filesystem;
+  if (first.empty() || second.empty() || first == "-" || second == "-") return false;
+  std::error_code error;
+  if (fs::equivalent(first, second, error)) return true;
+  return fs::absolute(first, error).lexically_normal() == fs::absolute(second, error).lexically_normal();
 }
 
 void ParseLattice(std::string_view text, TBatchOptions& options) {
@@ -95,6 +113,10 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                    [](TBatchOptions& options, std::string_view text) {
                      if (!IsOneCharacter(text)) {
                        throw EUsageError("--decimal-symbol wants one character, not '" + std::string(text) + "'");
+                     }
+                     if (IsPartOfNumbers(text)) {
+                       throw EUsageError("--decimal-symbol cannot be a digit, a sign, a blank or an exponent letter: '" +
+                                         std::string(text) + "'");
                      }
                      options.DecimalSymbol = std::string(text);
                    }});
@@ -176,6 +198,19 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args) {
   if (int(options.DumpPath == "-") + int(options.TracePath == "-") + int(options.CsvPath == "-") > 1) {
     throw EUsageError("only one of --dump, --trace and --csv can go to standard output");
   }
+  const std::pair<const char*, const std::string*> outputs[] = {{"--dump", &options.DumpPath},
+                                                                {"--trace", &options.TracePath},
+                                                                {"--csv", &options.CsvPath},
+                                                                {"--png", &options.PngPath},
+                                                                {"--chart-png", &options.ChartPngPath}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (SameFile(*outputs[i].second, *outputs[j].second)) {
+        throw EUsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " +
+                          *outputs[j].second);
+      }
+    }
+  }
   return options;
 }
 
@@ -210,7 +245,9 @@ std::string Usage(std::string_view decimalSymbol) {
   }
   text +=
       "\nExit codes: 0 done; 1 an output could not be written; 2 bad options or a\n"
-      "text that does not convert; 3 an arithmetic error in the run.\n";
+      "text that does not convert; 3 an arithmetic error in the run; 4 the lattice\n"
+      "does not fit in memory; 130, 143 stopped by SIGINT, SIGTERM (the outputs\n"
+      "hold the state reached).\n";
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <QIODevice>
 #include <QImage>
 #include <charconv>
 #include <cstdio>
@@ -38,6 +39,21 @@ std::string Format(const char* format, long double value) {
   const int length = std::snprintf(buffer, sizeof buffer, format, value);
   return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
+
+// Qt's encoders write to a device; this one passes the bytes on to a stream.
+class TStreamDevice : public QIODevice {
+ public:
+  explicit TStreamDevice(std::ostream& out) : FOut(out) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    return FOut.write(data, static_cast<std::streamsize>(size)) ? size : -1;
+  }
+
+ private:
+  std::ostream& FOut;
+};
 
 void Append(std::string& line, std::int64_t value) {
   char buffer[24];
@@ -110,14 +126,19 @@ std::string CsvRow(const TSimulation& simulation) {
   return row;
 }
 
-bool SaveLatticePng(const TLatticePicture& picture, const std::string& path) {
+bool WritePng(const QImage& image, std::ostream& out) {
+  TStreamDevice device(out);
+  return image.save(&device, "PNG");
+}
+
+bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out) {
   QImage image = PictureImage(picture);
   // Qt's resolution without a screen, 100 dots per inch, also when a chart
   // picture has brought one up: the same run always writes the same file.
   constexpr int DotsPerMeter = 3937;
   image.setDotsPerMeterX(DotsPerMeter);
   image.setDotsPerMeterY(DotsPerMeter);
-  return image.save(QString::fromStdString(path), "PNG");
+  return WritePng(image, out);
 }
 
 }  // namespace quarnel::batch

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+
+class QImage;
 #include "model/lattice_picture.h"
 #include "model/simulation.h"
 
@@ -26,8 +28,11 @@ constexpr const char* CsvHeader = "step,solid_cells,potential_sum";
 // The row of the step just completed.
 std::string CsvRow(const TSimulation& simulation);
 
-// The picture as it is, one PNG pixel per picture pixel. False when the
-// file cannot be written.
-bool SaveLatticePng(const TLatticePicture& picture, const std::string& path);
+// An image as PNG on a stream. False when the encoder fails; a failing
+// stream is the stream's to report.
+bool WritePng(const QImage& image, std::ostream& out);
+
+// The picture as it is, one PNG pixel per picture pixel.
+bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out);
 
 }  // namespace quarnel::batch

@@ -52,8 +52,9 @@ class TBatchRun {
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
-  // The window's creation. Throws what the model throws.
-  void SetUp() { FSimulation.SetUpLattice(FColumns, FRows); }
+  // The window's creation, with or without the lattice picture. Throws
+  // what the model throws.
+  void SetUp(bool withPicture = true) { FSimulation.SetUpLattice(FColumns, FRows, withPicture); }
   // One timer event.
   void Step() { FSimulation.Step(); }
 

@@ -1,8 +1,6 @@
 #include "batch/chart_png.h"
 
-#include <QImage>
-#include <QString>
-
+#include "batch/batch_outputs.h"
 #include "render/chart/chart_picture.h"
 #include "render/chart_binding.h"
 
@@ -33,14 +31,14 @@ void Replay(TChartBinding& chart, const TChartRequest& request) {
 
 }  // namespace
 
-bool SaveChartPng(const std::vector<TChartRequest>& requests, const std::string& path) {
+bool SaveChartPng(const std::vector<TChartRequest>& requests, std::ostream& out) {
   TChartPicture chart;
   TChartBinding binding(chart);
   for (const TChartRequest& request : requests) Replay(binding, request);
   // A repaint that the window system asks for draws every stored element,
   // the latest segment included.
   chart.Compose();
-  return chart.Image().save(QString::fromStdString(path), "PNG");
+  return WritePng(chart.Image(), out);
 }
 
 }  // namespace quarnel::batch

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch_main.h"
+#include "batch/output_file.h"
 
 namespace {
 
@@ -52,11 +53,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<QGuiApplication> gui;
   if (!options.ChartPngPath.empty()) gui = StartTextDrawing(argv[0]);
 
-  const TBatchIo io{std::cout, std::cerr, decimalSymbol, isatty(STDERR_FILENO) == 1};
+  // Standard output goes through a buffer that keeps why a write failed.
+  TDescriptorBuffer standardOutputBuffer(STDOUT_FILENO);
+  std::ostream standardOutput(&standardOutputBuffer);
+  const TBatchIo io{standardOutput, std::cerr, decimalSymbol, isatty(STDERR_FILENO) == 1};
   try {
     return RunBatch(options, io);
   } catch (const std::bad_alloc&) {
     std::cerr << "quarnel-batch: not enough memory for a " << options.Columns << "x" << options.Rows << " lattice\n";
+    return ExitNoMemory;
   } catch (const std::exception& error) {
     std::cerr << "quarnel-batch: " << error.what() << '\n';
   }

@@ -17,19 +17,32 @@ void TSimulation::SetThreads(int threads) {
   if (threads != FPool->Size()) FPool = std::make_unique<TThreadPool>(threads);
 }
 
-void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight) {
+void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight, bool withPicture) {
   const std::int32_t colCount = Round(static_cast<long double>(panelWidth) / CellPitch);
   const std::int32_t rowCount = Round(static_cast<long double>(panelHeight) / CellPitch);
   StepCount = 0;
   ReadSetupFields();
+  FWithPicture = withPicture;
   FLattice.Allocate(colCount, rowCount);
-  FPicture.emplace(panelWidth, panelHeight);
+  if (FWithPicture) FPicture.emplace(panelWidth, panelHeight);
+  else FPicture.reset();
   CreateCells();
   FChart.ShowStartRanges(ReadInteger(FParameters, TField::E_death));
 }
 
-void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount) {
-  SetUp(colCount * CellPitch, rowCount * CellPitch);
+void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
+  SetUp(colCount * CellPitch, rowCount * CellPitch, withPicture);
+}
+
+std::uint64_t TSimulation::BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
+  // Per cell: the cell, its diffusion delta, growth mark and neighbour
+  // table, the diffusion's dense potentials and delta sums, and the
+  // solidification's dense states.
+  constexpr std::uint64_t LatticeBytes = sizeof(TCell) + sizeof(long double) + sizeof(std::int32_t) +
+                                         sizeof(TNeighbours) + 2 * sizeof(long double) + sizeof(std::int32_t);
+  constexpr std::uint64_t PictureBytes = CellPitch * CellPitch * sizeof(std::uint32_t);
+  const std::uint64_t cells = static_cast<std::uint64_t>(colCount) * static_cast<std::uint64_t>(rowCount);
+  return cells * (LatticeBytes + (withPicture ? PictureBytes : 0));
 }
 
 void TSimulation::ReadSetupFields() {

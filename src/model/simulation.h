@@ -32,10 +32,14 @@ class TSimulation {
   // The model's share of window creation, in its order: lattice size from
   // the drawing panel, StepCount 0, the setup fields, the arrays, the
   // picture in the panel's size, the cells and the first reset, and last
-  // the chart's start ranges.
-  void SetUp(std::int32_t panelWidth, std::int32_t panelHeight);
+  // the chart's start ranges. Without a picture the cells draw nowhere, and
+  // every number stays the same.
+  void SetUp(std::int32_t panelWidth, std::int32_t panelHeight, bool withPicture = true);
   // The same on a lattice of a given size, with a picture that just holds it.
-  void SetUpLattice(std::int32_t colCount, std::int32_t rowCount);
+  void SetUpLattice(std::int32_t colCount, std::int32_t rowCount, bool withPicture = true);
+  // About what a set-up of this size holds in memory: the lattice, the
+  // stages' buffers and the picture if asked for.
+  static std::uint64_t BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture);
 
   // "new Setup": StepCount 0, reset, then the setup fields again.
   void NewSetup();
@@ -43,7 +47,7 @@ class TSimulation {
   void Step();
 
   // True once the cells exist; a set-up cut short leaves none.
-  bool LatticeExists() const { return FLattice.CellsCreated() && FPicture.has_value(); }
+  bool LatticeExists() const { return FLattice.CellsCreated() && (FPicture.has_value() || !FWithPicture); }
 
   // The stages, each one pass (or two) over the lattice in scan order.
   void ResetLattice();
@@ -61,7 +65,8 @@ class TSimulation {
   std::int32_t RowCount() const { return FLattice.RowCount(); }
   TCell& Cells(std::int32_t column, std::int32_t row) { return FLattice.Cells(column, row); }
   const TCell& Cells(std::int32_t column, std::int32_t row) const { return FLattice.Cells(column, row); }
-  // The lattice picture; null until the set-up has created it.
+  // The lattice picture; null until the set-up has created it, and in a
+  // set-up without one.
   const TLatticePicture* Picture() const { return FPicture ? &*FPicture : nullptr; }
 
   std::int32_t StepCount = 0;
@@ -75,7 +80,9 @@ class TSimulation {
   void ReadSetupFields();
   void CreateCells();
   void SeedCell(TCell& cell);
-  void DrawCell(const TCell& cell) { cell.Draw(*FPicture); }
+  void DrawCell(const TCell& cell) {
+    if (FPicture) cell.Draw(*FPicture);
+  }
   void PlotPotential(std::int32_t NewSum);
   void Reseed() { FRandom.Seed(FSeeds.NextSeed()); }
 
@@ -85,6 +92,7 @@ class TSimulation {
   TRandom FRandom;
   TLattice FLattice;
   std::optional<TLatticePicture> FPicture;
+  bool FWithPicture = true;
   std::unique_ptr<TThreadPool> FPool;
   TDiffusion FDiffusion;
   TSolidification FSolidification;

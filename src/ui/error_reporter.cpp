@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <new>
 
 #include "model/errors.h"
 
@@ -14,6 +15,8 @@ TErrorReporter::TErrorReporter(TShowError show) : FShow(show ? std::move(show) :
 void TErrorReporter::Run(const std::function<void()>& handler) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    Show(OutOfMemoryText);
   } catch (const std::exception& error) {
     Show(error.what());
   }
@@ -24,6 +27,8 @@ void TErrorReporter::RunStep(const std::function<void()>& step) {
   try {
     step();
     FLastMessage.clear();
+  } catch (const std::bad_alloc&) {
+    if (FLastMessage != OutOfMemoryText) Show(OutOfMemoryText);
   } catch (const std::exception& error) {
     if (error.what() != FLastMessage) Show(error.what());
   }

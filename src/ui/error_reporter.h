@@ -12,6 +12,9 @@
 
 namespace quarnel {
 
+// What a failing allocation shows, in place of the library's "std::bad_alloc".
+constexpr const char* OutOfMemoryText = "Out of memory";
+
 class TErrorReporter {
  public:
   // Shows one message and returns when the user has dismissed it.

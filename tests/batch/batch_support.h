@@ -112,13 +112,15 @@ class ToolTest : public ::testing::Test {
   }
 
   // Runs the tool with the given arguments; environment assignments such as
-  // LC_ALL=C go before it. Standard input is empty, standard error a file,
-  // so no progress bar is drawn.
-  TToolResult Run(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C") {
+  // LC_ALL=C go before it, shell redirections of further descriptors after
+  // it. Standard input is empty, standard error a file, so no progress bar
+  // is drawn.
+  TToolResult Run(const std::vector<std::string>& args, const std::string& environment = "LC_ALL=C",
+                  const std::string& redirections = "") {
     std::string command = "cd " + ShellQuoted(Folder.string()) + " && env " + environment + " " +
                           ShellQuoted(QUARNEL_BATCH_EXE);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " </dev/null >out.txt 2>err.txt";
+    command += " " + redirections + " </dev/null >out.txt 2>err.txt";
     const int status = std::system(command.c_str());
     TToolResult result;
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

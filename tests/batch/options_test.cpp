@@ -115,6 +115,19 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
       {"--decimal-symbol", ""},
       {"--decimal-symbol", "ab"},
       {"--decimal-symbol", "\xD9"},  // a broken UTF-8 sequence
+      // Characters of numbers themselves: "1,0" would read "150" with "5".
+      {"--decimal-symbol", "5"},
+      {"--decimal-symbol", "0"},
+      {"--decimal-symbol", "-"},
+      {"--decimal-symbol", "+"},
+      {"--decimal-symbol", " "},
+      {"--decimal-symbol", "\t"},
+      {"--decimal-symbol", "e"},
+      {"--decimal-symbol", "E"},
+      // One file named for two outputs.
+      {"--csv", "x", "--dump", "x"},
+      {"--png", "out/p.png", "--chart-png", "out/./p.png"},
+      {"--dump", "/dev/null", "--trace", "/dev/null"},
       {"--aging=yes"},
       {"--dump", ""},
       {"--png", "-"},

@@ -64,6 +64,25 @@ TEST(BatchRun, SetUpIsTheWindowsCreation) {
   EXPECT_EQ(requests[4].X2, 0);
 }
 
+TEST(BatchRun, ARunWithoutThePictureHasTheSameNumbers) {
+  TBatchOptions options;
+  options.Seed = 12;
+  options.IsChecked(TCheckBox::Cb_aging) = true;
+  options.Text(TField::E_death) = "20";
+  std::string dumps[2];
+  for (const bool withPicture : {true, false}) {
+    TBatchRun run(options, ".");
+    run.SetUp(withPicture);
+    EXPECT_EQ(run.Simulation().Picture() != nullptr, withPicture);
+    EXPECT_TRUE(run.Simulation().LatticeExists());
+    for (int k = 0; k < 60; ++k) run.Step();
+    std::ostringstream dump;
+    WriteDump(dump, run.Simulation());
+    dumps[withPicture] = dump.str() + std::to_string(run.Chart().Requests().size());
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST(BatchRun, OptionsReachTheParameterSet) {
   TBatchOptions options;
   options.Text(TField::E_noise) = "0,1";
@@ -98,10 +117,10 @@ TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
   texts.SetChecked(TCheckBox::Cb_Field, true);  // many grays, not just black and white
   TReferenceRun reference(texts);
   reference.Run(13, 7, 20);
-  const std::string path = (std::filesystem::temp_directory_path() / "quarnel-batch-picture-test.png").string();
-  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), path));
-  const QImage image(QString::fromStdString(path));
-  std::filesystem::remove(path);
+  std::ostringstream png;
+  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), png));
+  const std::string bytes = png.str();
+  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
   const TLatticePicture& picture = *reference.Simulation.Picture();
   ASSERT_EQ(image.width(), 52);
   ASSERT_EQ(image.height(), 28);
@@ -113,7 +132,8 @@ TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
     }
   }
   EXPECT_GT(grays, 0);
-  EXPECT_FALSE(SaveLatticePng(picture, "/nonexistent-folder/picture.png"));
+  std::ostream broken(nullptr);  // a stream whose writes fail
+  EXPECT_FALSE(SaveLatticePng(picture, broken));
 }
 
 struct TRunResult {

@@ -2,6 +2,8 @@
 // handlers and its error boxes.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +228,17 @@ TEST(ErrorReporter, ARepeatedStepFailureStaysSilentUntilAStepCompletes) {
   reporter.RunStep([] {});
   reporter.RunStep(fail("worse"));
   EXPECT_EQ(boxes, (QStringList{"bad.", "worse.", "worse."}));
+}
+
+TEST(ErrorReporter, AFailingAllocationShowsOutOfMemory) {
+  QStringList boxes;
+  TErrorReporter reporter([&boxes](const QString& text) { boxes << text; });
+  const auto exhausted = [] { throw std::bad_alloc(); };
+  reporter.Run(exhausted);
+  reporter.RunStep(exhausted);  // the message of the last box: silent
+  reporter.RunStep([] {});
+  reporter.RunStep(exhausted);
+  EXPECT_EQ(boxes, (QStringList{"Out of memory.", "Out of memory."}));
 }
 
 TEST(ErrorReporter, NoStepRunsWhileABoxIsOpen) {

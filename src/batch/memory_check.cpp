@@ -1,0 +1,75 @@
+#include "batch/memory_check.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+
+#include "model/simulation.h"
+
+namespace quarnel::batch {
+
+namespace {
+
+// Qt, the chart picture, the PNG encoder and the stream buffers.
+constexpr std::uint64_t WorkingBytes = 64ull << 20;
+
+std::string Amount(std::uint64_t bytes) {
+  const bool gigabytes = bytes >= (1ull << 30);
+  const double value = static_cast<double>(bytes) / static_cast<double>(gigabytes ? (1ull << 30) : (1ull << 20));
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+  return std::string(text, end) + (gigabytes ? " GB" : " MB");
+}
+
+// MemAvailable and SwapFree of /proc/meminfo, in bytes.
+std::optional<std::uint64_t> AvailableMemory() {
+  std::ifstream info("/proc/meminfo");
+  std::optional<std::uint64_t> available;
+  std::uint64_t swapFree = 0;
+  std::string name;
+  std::uint64_t kilobytes = 0;
+  std::string unit;
+  while (info >> name >> kilobytes >> unit) {
+    if (name == "MemAvailable:") available = kilobytes * 1024;
+    if (name == "SwapFree:") swapFree = kilobytes * 1024;
+  }
+  if (!available) return std::nullopt;
+  return *available + swapFree;
+}
+
+// The address space the limit still leaves to this process.
+std::optional<std::uint64_t> AddressSpaceLeft() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  if (!(statm >> pages)) return std::nullopt;
+  const std::uint64_t used = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+  return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+}
+
+}  // namespace
+
+std::uint64_t BytesNeeded(const TBatchOptions& options) {
+  return TSimulation::BytesNeeded(options.Columns, options.Rows, !options.PngPath.empty()) + WorkingBytes;
+}
+
+std::optional<TMemoryRoom> MemoryRoom() {
+  std::optional<TMemoryRoom> room;
+  if (const auto available = AvailableMemory()) room = TMemoryRoom{*available, "of available memory"};
+  if (const auto left = AddressSpaceLeft(); left && (!room || *left < room->Bytes)) {
+    room = TMemoryRoom{*left, "left under the address-space limit"};
+  }
+  return room;
+}
+
+std::string MemoryRefusal(const TBatchOptions& options, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
+  if (!room || needed <= room->Bytes) return {};
+  return "not enough memory: a " + std::to_string(options.Columns) + "x" + std::to_string(options.Rows) +
+         " lattice" + (options.PngPath.empty() ? "" : " with its picture") + " needs about " + Amount(needed) +
+         ", more than the " + Amount(room->Bytes) + " " + room->Bound;
+}
+
+}  // namespace quarnel::batch

@@ -1,0 +1,79 @@
+#pragma once
+// An output that a reader sees whole or not at all. A regular file is
+// written to a temporary file in the target's folder, synced, and renamed
+// over the target only when complete, so the old file stays as it was when
+// the writing fails or the process is killed. Standard output ("-"),
+// devices and pipes cannot be replaced: they are written in place. Every
+// write, the sync and the close are checked.
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace quarnel::batch {
+
+// "cannot write PATH: REASON".
+class EOutputError : public std::runtime_error {
+ public:
+  EOutputError(const std::string& path, const std::string& reason);
+};
+
+// A stream buffer writing to a file descriptor, which it does not own. It
+// keeps the error number of the first failed write; the stream then fails.
+// What is not flushed when it goes is dropped: the descriptor may be closed
+// by then.
+class TDescriptorBuffer : public std::streambuf {
+ public:
+  explicit TDescriptorBuffer(int descriptor);
+  TDescriptorBuffer(const TDescriptorBuffer&) = delete;
+  TDescriptorBuffer& operator=(const TDescriptorBuffer&) = delete;
+
+  int Error() const { return FError; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* text, std::streamsize count) override;
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain();
+  bool WriteAll(const char* text, std::size_t count);
+
+  int FDescriptor;
+  int FError = 0;
+  std::vector<char> FBuffer;
+};
+
+class TOutputFile {
+ public:
+  // Opens the output's place; "-" writes to standardOutput. Throws
+  // EOutputError when the place cannot be written.
+  TOutputFile(const std::string& path, std::ostream& standardOutput);
+  // A temporary file that was not published is removed.
+  ~TOutputFile();
+  TOutputFile(const TOutputFile&) = delete;
+  TOutputFile& operator=(const TOutputFile&) = delete;
+
+  std::ostream& Stream() { return FStandard ? *FStandard : FStream; }
+
+  // Writes out what is buffered and closes; a temporary file is synced to
+  // the disk first. Throws EOutputError with the first failure's reason.
+  void Finish();
+  // Renames a finished temporary file over the target. Throws EOutputError.
+  void Publish();
+
+ private:
+  [[noreturn]] void Fail(int error) const;
+
+  std::string FPath;       // as the user named it, for messages
+  std::string FTarget;     // the file that is replaced, links followed
+  std::string FTemporary;  // empty when written in place
+  std::ostream* FStandard = nullptr;
+  int FDescriptor = -1;
+  std::optional<TDescriptorBuffer> FBuffer;
+  std::ostream FStream{nullptr};
+};
+
+}  // namespace quarnel::batch

@@ -1,0 +1,247 @@
+// The built quarnel-batch against the faults a careful user meets: outputs
+// that cannot be written, runs stopped by a signal or killed, a lattice
+// beyond the memory, and every time the old files stay whole.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "batch_support.h"
+
+namespace quarnel::batch {
+namespace {
+
+using testing::ReadFile;
+using testing::ToolTest;
+
+namespace fs = std::filesystem;
+
+const char* const OutputOptions[] = {"--csv", "--dump", "--trace", "--png", "--chart-png"};
+const std::string OldContents = "the old run's file\n";
+
+class FaultTest : public ToolTest {
+ protected:
+  void WriteOld(const std::string& name) const { std::ofstream(Folder / name) << OldContents; }
+
+  // Starts the tool in the scratch folder without waiting for it.
+  pid_t Start(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(Folder.c_str()) != 0) _exit(127);
+      const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      setenv("LC_ALL", "C", 1);
+      std::vector<char*> argv{const_cast<char*>(QUARNEL_BATCH_EXE)};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(QUARNEL_BATCH_EXE, argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  // A run too long to end by itself, with every output to a file.
+  pid_t StartWithEveryOutput() {
+    return Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt", "--trace",
+                  "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
+  }
+
+  // The run is under way once a step's rows have filled a temporary file
+  // of the CSV; the wait is generous for loaded machines.
+  bool WaitForRows() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& entry : fs::directory_iterator(Folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".c.csv.") && entry.file_size() > 0) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // Names in the scratch folder that the test did not put there itself.
+  std::vector<std::string> Leftovers(const std::vector<std::string>& known) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(known.begin(), known.end(), name) == known.end()) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+TEST_F(FaultTest, EveryOutputThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  // A folder that this user cannot write: root writes anywhere, so as root
+  // the tool runs as nobody, for whom the scratch folder is open to read.
+  fs::create_directory(Folder / "locked");
+  fs::permissions(Folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  std::ofstream(Folder / "locked" / "old") << OldContents;
+  fs::permissions(Folder / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string user = geteuid() == 0 ? "LC_ALL=C setpriv --reuid=65534 --regid=65534 --clear-groups" : "LC_ALL=C";
+  fs::create_directory(Folder / "adir");
+  WriteOld("adir/old");
+
+  // An I/O error: a terminal whose other side has gone answers every
+  // opening and every write with one.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int hungUp = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(hungUp, 0);
+  close(master);
+
+  struct TFault {
+    const char* Name;
+    std::string Path;
+    std::string Reason;
+    std::string Environment = "LC_ALL=C";
+    std::string Redirections = "";
+  };
+  const TFault faults[] = {
+      {"disk full", "/dev/full", "No space left on device"},
+      {"directory", "adir", "Is a directory"},
+      {"missing folder", "no-such-folder/out", "No such file or directory"},
+      {"no permission", "locked/old", "Permission denied", user},
+      {"I/O error", "/dev/fd/3", "Input/output error", "LC_ALL=C", "3>&" + std::to_string(hungUp)},
+  };
+  for (const TFault& fault : faults) {
+    for (const char* option : OutputOptions) {
+      const auto result = Run({"--lattice", "21x13", "--steps", "3", option, fault.Path}, fault.Environment,
+                              fault.Redirections);
+      EXPECT_EQ(result.ExitCode, 1) << fault.Name << " " << option;
+      EXPECT_EQ(result.Err, "quarnel-batch: cannot write " + fault.Path + ": " + fault.Reason + "\n")
+          << fault.Name << " " << option;
+    }
+  }
+  close(hungUp);
+  EXPECT_EQ(Read("locked/old"), OldContents);
+  EXPECT_EQ(Read("adir/old"), OldContents);
+  EXPECT_FALSE(Exists("no-such-folder"));
+  EXPECT_EQ(Leftovers({"locked", "adir", "out.txt", "err.txt"}), std::vector<std::string>{});
+  fs::permissions(Folder / "locked", fs::perms::owner_all);
+}
+
+TEST_F(FaultTest, AFullStandardOutputFails) {
+  for (const char* option : {"--csv", "--dump", "--trace"}) {
+    const std::string command = "cd " + testing::ShellQuoted(Folder.string()) + " && " +
+                                testing::ShellQuoted(QUARNEL_BATCH_EXE) + " --lattice 9x9 --steps 2 " + option +
+                                " - >/dev/full 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+    EXPECT_EQ(Read("err.txt"), "quarnel-batch: cannot write standard output: No space left on device\n") << option;
+  }
+}
+
+TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& [number, exitCode] : cases) {
+    for (const char* name : {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"}) WriteOld(name);
+    const pid_t pid = StartWithEveryOutput();
+    ASSERT_TRUE(WaitForRows());
+    kill(pid, number);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << number;
+    EXPECT_EQ(WEXITSTATUS(status), exitCode);
+
+    int steps = -1;
+    ASSERT_EQ(std::sscanf(Read("d.txt").c_str(), "steps %d", &steps), 1);
+    const std::string err = Read("err.txt");
+    EXPECT_EQ(err.find("quarnel-batch: SIG" + std::string(number == SIGINT ? "INT" : "TERM") + ": stopped after step " +
+                       std::to_string(steps) + " of 2000000000; writing the outputs"),
+              0u)
+        << err;
+    // Every row up to the step reached, each whole; a chart segment for
+    // each of the first 500 steps.
+    const std::string csv = Read("c.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + steps);
+    EXPECT_EQ(csv.back(), '\n');
+    EXPECT_EQ(csv.substr(csv.rfind('\n', csv.size() - 2) + 1, std::to_string(steps).size() + 1),
+              std::to_string(steps) + ",");
+    const std::string trace = Read("t.txt");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), std::min(steps, 500));
+    EXPECT_EQ(QImage(QString::fromStdString((Folder / "p.png").string())).width(), 124);
+    EXPECT_FALSE(QImage(QString::fromStdString((Folder / "chart.png").string())).isNull());
+    EXPECT_EQ(Leftovers({"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "out.txt", "err.txt"}),
+              std::vector<std::string>{});
+  }
+}
+
+TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
+  const std::vector<std::string> names = {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"};
+  for (const std::string& name : names) WriteOld(name);
+  const pid_t pid = StartWithEveryOutput();
+  ASSERT_TRUE(WaitForRows());
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  for (const std::string& name : names) EXPECT_EQ(Read(name), OldContents) << name;
+}
+
+TEST_F(FaultTest, ASecondSignalEndsAtOnceAndLeavesTheOldFiles) {
+  // The dump goes to a pipe that nobody reads: once its buffer is full the
+  // writing of the outputs waits there, with the others not yet in place.
+  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  const std::vector<std::string> names = {"c.csv", "t.txt", "p.png"};
+  for (const std::string& name : names) WriteOld(name);
+  const pid_t pid = Start({"--lattice", "101x101", "--steps", "2000000000", "--csv", "c.csv", "--dump", "pipe",
+                           "--trace", "t.txt", "--png", "p.png"});
+  const int reader = open((Folder / "pipe").c_str(), O_RDONLY);  // lets the tool open it
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(WaitForRows());
+  kill(pid, SIGINT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (Read("err.txt").find("writing the outputs") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(reader);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  for (const std::string& name : names) EXPECT_EQ(Read(name), OldContents) << name;
+}
+
+TEST_F(FaultTest, ALatticeBeyondTheAddressSpaceLimitIsRefusedBeforeTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit leaves it room to start";
+#else
+  WriteOld("d.txt");
+  // 1.5 GB of address space: the program and a small lattice fit, a
+  // 4000 x 4000 lattice (about 2 GB without its picture) does not.
+  const std::string limited = "LC_ALL=C prlimit --as=1500000000 --";
+  const auto small = Run({"--lattice", "101x101", "--steps", "2", "--dump", "d.txt"}, limited);
+  EXPECT_EQ(small.ExitCode, 0) << small.Err;
+  const std::string dump = Read("d.txt");
+  const auto large = Run({"--lattice", "4000x4000", "--steps", "2", "--dump", "d.txt", "--png", "p.png"}, limited);
+  EXPECT_EQ(large.ExitCode, 4);
+  EXPECT_EQ(large.Err.find("quarnel-batch: not enough memory: a 4000x4000 lattice with its picture needs about "), 0u)
+      << large.Err;
+  EXPECT_NE(large.Err.find("left under the address-space limit\n"), std::string::npos) << large.Err;
+  EXPECT_EQ(Read("d.txt"), dump);
+  EXPECT_FALSE(Exists("p.png"));
+#endif
+}
+
+}  // namespace
+}  // namespace quarnel::batch
