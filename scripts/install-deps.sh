@@ -7,7 +7,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+  xvfb xdotool imagemagick x11-utils xauth openbox fonts-dejavu-core
+  # The window's layout font: a free Tahoma, which the program loads itself.
+  fonts-wine
 )
 
 missing=()
