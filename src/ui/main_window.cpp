@@ -134,8 +134,6 @@ void TForm1::CreateComponents() {
                                E_noise,      E_iterate, E_multi, E_interEff, E_diffEff, Cb_rand, Cb_Field};
   ZeichenPanel->setFocusPolicy(Qt::TabFocus);
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
-  // The panel shows no focus mark: the first focus goes to the next in order.
-  B_setup->setFocus();
 }
 
 void TForm1::ConnectEvents() {

@@ -157,11 +157,19 @@ TEST_F(MainWindowTest, TheStepCounterShowsEveryDigit) {
   EXPECT_GE(Form->lbl_Steps->width(), Form->lbl_Steps->fontMetrics().horizontalAdvance(Form->lbl_Steps->text()));
 }
 
-TEST_F(MainWindowTest, TheFirstFocusGoesToTheFirstButton) {
+// The panel takes the first focus and shows it on its border.
+TEST_F(MainWindowTest, TheFirstFocusShowsOnThePanel) {
   Open();
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  EXPECT_EQ(QApplication::focusWidget(), Form->B_setup);
+  EXPECT_EQ(QApplication::focusWidget(), Form->ZeichenPanel);
+  const QColor highlight = Form->palette().color(QPalette::Highlight);
+  const QPoint border[] = {{0, 0}, {1, 200}, {402, 403}, {200, 402}};
+  QTest::qWait(20);
+  for (const QPoint& p : border) EXPECT_EQ(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
+  Form->E_interf->setFocus();
+  QTest::qWait(20);
+  for (const QPoint& p : border) EXPECT_NE(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
 }
 
 TEST_F(MainWindowTest, TheStepLabelKeepsItsNameUntilTheFirstStep) {
