@@ -20,8 +20,8 @@ constexpr int WindowWidth = 800;  // outer size, frame included
 constexpr int WindowHeight = 512;
 constexpr int TimerInterval = 1;  // milliseconds
 
-// The window's font: Tahoma where installed, a plain sans otherwise, with
-// characters 10 pixels high.
+// The window's font: Tahoma (see layout_font.h), a plain sans where it is
+// missing, with characters 10 pixels high.
 QFont WindowFont() {
   QFont font(QStringLiteral("Tahoma"));
   font.setStyleHint(QFont::SansSerif);
