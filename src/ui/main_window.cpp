@@ -178,7 +178,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 // reports its frame only some time after the window is shown, so the client
 // area is fitted again whenever the frame changes.
 void TForm1::FitOuterSize() {
-  if (!isVisible()) return;
+  // A maximised or minimised window keeps what the window manager gives it.
+  if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
   const QSize frame = frameGeometry().size() - geometry().size();
   if (frame == FFrame) return;
   FFrame = frame;

@@ -73,7 +73,7 @@ shot reset
 # The segment of the last step shows once the chart is drawn from its store,
 # as when the window comes back. Slow steps on a short range give the last
 # segment a few columns of its own.
-type_into 391 434 300  # E_iterate
+type_into 391 434 100  # E_iterate
 type_into 687 58 100   # E_death: the horizontal range
 click 563 20           # "new Setup"
 click 481 20           # start
@@ -83,7 +83,13 @@ for _ in $(seq 100); do  # until a few segments show
   sleep 0.2
 done
 click 481 20           # stop
-shot plotted
+# A slow step may still be under way: wait until the screen holds still.
+for _ in $(seq 10); do
+  shot plotted
+  sleep 2
+  shot still
+  same plotted still && break
+done
 if $managed; then
   xdotool windowminimize --sync "$window"
   sleep 0.5
