@@ -7,8 +7,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
+  xvfb xdotool imagemagick x11-utils xauth openbox fonts-dejavu-core
   pybind11-dev python3-dev python3-numpy python3-pytest
+  # The window's layout font: a free Tahoma, which the program loads itself.
+  fonts-wine
 )
 
 missing=()

@@ -48,6 +48,17 @@ BENCHMARK(BM_StepThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// What a pass costs beyond its work: two threads, nothing to do.
+void BM_EmptyPass(benchmark::State& state) {
+  TThreadPool pool(static_cast<int>(state.range(0)));
+  std::vector<int> touched(static_cast<std::size_t>(pool.Size()));
+  for (auto _ : state) {
+    pool.Run([&](int part) { ++touched[static_cast<std::size_t>(part)]; });
+    benchmark::DoNotOptimize(touched.data());
+  }
+}
+BENCHMARK(BM_EmptyPass)->Arg(2)->UseRealTime();
+
 // The four diffusion sub-steps of that step alone.
 void BM_StepDiffusion(benchmark::State& state) {
   TBenchRun bench(101);

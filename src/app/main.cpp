@@ -3,11 +3,13 @@
 
 #include <new>
 
+#include "render/layout_font.h"
 #include "ui/error_reporter.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  quarnel::LoadLayoutFont();
   // The window's handlers show their own errors; only its construction can
   // run out of memory outside them, and is told in a box, not an abort.
   try {

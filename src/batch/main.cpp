@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch_main.h"
+#include "render/layout_font.h"
 #include "batch/output_file.h"
 
 namespace {
@@ -24,13 +25,15 @@ void ErrorsOnly(QtMsgType type, const QMessageLogContext& context, const QString
 
 // The chart picture's text needs Qt's fonts, which come with a platform.
 // The batch runner shows nothing, so the offscreen one serves; Qt sees none
-// of our arguments.
+// of our arguments. The chart is drawn in the window's font.
 std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
   qInstallMessageHandler(ErrorsOnly);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char* argv[] = {programName, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+  auto application = std::make_unique<QGuiApplication>(argc, argv);
+  quarnel::LoadLayoutFont();
+  return application;
 }
 
 }  // namespace

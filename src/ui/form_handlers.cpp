@@ -1,7 +1,7 @@
 // The event handlers of the main window.
-#include <QLabel>
 #include <QTimer>
 
+#include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
 #include "ui/main_window.h"
@@ -28,7 +28,7 @@ void TForm1::CreateLatticeImage() {
 void TForm1::Timer1Timer() {
   if (!FSimulation->LatticeExists()) return;
   FSimulation->Step();
-  lbl_Steps->setText(QString::number(FSimulation->StepCount));
+  lbl_Steps->SetCaption(QString::number(FSimulation->StepCount));
 }
 
 void TForm1::B_stopClick() {

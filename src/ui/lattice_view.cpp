@@ -22,6 +22,14 @@ void TLatticePanel::resizeEvent(QResizeEvent* event) {
   FClientArea->setGeometry(contentsRect());
 }
 
+void TLatticePanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setClipRegion(QRegion(rect()) - contentsRect());
+  painter.fillRect(rect(), palette().highlight());
+}
+
 TLatticeImage::TLatticeImage(QWidget* parent, std::function<const TLatticePicture*()> picture)
     : QWidget(parent), FPicture(std::move(picture)) {
   // The picture covers every pixel it has: nothing behind it needs painting.

@@ -1,7 +1,9 @@
 #pragma once
 // The lattice on the drawing panel: a panel with a sunken two-pixel border
 // whose client area clips the lattice image, and the image itself, which
-// shows the model's picture at its natural size.
+// shows the model's picture at its natural size. The panel leads the tab
+// order and so takes the first focus: while it has the focus, its border is
+// drawn in the highlight colour.
 #include <QFrame>
 #include <QWidget>
 
@@ -19,6 +21,7 @@ class TLatticePanel : public QFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QWidget* FClientArea;

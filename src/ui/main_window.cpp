@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
 
@@ -20,8 +21,8 @@ constexpr int WindowWidth = 800;  // outer size, frame included
 constexpr int WindowHeight = 512;
 constexpr int TimerInterval = 1;  // milliseconds
 
-// The window's font: Tahoma where installed, a plain sans otherwise, with
-// characters 10 pixels high.
+// The window's font: Tahoma (see layout_font.h), a plain sans where it is
+// missing, with characters 10 pixels high.
 QFont WindowFont() {
   QFont font(QStringLiteral("Tahoma"));
   font.setStyleHint(QFont::SansSerif);
@@ -31,15 +32,10 @@ QFont WindowFont() {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QLabel* MakeLabel(QWidget* parent, std::string_view name, const QString& caption, QRect box, bool rightAligned) {
-  auto* label = new QLabel(caption, parent);
+TCaptionLabel* MakeLabel(QWidget* parent, std::string_view name, const QString& caption, QRect box,
+                         bool rightAligned) {
+  auto* label = new TCaptionLabel(parent, caption, box, rightAligned);
   label->setObjectName(Text(name));
-  label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-  // The labels size themselves to their captions, keeping the edge they are
-  // aligned to.
-  const int width = std::max(box.width(), label->sizeHint().width());
-  if (rightAligned) box.setLeft(box.right() + 1 - width); else box.setWidth(width);
-  label->setGeometry(box);
   return label;
 }
 
@@ -61,7 +57,12 @@ QCheckBox* MakeCheckBox(QWidget* parent, std::string_view name, const QString& c
 }  // namespace
 
 TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
-    : FErrors(std::move(showError)),
+    : FErrors([this, show = std::move(showError)](const QString& text) {
+        // The box is modal: what the failed handler drew must be on the
+        // screen before it opens.
+        if (LatticeImage != nullptr) LatticeImage->repaint();
+        show ? show(text) : ShowErrorBox(text);
+      }),
       FDecimalSymbol(decimalSymbol.isEmpty() ? QLocale::system().decimalPoint() : std::move(decimalSymbol)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarnel"));
@@ -162,11 +163,28 @@ void TForm1::ConnectEvents() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (FSized) return;
-  FSized = true;
-  // The stored size is the outer one: take off what the window manager's
-  // frame needs, if there is one.
+  FitOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitOuterSize();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitOuterSize();
+}
+
+// The layout's size is the outer one, frame included. A window manager
+// reports its frame only some time after the window is shown, so the client
+// area is fitted again whenever the frame changes.
+void TForm1::FitOuterSize() {
+  // A maximised or minimised window keeps what the window manager gives it.
+  if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
   const QSize frame = frameGeometry().size() - geometry().size();
+  if (frame == FFrame) return;
+  FFrame = frame;
   resize(WindowWidth - frame.width(), WindowHeight - frame.height());
 }
 

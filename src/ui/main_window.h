@@ -22,6 +22,7 @@ class QTimer;
 
 namespace quarnel {
 
+class TCaptionLabel;
 class TLatticeImage;
 class TLatticePanel;
 class TLineChart;
@@ -35,7 +36,7 @@ class TForm1 : public QWidget, private TParameterSource {
   ~TForm1() override;
 
   // The components, named and created in the order of the window's layout.
-  QLabel* lbl_Steps;
+  TCaptionLabel* lbl_Steps;
   QLabel* lbl_timesteps;
   QLabel* Lbl_Sphere;
   QLabel* Lbl_statProb;
@@ -76,9 +77,12 @@ class TForm1 : public QWidget, private TParameterSource {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CreateComponents();
+  void FitOuterSize();
   void ConnectEvents();
   void CreateLatticeImage();
   void RepaintLattice();
@@ -97,7 +101,7 @@ class TForm1 : public QWidget, private TParameterSource {
   std::unique_ptr<TChartBinding> FChartBinding;
   TClockSeedSource FSeeds;
   std::unique_ptr<TSimulation> FSimulation;
-  bool FSized = false;
+  QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };
 
 }  // namespace quarnel

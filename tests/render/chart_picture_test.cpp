@@ -399,5 +399,44 @@ TEST(ChartPicture, ResizedChartKeepsItsRims) {
   EXPECT_EQ(chart->Image().pixel(380, 20), kRed);
 }
 
+// On a scaled screen the picture is composed in device pixels: the frame
+// stays one device pixel wide and the plot ends on the device pixels of its
+// ends, where an enlarged picture would smear both.
+TEST(ChartPicture, ComposesInTheDevicePixelsOfItsRatio) {
+  struct TCase {
+    qreal Ratio;
+    QSize Size;
+    QRect Area;
+  };
+  for (const TCase& c : {TCase{1.5, {554, 480}, {QPoint(75, 30), QPoint(524, 421)}},
+                         TCase{2, {738, 640}, {QPoint(100, 40), QPoint(699, 561)}}}) {
+    auto chart = StartChart();
+    chart->SetPixelRatio(c.Ratio);
+    Draw(*chart, 0, 0, 500, 3000);
+    const QImage& picture = chart->Image();
+    EXPECT_EQ(picture.size(), c.Size) << c.Ratio;
+    EXPECT_EQ(picture.devicePixelRatio(), c.Ratio);
+    const int middle = c.Area.center().y();
+    EXPECT_EQ(picture.pixel(c.Area.left(), middle), kBlack) << c.Ratio;
+    EXPECT_EQ(picture.pixel(c.Area.left() + 1, middle), kWhite) << c.Ratio;
+    EXPECT_EQ(picture.pixel(c.Area.right(), middle), kBlack) << c.Ratio;
+    EXPECT_EQ(picture.pixel(c.Area.right() + 1, middle), chart->WindColor().rgb()) << c.Ratio;
+    EXPECT_EQ(picture.pixel(c.Area.left(), c.Area.bottom()), kRed) << c.Ratio;
+    EXPECT_EQ(picture.pixel(c.Area.right(), c.Area.top()), kRed) << c.Ratio;
+  }
+}
+
+TEST(ChartPicture, BackAtRatioOneEveryPixelIsWhereItWas) {
+  auto scaled = StartChart();
+  scaled->SetPixelRatio(1.5);
+  Draw(*scaled, 100, 1500, 200, 2500);
+  scaled->SetPixelRatio(1);
+  scaled->Compose();
+  auto plain = StartChart();
+  Draw(*plain, 100, 1500, 200, 2500);
+  EXPECT_EQ(scaled->Image().devicePixelRatio(), 1);
+  EXPECT_EQ(scaled->Image(), plain->Image());
+}
+
 }  // namespace
 }  // namespace quarnel

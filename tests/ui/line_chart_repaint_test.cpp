@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -181,6 +182,18 @@ TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
          Settle();
          c.show();
        }},
+      // Qt answers these from its buffered copy of the window.
+      {"expose",
+       [](TLineChart& c) {
+         QExposeEvent expose(QRegion(c.rect()));
+         QApplication::sendEvent(c.windowHandle(), &expose);
+       }},
+      {"minimise and restore",
+       [](TLineChart& c) {
+         c.showMinimized();
+         Settle();
+         c.showNormal();
+       }},
   };
   for (const auto& [name, request] : requests) {
     chart_->Picture().ClearElements();
@@ -202,6 +215,20 @@ TEST_F(ChartOnScreen, WindowSystemRepaintsDrawTheStore) {
     Settle();
     EXPECT_FALSE(HasRed(Screen())) << name;
   }
+}
+
+// Composed in the screen's pixels and shown pixel for pixel, the chart stays
+// crisp at any scale (this test runs again at scale 1.5; the offscreen
+// platform's window grab knows no scale, the widget's grab does).
+TEST_F(ChartOnScreen, ThePictureIsComposedAtTheScreensPixelRatio) {
+  Plot(1000);
+  Plot(2000);
+  chart_->Picture().ShowElements();
+  Settle();
+  const qreal ratio = chart_->devicePixelRatioF();
+  EXPECT_EQ(chart_->Picture().Image().devicePixelRatio(), ratio);
+  EXPECT_EQ(chart_->Picture().Image().size(), chart_->size() * ratio);
+  EXPECT_EQ(chart_->grab().toImage().convertToFormat(QImage::Format_RGB32), chart_->Picture().Image());
 }
 
 TEST_F(ChartOnScreen, GrabGivesThePicture) {

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
+#include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
 #include "ui/main_window.h"
@@ -24,7 +27,12 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void Open(const QString& decimalSymbol = QStringLiteral(",")) {
-    Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, decimalSymbol);
+    Form = std::make_unique<TForm1>(
+        [this](const QString& text) {
+          Boxes << text;
+          if (OnBox) OnBox();
+        },
+        decimalSymbol);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   }
@@ -43,9 +51,25 @@ class MainWindowTest : public ::testing::Test {
     if (Form->Timer1->isActive()) QTest::mouseClick(Form->B_stop, Qt::LeftButton);
   }
 
+  // What the window shows on the screen (the offscreen platform's grab
+  // returns what was last painted), cut to one of its components.
+  QImage OnScreen(const QWidget* component) const {
+    const QImage window = Form->screen()->grabWindow(Form->winId()).toImage();
+    return window.copy(QRect(component->mapTo(Form.get(), QPoint(0, 0)), component->size()));
+  }
+
   QStringList Boxes;
+  std::function<void()> OnBox;  // runs as each box opens
   std::unique_ptr<TForm1> Form;
 };
+
+int WhitePixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == 0xFFFFFFFF;
+  }
+  return count;
+}
 
 struct TPlace {
   const char* Name;
@@ -75,6 +99,79 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   EXPECT_EQ(Form->B_stop->text(), QStringLiteral("start / stop"));
   EXPECT_EQ(Form->Label1->text(), QStringLiteral("noise amplitude :"));
   EXPECT_TRUE(Form->Label1->alignment() & Qt::AlignRight);
+}
+
+// Every caption in the layout's font: none may run under another component
+// or be cut off.
+TEST_F(MainWindowTest, CaptionsStayClearOfTheOtherComponents) {
+  Open();
+  EXPECT_EQ(QFontInfo(Form->font()).family(), QStringLiteral("Tahoma")) << "fonts-wine is not installed";
+  const QList<QWidget*> components = Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  for (const QWidget* component : components) {
+    const bool label = qobject_cast<const QLabel*>(component) != nullptr;
+    if (!label && qobject_cast<const QCheckBox*>(component) == nullptr) continue;
+    const std::string name = component->objectName().toStdString();
+    EXPECT_GE(component->width(), component->sizeHint().width()) << name;
+    EXPECT_TRUE(Form->rect().contains(component->geometry())) << name;
+    // The layout stacks the check boxes one pixel into each other.
+    if (!label) continue;
+    for (const QWidget* other : components) {
+      if (other == component) continue;
+      EXPECT_FALSE(component->geometry().intersects(other->geometry()))
+          << name << " runs under " << other->objectName().toStdString();
+    }
+  }
+}
+
+// A caption label keeps the edge it is aligned to as its text changes.
+TEST(CaptionLabel, SizesItselfToEveryCaption) {
+  struct TCase {
+    const char* Caption;
+    bool RightAligned;
+  };
+  const QRect box(100, 10, 40, 12);
+  for (const TCase& c : {TCase{"1", false}, TCase{"10000000", false}, TCase{"-2147483648", false},
+                         TCase{"1", true}, TCase{"a much longer caption :", true}}) {
+    QWidget parent;
+    TCaptionLabel label(&parent, QStringLiteral("x"), box, c.RightAligned);
+    label.SetCaption(QString::fromLatin1(c.Caption));
+    const int width = std::max(box.width(), label.fontMetrics().horizontalAdvance(label.text()));
+    EXPECT_EQ(label.width(), width) << c.Caption;
+    if (c.RightAligned) {
+      EXPECT_EQ(label.geometry().right(), box.right()) << c.Caption;
+    } else {
+      EXPECT_EQ(label.x(), box.x()) << c.Caption;
+    }
+    EXPECT_EQ(label.y(), box.y()) << c.Caption;
+    EXPECT_EQ(label.height(), box.height()) << c.Caption;
+  }
+}
+
+TEST_F(MainWindowTest, TheStepCounterShowsEveryDigit) {
+  Open();
+  Stop();
+  // Nine steps before the eighth digit.
+  const_cast<TSimulation&>(Form->Simulation()).StepCount = 9'999'999;
+  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  QTRY_VERIFY(Steps() >= 10'000'000);
+  Stop();
+  EXPECT_EQ(Form->lbl_Steps->x(), 670);
+  EXPECT_GE(Form->lbl_Steps->width(), Form->lbl_Steps->fontMetrics().horizontalAdvance(Form->lbl_Steps->text()));
+}
+
+// The panel takes the first focus and shows it on its border.
+TEST_F(MainWindowTest, TheFirstFocusShowsOnThePanel) {
+  Open();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Form->ZeichenPanel);
+  const QColor highlight = Form->palette().color(QPalette::Highlight);
+  const QPoint border[] = {{0, 0}, {1, 200}, {402, 403}, {200, 402}};
+  QTest::qWait(20);
+  for (const QPoint& p : border) EXPECT_EQ(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
+  Form->E_interf->setFocus();
+  QTest::qWait(20);
+  for (const QPoint& p : border) EXPECT_NE(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
 }
 
 TEST_F(MainWindowTest, TheStepLabelKeepsItsNameUntilTheFirstStep) {
@@ -165,6 +262,22 @@ TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndKeepsTheCount) {
   EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
   QTest::mouseClick(Form->B_stop, Qt::LeftButton);
   QTRY_VERIFY(Steps() >= 1 && Form->lbl_Steps->text() != count);
+}
+
+// "new Setup" resets the lattice before it reads the failing field: the box
+// opens over the reset lattice, not over the crystal before it.
+TEST_F(MainWindowTest, AnErrorBoxOpensOverTheLatticeAsItStands) {
+  Open();
+  QTest::qWait(150);
+  Stop();
+  QTest::qWait(20);
+  ASSERT_GT(WhitePixels(OnScreen(Form->ZeichenPanel->ClientArea())), 16);
+  int whiteAtTheBox = -1;
+  OnBox = [&] { whiteAtTheBox = WhitePixels(OnScreen(Form->ZeichenPanel->ClientArea())); };
+  Form->E_diffEff->setText(QStringLiteral("x"));
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(whiteAtTheBox, 16);  // the seed alone
 }
 
 TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {

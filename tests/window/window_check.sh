@@ -1,54 +1,111 @@
 #!/usr/bin/env bash
 # Drives the real program in a virtual X display, as a person would: lets it
-# run, stops it, types into a field, starts a new setup, and checks the
-# screen after each action. Usage: window_check.sh PATH_TO_QUARNEL
+# run, stops it, types into a field, starts a new setup, minimises and
+# restores it, and checks the screen after each action. Runs with or without
+# a window manager (see with_display.sh).
+# Usage: window_check.sh PATH_TO_QUARNEL [FOLDER_FOR_SCREENSHOTS]
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+keep=${2:-}
+trap 'kill "$pid" 2>/dev/null || true; [ -z "$keep" ] || cp "$work"/*.png "$keep"/; rm -rf "$work"' EXIT
+
+managed=false
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && managed=true
 
 "$program" >"$work/log" 2>&1 &
 pid=$!
+find_window() { xdotool search --onlyvisible --name '^Quarnel$' 2>/dev/null | head -1; }
 for _ in $(seq 50); do
-  xdotool search --name '^Quarnel$' >/dev/null 2>&1 && break
+  [ -n "$(find_window)" ] && break
   sleep 0.2
 done
-window=$(xdotool search --name '^Quarnel$' | head -1)
+window=$(find_window)
 sleep 1.5
 
-shot() { import -window root "$work/$1.png"; }
-# The gray (0..255) of a screen pixel of the last shot named $1.
+# Shots of the client area, whose pixels are the window's own coordinates.
+shot() { import -window "$window" "$work/$1.png"; }
+# The gray (0..255) of a pixel of the shot named $1.
 gray() { convert "$work/$1.png" -crop "1x1+$2+$3" -format '%[fx:int(255*r+0.5)]' info:; }
-# How many white pixels the lattice area (client area of the panel) shows.
-white_pixels() {
-  convert "$work/$1.png" -crop 400x400+10+11 -fill black +opaque white -fill white -opaque white \
+# How many pixels of colour $2 the shot $1 shows within the rectangle $3.
+count() {
+  convert "$work/$1.png" -crop "$3" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+lattice=400x400+10+11  # the panel's client area
+chart=369x320+416+144
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
-fail() { echo "window check failed: $*"; exit 1; }
+type_into() {
+  click "$1" "$2"
+  xdotool key --window "$window" ctrl+a
+  xdotool type --window "$window" "$3"
+  sleep 0.2
+}
+same() { cmp -s <(convert "$work/$1.png" rgb:-) <(convert "$work/$2.png" rgb:-); }
+fail() { echo "window check failed ($($managed && echo with || echo without) a window manager): $*"; exit 1; }
 
-# The window's client area starts at the screen's corner; the panel's client
-# area at (8 + 2, 9 + 2).
+# The outer size is the layout's, frame included, once the frame is known.
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+outer="$((width + left + right))x$((height + top + bottom))"
+[ "$outer" = 800x512 ] || fail "the outer size is $outer (client ${width}x$height, frame $extents)"
+
 click 481 20  # "start / stop"
 shot stopped1
 sleep 0.5
 shot stopped2
-cmp -s <(convert "$work/stopped1.png" rgb:-) <(convert "$work/stopped2.png" rgb:-) || fail "the picture changed while stopped"
-grown=$(white_pixels stopped1)
+same stopped1 stopped2 || fail "the picture changed while stopped"
+grown=$(count stopped1 white $lattice)
 [ "$grown" -gt 64 ] || fail "the crystal did not grow ($grown white pixels)"
 
 # A new multiplier recolours the melt at once: the picture changes.
-click 687 82  # E_multi
-xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" 5
-sleep 0.4
+type_into 687 82 5  # E_multi
 shot recoloured
-cmp -s <(convert "$work/stopped2.png" rgb:-) <(convert "$work/recoloured.png" rgb:-) && fail "typing a multiplier redrew nothing"
+same stopped2 recoloured && fail "typing a multiplier redrew nothing"
 
 click 563 20  # "new Setup"
 shot reset
 [ "$(gray reset 210 211)" = 255 ] || fail "no white seed at the centre after new Setup"
 [ "$(gray reset 209 211)" = 0 ] || fail "the melt beside the seed is not black"
-[ "$(white_pixels reset)" = 16 ] || fail "more than the seed is white after new Setup"
+[ "$(count reset white $lattice)" = 16 ] || fail "more than the seed is white after new Setup"
 
-echo "window check passed: $grown white pixels after the run, seed alone after new Setup"
+# The segment of the last step shows once the chart is drawn from its store,
+# as when the window comes back. Slow steps on a short range give the last
+# segment a few columns of its own.
+type_into 391 434 100  # E_iterate
+type_into 687 58 100   # E_death: the horizontal range
+click 563 20           # "new Setup"
+click 481 20           # start
+for _ in $(seq 100); do  # until a few segments show
+  shot plotting
+  [ "$(count plotting red $chart)" -gt 12 ] && break
+  sleep 0.2
+done
+click 481 20           # stop
+# A slow step may still be under way: wait until the screen holds still.
+for _ in $(seq 10); do
+  shot plotted
+  sleep 2
+  shot still
+  same plotted still && break
+done
+if $managed; then
+  xdotool windowminimize --sync "$window"
+  sleep 0.5
+  xdotool windowactivate --sync "$window"
+else
+  xdotool windowunmap --sync "$window"
+  sleep 0.5
+  xdotool windowmap --sync "$window"
+fi
+sleep 0.5
+shot restored
+before=$(count plotted red $chart)
+after=$(count restored red $chart)
+[ "$before" -gt 0 ] || fail "no segment on the chart after the run"
+[ "$after" -gt "$before" ] || fail "the restored chart shows no new segment ($before red pixels before, $after after)"
+[ "$(count restored white $lattice)" = "$(count plotted white $lattice)" ] || fail "the lattice changed on restore"
+
+echo "window check passed ($($managed && echo with || echo without) a window manager):" \
+  "$grown white pixels after the run, seed alone after new Setup, $before → $after red chart pixels on restore"

@@ -147,15 +147,26 @@ void TChartPicture::Resize(QSize size) {
   FSurroundingsDirty = true;
 }
 
+void TChartPicture::SetPixelRatio(qreal ratio) {
+  FPixelRatio = ratio;
+  FSurroundingsDirty = true;
+}
+
 QRect TChartPicture::DataArea() const {
   return QRect(QPoint(LRim(), TRim()),
                QPoint(FSize.width() - RRim() - ShadowWidth(), FSize.height() - BRim() - ShadowWidth()));
 }
 
+// The device pixels that cover a rectangle of chart pixels.
+QRect TChartPicture::DeviceRect(const QRect& rect) const {
+  return QRect(QPoint(qRound(rect.left() * FPixelRatio), qRound(rect.top() * FPixelRatio)),
+               QPoint(qRound((rect.right() + 1) * FPixelRatio) - 1, qRound((rect.bottom() + 1) * FPixelRatio) - 1));
+}
+
 // --- Composition -------------------------------------------------------------
 
 bool TChartPicture::SurroundingsValid() const {
-  return !FSurroundingsDirty && !FImage.isNull() && FImage.size() == FSize;
+  return !FSurroundingsDirty && !FImage.isNull() && FImage.size() == DeviceSize();
 }
 
 void TChartPicture::Compose() {
@@ -163,8 +174,10 @@ void TChartPicture::Compose() {
     FImage = QImage();
     return;
   }
-  if (FImage.size() != FSize) {
-    FImage = QImage(FSize, QImage::Format_RGB32);
+  if (FImage.size() != DeviceSize() || FImage.devicePixelRatio() != FPixelRatio) {
+    FImage = QImage(DeviceSize(), QImage::Format_RGB32);
+    // The painter of the surroundings draws in chart pixels.
+    FImage.setDevicePixelRatio(FPixelRatio);
     FSurroundingsDirty = true;
   }
   // Outside the data area the picture keeps what was drawn there last, so
@@ -259,8 +272,9 @@ void TChartPicture::DrawScale(QPainter& painter, const TScaleProps& scale) {
   }
 }
 
+// In device pixels: the line raster draws pixel by pixel.
 void TChartPicture::ComposeDataArea(bool withElements) {
-  const QRect area = DataArea();
+  const QRect area = DeviceRect(DataArea());
   if (FImage.isNull() || area.isEmpty()) return;
   FillRect(FImage, area, ChartColor().rgb());
   const QRgb frame = ChartFrameColor().rgb();
@@ -279,7 +293,7 @@ void TChartPicture::ComposeDataArea(bool withElements) {
     const TAxisMap& row = rows[element.Layer - 1];
     if (!column.Valid() || !row.Valid()) continue;
     DrawClippedLine(FImage, area, column(element.X1), row(element.Y1), column(element.X2), row(element.Y2),
-                    element.Color, Qt::SolidLine, element.LineWidth);
+                    element.Color, Qt::SolidLine, std::max(1, qRound(element.LineWidth * FPixelRatio)));
   }
 }
 
@@ -287,7 +301,7 @@ void TChartPicture::ComposeDataArea(bool withElements) {
 
 void TChartPicture::RepaintChart() {
   Compose();
-  Show(FImage.rect());
+  Show(QRect(QPoint(0, 0), FSize));
 }
 
 void TChartPicture::SettingsChanged() {

@@ -119,11 +119,18 @@ class TChartPicture {
   QSize Size() const { return FSize; }
   void Resize(QSize size);
 
+  // Device pixels per pixel of the chart: the picture is composed in the
+  // pixels of the screen that shows it, so that its text and lines stay
+  // crisp at any scale. At 1 every pixel lies where the chart's layout puts
+  // it. Like Resize, takes effect at the next composition.
+  qreal PixelRatio() const { return FPixelRatio; }
+  void SetPixelRatio(qreal ratio);
+
   // --- The picture -------------------------------------------------------
 
   // Pixel rectangle of the data area, frame included.
   QRect DataArea() const;
-  // The picture as last composed.
+  // The picture as last composed, in device pixels at the pixel ratio.
   const QImage& Image() const { return FImage; }
   // The whole chart from the element store, as a repaint that the window
   // system asks for draws it.
@@ -133,6 +140,8 @@ class TChartPicture {
   bool SurroundingsValid() const;
 
  private:
+  QSize DeviceSize() const { return FSize * FPixelRatio; }
+  QRect DeviceRect(const QRect& rect) const;
   void ComposeSurroundings();
   void ComposeDataArea(bool withElements);
   void DrawScale(QPainter& painter, const TScaleProps& scale);
@@ -157,6 +166,7 @@ class TChartPicture {
   QColor FTextColor = Qt::black;
   QFont FCaptionFont;
   QSize FSize;
+  qreal FPixelRatio = 1;
 
   QImage FImage;
   bool FSurroundingsDirty = true;

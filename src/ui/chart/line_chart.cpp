@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QWindow>
 
 namespace quarnel {
 
@@ -30,19 +31,37 @@ void TLineChart::Show(const QRect& area) {
   update(area);
 }
 
-void TLineChart::paintEvent(QPaintEvent* event) {
+void TLineChart::paintEvent(QPaintEvent*) {
+  if (FPicture.PixelRatio() != devicePixelRatioF()) FPicture.SetPixelRatio(devicePixelRatioF());
   // Qt does not say why it paints: unless this is the paint we asked for,
   // the window system wants the chart back, drawn from the store.
   if (!FOwnPaintPending || !FPicture.SurroundingsValid()) FPicture.Compose();
   FOwnPaintPending = false;
   if (FPicture.Image().isNull()) return;
+  // The painter clips to the region being painted.
   QPainter painter(this);
-  painter.drawImage(event->rect(), FPicture.Image(), event->rect());
+  painter.drawImage(QPoint(0, 0), FPicture.Image());
 }
 
 void TLineChart::resizeEvent(QResizeEvent* event) {
   FPicture.Resize(size());
   QWidget::resizeEvent(event);
+}
+
+void TLineChart::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // When the window is exposed again (restored, uncovered) Qt shows its
+  // buffered copy without asking the widgets: the chart watches the window.
+  if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
+}
+
+bool TLineChart::eventFilter(QObject* watched, QEvent* event) {
+  // Marked dirty before Qt handles the expose, the chart is painted with it.
+  if (event->type() == QEvent::Expose && watched == window()->windowHandle() && isVisible()) {
+    FOwnPaintPending = false;
+    update();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TLineChart::hideEvent(QHideEvent* event) {

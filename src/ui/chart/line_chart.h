@@ -1,8 +1,9 @@
 #pragma once
 // The potential chart on the window: shows a chart picture and follows its
 // repaint rules. A paint that the chart asked for shows the picture as
-// composed; any other paint (the window uncovered or restored) composes it
-// afresh from the element store first.
+// composed; any other paint (the window exposed, uncovered or restored)
+// composes it afresh from the element store first. The picture is composed
+// at the screen's device pixel ratio and shown pixel for pixel.
 #include <QWidget>
 
 #include "render/chart/chart_picture.h"
@@ -22,8 +23,10 @@ class TLineChart : public QWidget, private TChartScreen {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show(const QRect& area) override;
