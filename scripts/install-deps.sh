@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xauth fonts-dejavu-core
   pybind11-dev python3-dev python3-numpy python3-pytest
+  parallel
 )
 
 missing=()

@@ -46,13 +46,18 @@ bool IsPartOfNumbers(std::string_view symbol) {
   return symbol.size() == 1 && std::string_view("0123456789+-eE \t\n\v\f\r").find(symbol[0]) != std::string_view::npos;
 }
 
-// Two outputs naming one file would overwrite each other.
+// Two outputs naming one file (or folder) would overwrite each other.
 bool SameFile(const std::string& first, const std::string& second) {
   namespace fs = std::filesystem;
   if (first.empty() || second.empty() || first == "-" || second == "-") return false;
   std::error_code error;
   if (fs::equivalent(first, second, error)) return true;
-  return fs::absolute(first, error).lexically_normal() == fs::absolute(second, error).lexically_normal();
+  // "out/" and "out/." name the folder "out".
+  const auto normal = [&error](const std::string& path) {
+    const fs::path absolute = fs::absolute(path, error).lexically_normal();
+    return absolute.has_filename() ? absolute : absolute.parent_path();
+  };
+  return normal(first) == normal(second);
 }
 
 void ParseLattice(std::string_view text, TBatchOptions& options) {
