@@ -91,6 +91,15 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// Arguments followed by more.
+inline std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A summary row without its wall time, which differs from run to run.
+inline std::string WithoutWallTime(const std::string& row) { return row.substr(0, row.rfind(',')); }
+
 // The fields of one CSV line, quotes undone (RFC 4180).
 inline std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> fields(1);

@@ -15,13 +15,9 @@ namespace quarnel::batch {
 namespace {
 
 using testing::ToolTest;
+using testing::With;
 
 const std::vector<std::string> Run25 = {"--lattice", "31x23", "--steps", "25", "--seed", "4", "--field"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 class MovieTest : public ToolTest {
  protected:

@@ -16,6 +16,8 @@ using testing::CsvFields;
 using testing::Lines;
 using testing::TReferenceRun;
 using testing::ToolTest;
+using testing::WithoutWallTime;
+using testing::With;
 
 const std::string Header =
     "iterations,diffusion,interface_const,death_age,threshold,interface_size,noise,multiplier,aging,random_seed,"
@@ -27,11 +29,6 @@ const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18,
                   LastGrowth = 21, PerimeterColumn = 22, Dimension = 23, WallSeconds = 24;
 
 const std::vector<std::string> Small = {"--lattice", "31x23", "--steps", "40"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 std::string Printed(const char* format, long double value) {
   char text[64];
@@ -144,9 +141,6 @@ TEST_F(SummaryTest, ARunThatFailsStillHasItsRow) {
     }
   }
 }
-
-// A row without its wall time, which differs from run to run.
-std::string WithoutWallTime(const std::string& row) { return row.substr(0, row.rfind(',')); }
 
 TEST_F(SummaryTest, RowsWithoutHeaderOnStandardOutputAndTheClocksSeed) {
   const auto bare = Run(With(Small, {"--seed", "3", "--summary", "-", "--no-header"}));

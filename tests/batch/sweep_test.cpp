@@ -13,8 +13,7 @@ namespace {
 using testing::Lines;
 using testing::ShellQuoted;
 using testing::ToolTest;
-
-std::string WithoutWallTime(const std::string& row) { return row.substr(0, row.rfind(',')); }
+using testing::WithoutWallTime;
 
 TEST_F(ToolTest, ASweepOnGnuParallelGivesTheRowsOfTheRunsOneByOne) {
   const std::vector<std::string> thresholds = {"0.05", "0.09"};
