@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils xauth openbox fonts-dejavu-core
   pybind11-dev python3-dev python3-numpy python3-pytest
-  # The window's layout font: a free Tahoma, which the program loads itself.
+  parallel
+  # The window's layout font: a free Tahoma, which the programs load themselves.
   fonts-wine
 )
 

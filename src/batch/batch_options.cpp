@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "batch/frame_names.h"
+
 namespace quarnel::batch {
 
 namespace {
@@ -44,13 +46,18 @@ bool IsPartOfNumbers(std::string_view symbol) {
   return symbol.size() == 1 && std::string_view("0123456789+-eE \t\n\v\f\r").find(symbol[0]) != std::string_view::npos;
 }
 
-// Two outputs naming one file would overwrite each other.
+// Two outputs naming one file (or folder) would overwrite each other.
 bool SameFile(const std::string& first, const std::string& second) {
   namespace fs = std::filesystem;
   if (first.empty() || second.empty() || first == "-" || second == "-") return false;
   std::error_code error;
   if (fs::equivalent(first, second, error)) return true;
-  return fs::absolute(first, error).lexically_normal() == fs::absolute(second, error).lexically_normal();
+  // "out/" and "out/." name the folder "out".
+  const auto normal = [&error](const std::string& path) {
+    const fs::path absolute = fs::absolute(path, error).lexically_normal();
+    return absolute.has_filename() ? absolute : absolute.parent_path();
+  };
+  return normal(first) == normal(second);
 }
 
 void ParseLattice(std::string_view text, TBatchOptions& options) {
@@ -157,8 +164,76 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                    [](TBatchOptions& options, std::string_view path) {
                      TakePath("--chart-png", path, false, options.ChartPngPath);
                    }});
+  table.push_back({"--frames", "DIR",
+                   "the lattice picture every --every steps, from the set-up on, as the PNG files "
+                   "DIR/frame-<step, 8 digits>.png",
+                   [](TBatchOptions& options, std::string_view path) {
+                     TakePath("--frames", path, false, options.FramesFolder);
+                   }});
+  table.push_back({"--movie", "FILE", "the same frames as one animated GIF, played once",
+                   [](TBatchOptions& options, std::string_view path) { TakePath("--movie", path, false, options.MoviePath); }});
+  table.push_back({"--every", "N", "steps from one frame of --frames and --movie to the next",
+                   [](TBatchOptions& options, std::string_view text) {
+                     const auto every = ParseCount<std::int32_t>(text, 1, std::numeric_limits<std::int32_t>::max());
+                     if (!every) throw EUsageError("--every wants a count of steps from 1, not '" + std::string(text) + "'");
+                     options.Every = *every;
+                   }});
+  table.push_back({"--fps", "F",
+                   "frames a second of --movie, 1 to " + std::to_string(MaxFramesPerSecond) + " (default " +
+                       std::to_string(DefaultFramesPerSecond) + ")",
+                   [](TBatchOptions& options, std::string_view text) {
+                     const auto rate = ParseCount<int>(text, 1, MaxFramesPerSecond);
+                     if (!rate) {
+                       throw EUsageError("--fps wants a number from 1 to " + std::to_string(MaxFramesPerSecond) +
+                                         ", not '" + std::string(text) + "'");
+                     }
+                     options.FramesPerSecond = *rate;
+                   }});
+  table.push_back({"--summary", "FILE",
+                   "one CSV row of the run's inputs and outcome, after a header line; - for standard output",
+                   [](TBatchOptions& options, std::string_view path) {
+                     TakePath("--summary", path, true, options.SummaryPath);
+                   }});
+  table.push_back({"--no-header", "", "leave out the header line of --summary, so that rows can be concatenated",
+                   [](TBatchOptions& options, std::string_view) { options.NoHeader = true; }});
   table.push_back({"--help", "", "this text", [](TBatchOptions& options, std::string_view) { options.Help = true; }});
   return table;
+}
+
+// Options that only make sense together, and outputs that would overwrite
+// each other.
+void CheckOutputs(const TBatchOptions& options) {
+  const bool recording = !options.FramesFolder.empty() || !options.MoviePath.empty();
+  if (options.Every && !recording) throw EUsageError("--every needs --frames or --movie");
+  if (recording && !options.Every) throw EUsageError("--frames and --movie need --every N");
+  if (options.FramesPerSecond && options.MoviePath.empty()) throw EUsageError("--fps needs --movie");
+  if (options.NoHeader && options.SummaryPath.empty()) throw EUsageError("--no-header needs --summary");
+  if (int(options.DumpPath == "-") + int(options.TracePath == "-") + int(options.CsvPath == "-") +
+          int(options.SummaryPath == "-") >
+      1) {
+    throw EUsageError("only one of --dump, --trace, --csv and --summary can go to standard output");
+  }
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--dump", &options.DumpPath},         {"--trace", &options.TracePath}, {"--csv", &options.CsvPath},
+      {"--png", &options.PngPath},           {"--chart-png", &options.ChartPngPath},
+      {"--movie", &options.MoviePath},       {"--summary", &options.SummaryPath}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (SameFile(*outputs[i].second, *outputs[j].second)) {
+        throw EUsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " +
+                          *outputs[j].second);
+      }
+    }
+  }
+  if (options.FramesFolder.empty()) return;
+  for (const auto& [name, path] : outputs) {
+    if (path->empty() || *path == "-") continue;
+    const std::filesystem::path file(*path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (IsFrameFileName(file.filename().string()) && SameFile(folder.string(), options.FramesFolder)) {
+      throw EUsageError(std::string(name) + " names a frame of --frames: " + *path);
+    }
+  }
 }
 
 }  // namespace
@@ -195,22 +270,7 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args) {
     if (!inlineValue && i + 1 >= args.size()) throw EUsageError(std::string(name) + " needs a value");
     option->Take(options, inlineValue ? *inlineValue : args[++i]);
   }
-  if (int(options.DumpPath == "-") + int(options.TracePath == "-") + int(options.CsvPath == "-") > 1) {
-    throw EUsageError("only one of --dump, --trace and --csv can go to standard output");
-  }
-  const std::pair<const char*, const std::string*> outputs[] = {{"--dump", &options.DumpPath},
-                                                                {"--trace", &options.TracePath},
-                                                                {"--csv", &options.CsvPath},
-                                                                {"--png", &options.PngPath},
-                                                                {"--chart-png", &options.ChartPngPath}};
-  for (std::size_t i = 0; i < std::size(outputs); ++i) {
-    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-      if (SameFile(*outputs[i].second, *outputs[j].second)) {
-        throw EUsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " +
-                          *outputs[j].second);
-      }
-    }
-  }
+  CheckOutputs(options);
   return options;
 }
 

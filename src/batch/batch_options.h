@@ -16,6 +16,9 @@ namespace quarnel::batch {
 // being sane to hold in memory.
 constexpr std::int32_t MaxLatticeSide = 10000;
 constexpr int MaxThreads = 256;
+constexpr int DefaultFramesPerSecond = 25;
+// A GIF counts a frame's time in hundredths of a second.
+constexpr int MaxFramesPerSecond = 100;
 
 struct TBatchOptions {
   std::int32_t Steps = 500;
@@ -37,7 +40,20 @@ struct TBatchOptions {
   std::string CsvPath;
   std::string PngPath;
   std::string ChartPngPath;
+  // The lattice picture every Every steps, from the set-up on: PNG files in
+  // a folder, and one animated GIF.
+  std::string FramesFolder;
+  std::string MoviePath;
+  std::optional<std::int32_t> Every;
+  std::optional<int> FramesPerSecond;  // unset: DefaultFramesPerSecond
+  // One CSV row of the run's inputs and outcome, after a header line
+  // unless NoHeader.
+  std::string SummaryPath;
+  bool NoHeader = false;
   bool Help = false;
+
+  // The outputs that draw the lattice picture, which costs memory.
+  bool WantsPicture() const { return !PngPath.empty() || !FramesFolder.empty() || !MoviePath.empty(); }
 
   std::optional<std::string>& Text(TField field) { return Texts[static_cast<std::size_t>(field)]; }
   const std::optional<std::string>& Text(TField field) const { return Texts[static_cast<std::size_t>(field)]; }

@@ -33,10 +33,11 @@ class TCNumbers {
   locale_t FPrevious;
 };
 
-std::string Format(const char* format, long double value) {
+template <typename... TValues>
+std::string Format(const char* format, TValues... values) {
   const TCNumbers numbers;
   char buffer[64];
-  const int length = std::snprintf(buffer, sizeof buffer, format, value);
+  const int length = std::snprintf(buffer, sizeof buffer, format, values...);
   return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
@@ -65,7 +66,7 @@ void Append(std::string& line, std::int64_t value) {
 
 std::string HexReal(long double value) { return Format("%La", value); }
 
-std::string DecimalReal(long double value) { return Format("%.21Lg", value); }
+std::string DecimalReal(long double value, int digits) { return Format("%.*Lg", digits, value); }
 
 void WriteDump(std::ostream& out, const TSimulation& simulation) {
   const TCNumbers numbers;
@@ -139,6 +140,11 @@ bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out) {
   image.setDotsPerMeterX(DotsPerMeter);
   image.setDotsPerMeterY(DotsPerMeter);
   return WritePng(image, out);
+}
+
+void FinishEncoded(TOutputFile& file, const std::string& path, std::string_view format, bool encoded) {
+  file.Finish();
+  if (!encoded) throw EOutputError(path, "the " + std::string(format) + " encoder failed");
 }
 
 }  // namespace quarnel::batch

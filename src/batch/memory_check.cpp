@@ -53,7 +53,7 @@ std::optional<std::uint64_t> AddressSpaceLeft() {
 }  // namespace
 
 std::uint64_t BytesNeeded(const TBatchOptions& options) {
-  return TSimulation::BytesNeeded(options.Columns, options.Rows, !options.PngPath.empty()) + WorkingBytes;
+  return TSimulation::BytesNeeded(options.Columns, options.Rows, options.WantsPicture()) + WorkingBytes;
 }
 
 std::optional<TMemoryRoom> MemoryRoom() {
@@ -68,7 +68,7 @@ std::optional<TMemoryRoom> MemoryRoom() {
 std::string MemoryRefusal(const TBatchOptions& options, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
   if (!room || needed <= room->Bytes) return {};
   return "not enough memory: a " + std::to_string(options.Columns) + "x" + std::to_string(options.Rows) +
-         " lattice" + (options.PngPath.empty() ? "" : " with its picture") + " needs about " + Amount(needed) +
+         " lattice" + (options.WantsPicture() ? " with its picture" : "") + " needs about " + Amount(needed) +
          ", more than the " + Amount(room->Bytes) + " " + room->Bound;
 }
 

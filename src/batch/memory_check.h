@@ -10,7 +10,7 @@
 namespace quarnel::batch {
 
 // About what the run holds at its largest: the model's lattice, its
-// picture when a PNG is asked for, and room for the program's own work.
+// picture when an output draws it, and room for the program's own work.
 std::uint64_t BytesNeeded(const TBatchOptions& options);
 
 // What the process can still allocate, and what bounds it.

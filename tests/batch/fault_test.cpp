@@ -27,7 +27,11 @@ using testing::ToolTest;
 
 namespace fs = std::filesystem;
 
-const char* const OutputOptions[] = {"--csv", "--dump", "--trace", "--png", "--chart-png"};
+// Each output's option, after what it needs besides its file.
+const std::vector<std::vector<std::string>> OutputOptions = {
+    {"--csv"}, {"--dump"}, {"--trace"}, {"--png"}, {"--chart-png"}, {"--summary"}, {"--every", "1", "--movie"}};
+// Every output of StartWithEveryOutput.
+const std::vector<std::string> EveryOutput = {"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv", "m.gif"};
 const std::string OldContents = "the old run's file\n";
 
 class FaultTest : public ToolTest {
@@ -55,8 +59,11 @@ class FaultTest : public ToolTest {
 
   // A run too long to end by itself, with every output to a file.
   pid_t StartWithEveryOutput() {
+    fs::remove_all(Folder / "f");  // the frames of an earlier run
+    fs::create_directory(Folder / "f");
     return Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt", "--trace",
-                  "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
+                  "t.txt", "--png", "p.png", "--chart-png", "chart.png", "--summary", "s.csv", "--frames", "f",
+                  "--movie", "m.gif", "--every", "100"});
   }
 
   // The run is under way once a step's rows have filled a temporary file
@@ -122,12 +129,14 @@ TEST_F(FaultTest, EveryOutputThatCannotBeWrittenFailsAndKeepsTheOldFile) {
       {"I/O error", "/dev/fd/3", "Input/output error", "LC_ALL=C", "3>&" + std::to_string(hungUp)},
   };
   for (const TFault& fault : faults) {
-    for (const char* option : OutputOptions) {
-      const auto result = Run({"--lattice", "21x13", "--steps", "3", option, fault.Path}, fault.Environment,
-                              fault.Redirections);
-      EXPECT_EQ(result.ExitCode, 1) << fault.Name << " " << option;
+    for (const std::vector<std::string>& option : OutputOptions) {
+      std::vector<std::string> args = {"--lattice", "21x13", "--steps", "3"};
+      args.insert(args.end(), option.begin(), option.end());
+      args.push_back(fault.Path);
+      const auto result = Run(args, fault.Environment, fault.Redirections);
+      EXPECT_EQ(result.ExitCode, 1) << fault.Name << " " << option.back();
       EXPECT_EQ(result.Err, "quarnel-batch: cannot write " + fault.Path + ": " + fault.Reason + "\n")
-          << fault.Name << " " << option;
+          << fault.Name << " " << option.back();
     }
   }
   close(hungUp);
@@ -152,7 +161,7 @@ TEST_F(FaultTest, AFullStandardOutputFails) {
 TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
   const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
   for (const auto& [number, exitCode] : cases) {
-    for (const char* name : {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"}) WriteOld(name);
+    for (const std::string& name : EveryOutput) WriteOld(name);
     const pid_t pid = StartWithEveryOutput();
     ASSERT_TRUE(WaitForRows());
     kill(pid, number);
@@ -179,21 +188,35 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), std::min(steps, 500));
     EXPECT_EQ(QImage(QString::fromStdString((Folder / "p.png").string())).width(), 124);
     EXPECT_FALSE(QImage(QString::fromStdString((Folder / "chart.png").string())).isNull());
-    EXPECT_EQ(Leftovers({"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "out.txt", "err.txt"}),
+    // The summary tells how the run ended; the frames and the movie go up
+    // to the last one before the signal, the movie ended properly.
+    const std::vector<std::string> summary = testing::Lines(Read("s.csv"));
+    ASSERT_EQ(summary.size(), 2u);
+    const std::vector<std::string> row = testing::CsvFields(summary[1]);
+    ASSERT_EQ(row.size(), 25u);
+    EXPECT_EQ(row[15], std::to_string(steps));
+    EXPECT_EQ(row[16], std::to_string(exitCode));
+    EXPECT_EQ(row[17], "SIG" + std::string(number == SIGINT ? "INT" : "TERM") + ": stopped after step " +
+                           std::to_string(steps) + " of 2000000000");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "f"), fs::directory_iterator()), steps / 100 + 1);
+    const std::string movie = Read("m.gif");
+    EXPECT_EQ(movie.substr(0, 6), "GIF89a");
+    EXPECT_EQ(movie.back(), ';');  // the GIF's trailer
+    EXPECT_EQ(Leftovers({"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv", "m.gif", "f", "out.txt",
+                         "err.txt"}),
               std::vector<std::string>{});
   }
 }
 
 TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
-  const std::vector<std::string> names = {"c.csv", "d.txt", "t.txt", "p.png", "chart.png"};
-  for (const std::string& name : names) WriteOld(name);
+  for (const std::string& name : EveryOutput) WriteOld(name);
   const pid_t pid = StartWithEveryOutput();
   ASSERT_TRUE(WaitForRows());
   kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status));
-  for (const std::string& name : names) EXPECT_EQ(Read(name), OldContents) << name;
+  for (const std::string& name : EveryOutput) EXPECT_EQ(Read(name), OldContents) << name;
 }
 
 TEST_F(FaultTest, ASecondSignalEndsAtOnceAndLeavesTheOldFiles) {

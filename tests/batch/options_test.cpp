@@ -134,6 +134,28 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
       {"--chart-png", "-"},
       {"--dump", "-", "--csv", "-"},
       {"--trace", "-", "--dump", "-"},
+      {"--summary", "-", "--csv", "-"},
+      {"--summary", "s.csv", "--dump", "s.csv"},
+      {"--summary", ""},
+      // Frames and the movie: a step count from 1, shared; each option with its output.
+      {"--frames", "f", "--every", "0"},
+      {"--frames", "f", "--every", "-1"},
+      {"--frames", "f"},
+      {"--movie", "m.gif"},
+      {"--every", "5"},
+      {"--every", "5", "--png", "p.png"},
+      {"--fps", "10"},
+      {"--fps", "10", "--frames", "f", "--every", "5"},
+      {"--movie", "m.gif", "--every", "5", "--fps", "0"},
+      {"--movie", "m.gif", "--every", "5", "--fps", "101"},
+      {"--no-header"},
+      {"--frames", "-", "--every", "5"},
+      {"--movie", "-", "--every", "5"},
+      {"--movie", "m.gif", "--png", "m.gif", "--every", "5"},
+      // An output that is one of the frames.
+      {"--frames", ".", "--every", "5", "--png", "frame-00000010.png"},
+      {"--frames", "f", "--every", "5", "--movie", "f/./frame-00000000.png"},
+      {"--frames", "f/", "--every", "5", "--summary", "f/frame-12345678.png"},
   };
   for (const auto& args : cases) {
     std::string shown;
@@ -142,12 +164,36 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
   }
 }
 
+TEST(BatchOptions, FramesMovieAndSummary) {
+  const TBatchOptions none = Parse({});
+  EXPECT_TRUE(none.FramesFolder.empty() && none.MoviePath.empty() && none.SummaryPath.empty());
+  EXPECT_FALSE(none.Every || none.FramesPerSecond || none.NoHeader || none.WantsPicture());
+
+  const TBatchOptions options = Parse({"--frames", "f", "--movie", "m.gif", "--every", "7", "--fps", "10",
+                                       "--summary", "-", "--no-header"});
+  EXPECT_EQ(options.FramesFolder, "f");
+  EXPECT_EQ(options.MoviePath, "m.gif");
+  EXPECT_EQ(options.Every, 7);
+  EXPECT_EQ(options.FramesPerSecond, 10);
+  EXPECT_EQ(options.SummaryPath, "-");
+  EXPECT_TRUE(options.NoHeader);
+  // Each picture output alone needs the picture.
+  EXPECT_TRUE(Parse({"--movie", "m.gif", "--every", "1"}).WantsPicture());
+  EXPECT_TRUE(Parse({"--frames", "f", "--every", "1"}).WantsPicture());
+  EXPECT_TRUE(Parse({"--png", "p.png"}).WantsPicture());
+  EXPECT_FALSE(Parse({"--chart-png", "c.png", "--summary", "s.csv"}).WantsPicture());
+  // Names like a frame's are free outside the frames' folder, and other
+  // names inside it.
+  EXPECT_NO_THROW(Parse({"--frames", "f", "--every", "5", "--png", "frame-00000000.png"}));
+  EXPECT_NO_THROW(Parse({"--frames", "f", "--every", "5", "--png", "f/frame-0000001.png", "--movie", "f/m.gif"}));
+}
+
 TEST(BatchOptions, UsageNamesEveryOption) {
   const std::string usage = Usage(".");
   for (const char* name : {"--steps", "--iterations", "--diffusion", "--interface-const", "--death-age",
                            "--threshold", "--interface-size", "--noise", "--multiplier", "--aging", "--random-seed",
                            "--field", "--decimal-symbol", "--seed", "--threads", "--lattice", "--dump", "--trace", "--csv", "--png",
-                           "--chart-png"}) {
+                           "--chart-png", "--frames", "--movie", "--every", "--fps", "--summary", "--no-header"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
 }

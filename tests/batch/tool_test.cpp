@@ -14,14 +14,10 @@ namespace {
 using testing::TReferenceRun;
 using testing::ShellQuoted;
 using testing::ToolTest;
+using testing::With;
 
 // Small runs: the sanitizer build runs these too.
 const std::vector<std::string> Small = {"--lattice", "31x23", "--steps", "40"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
 
 // A run that stops: its options beyond Small, and what it says on standard error.
 struct TStop {

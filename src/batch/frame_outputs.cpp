@@ -1,0 +1,75 @@
+#include "batch/frame_outputs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "batch/batch_outputs.h"
+#include "batch/frame_names.h"
+
+namespace quarnel::batch {
+
+namespace {
+
+std::string FramePath(const std::string& folder, std::int32_t step) {
+  return (std::filesystem::path(folder) / FrameFileName(step)).string();
+}
+
+// Frames are never written to a folder made for them: a mistyped name
+// would otherwise scatter files where nobody looks.
+void CheckFolder(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) throw EOutputError(folder, std::strerror(errno));
+  if (!S_ISDIR(status.st_mode)) throw EOutputError(folder, std::strerror(ENOTDIR));
+}
+
+}  // namespace
+
+TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standardOutput)
+    : FStandardOutput(standardOutput),
+      FFolder(options.FramesFolder),
+      FEvery(options.Every.value_or(1)),
+      FFramesPerSecond(options.FramesPerSecond.value_or(DefaultFramesPerSecond)) {
+  if (!FFolder.empty()) {
+    CheckFolder(FFolder);
+    FFirstFrame.emplace(FramePath(FFolder, 0), FStandardOutput);
+  }
+  if (!options.MoviePath.empty()) FMovieFile.emplace(options.MoviePath, FStandardOutput);
+}
+
+void TFrameOutputs::Record(const TLatticePicture& picture, std::int32_t step) {
+  if (step % FEvery != 0) return;
+  if (!FFolder.empty() && FFramesError.empty()) WriteFrame(picture, step);
+  if (FMovieFile) AddToMovie(picture);
+}
+
+void TFrameOutputs::WriteFrame(const TLatticePicture& picture, std::int32_t step) {
+  const std::string path = FramePath(FFolder, step);
+  try {
+    std::optional<TOutputFile> later;
+    TOutputFile& file = FFirstFrame ? *FFirstFrame : later.emplace(path, FStandardOutput);
+    FinishEncoded(file, path, "PNG", SaveLatticePng(picture, file.Stream()));
+    file.Publish();
+  } catch (const EOutputError& error) {
+    FFramesError = error.what();
+  }
+  FFirstFrame.reset();
+}
+
+void TFrameOutputs::AddToMovie(const TLatticePicture& picture) {
+  if (!FMovie) {
+    // The sink's failure stays in the stream, where the file's Finish finds
+    // its reason.
+    FMovie.emplace(
+        [this](const unsigned char* bytes, std::size_t size) {
+          return static_cast<bool>(
+              FMovieFile->Stream().write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size)));
+        },
+        picture.Width(), picture.Height(), FFramesPerSecond);
+  }
+  FMovie->AddFrame(picture);
+}
+
+}  // namespace quarnel::batch

@@ -1,0 +1,59 @@
+#pragma once
+// The one-line summary of a run: every input and what came of it, as a CSV
+// row, so that the rows of many runs make one table.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "batch/batch_options.h"
+#include "model/lattice.h"
+#include "model/simulation.h"
+
+namespace quarnel::batch {
+
+// The last step at which the number of solid cells grew; 0 while it has
+// not grown since the set-up.
+class TGrowthWatch {
+ public:
+  explicit TGrowthWatch(const TLattice& lattice);
+  // After each step.
+  void Update(const TSimulation& simulation);
+  std::int32_t LastGrowthStep() const { return FLastGrowthStep; }
+
+ private:
+  std::int64_t FSolidCells;
+  std::int32_t FLastGrowthStep = 0;
+};
+
+// The state a run reached.
+struct TEndState {
+  std::int64_t SolidCells = 0;
+  long double PotentialSum = 0;
+  std::int32_t LastGrowthStep = 0;
+  std::int64_t Perimeter = 0;
+  double Dimension = 0;  // NaN when undefined
+};
+
+TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep);
+
+struct TRunOutcome {
+  std::int32_t StepsRun = 0;
+  int ExitStatus = 0;
+  // What went wrong, "; " between several; empty when nothing did.
+  std::string Message;
+  // Unset when the run ended before its set-up completed.
+  std::optional<TEndState> End;
+  double WallSeconds = 0;
+
+  // Keeps the first failure's exit status, and every message.
+  void Fail(int exitStatus, const std::string& message);
+};
+
+// The column names, the inputs' named after their options.
+std::string SummaryHeader();
+// The inputs as the run took them: the texts as given or the defaults in
+// the decimal symbol used. Fields holding a comma, a quote or a line break
+// are quoted (RFC 4180), so a text cannot add a column or a row.
+std::string SummaryRow(const TBatchOptions& options, const std::string& decimalSymbol, const TRunOutcome& outcome);
+
+}  // namespace quarnel::batch
