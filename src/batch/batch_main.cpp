@@ -16,6 +16,8 @@
 #include "batch/memory_check.h"
 #include "batch/output_file.h"
 #include "model/errors.h"
+#include "model/totals_csv.h"
+#include "render/png_file.h"
 
 namespace quarnel::batch {
 
@@ -124,7 +126,7 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   try {
     for (; done < options.Steps && interruption.Signal() == 0; ++done) {
       run.Step();
-      if (csv) csv->Stream() << CsvRow(run.Simulation()) << '\n';
+      if (csv) csv->Stream() << CsvRow(StepTotals(run.Simulation())) << '\n';
       progress.Update(done + 1);
     }
   } catch (const EConvertError& error) {
