@@ -1,6 +1,9 @@
 #pragma once
-// How often the timer asks for a step. The pace changes nothing but the
-// timer's interval: the same steps run in the same order at any pace.
+// How often the timer asks for a step. The pace changes nothing but when
+// the timer fires: the same steps run in the same order at any pace.
+#include <QElapsedTimer>
+#include <QObject>
+
 #include <array>
 #include <string_view>
 
@@ -22,9 +25,26 @@ inline constexpr std::array<TPaceInfo, 5> Paces{{
     {"5 steps per second", 5},
 }};
 
-// Sets the timer for a pace (an index into Paces). Full speed is the
-// window's own 1 ms timer; the paced intervals keep a steady schedule, since
-// a coarse timer may drift by 5 %.
-void ApplyPace(QTimer& timer, std::size_t pace);
+// Full speed is the window's own 1 ms timer. A paced timer is re-armed at
+// every event for the time left to the next step's due time, so the time a
+// step takes and the whole milliseconds of the interval do not add up to a
+// slower rate.
+class TRunPace : public QObject {
+ public:
+  // Watches the timer's events; construct before anything else connects to them.
+  explicit TRunPace(QTimer& timer);
+
+  std::size_t Pace() const { return FPace; }
+  // An index into Paces.
+  void Set(std::size_t pace);
+
+ private:
+  void Rearm();
+
+  QTimer& FTimer;
+  std::size_t FPace = 0;
+  QElapsedTimer FClock;
+  qint64 FNextDue = 0;  // nanoseconds on FClock
+};
 
 }  // namespace quarnel

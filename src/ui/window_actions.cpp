@@ -47,7 +47,8 @@ TWindowActions::TWindowActions(TForm1& form)
       FAskPath([this](const QString& caption, const QString& filter, const QString& suffix) {
         return AskWithDialog(&FForm, caption, filter, suffix);
       }),
-      FMenu(new QMenu(&form)) {
+      FMenu(new QMenu(&form)),
+      FPace(*form.Timer1) {
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
   // The buttons' own handlers, as a click runs them.
   FStartStop = Add(QStringLiteral("Start / stop"), {Qt::Key_F5}, [this] { FForm.B_stop->click(); });
@@ -62,16 +63,16 @@ TWindowActions::TWindowActions(TForm1& form)
     const std::string_view caption = Paces[pace].Caption;
     QAction* action = paceMenu->addAction(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     action->setCheckable(true);
-    action->setChecked(pace == FPace);
+    action->setChecked(pace == Pace());
     FPaceGroup->addAction(action);
     connect(action, &QAction::triggered, this, [this, pace] { SetPace(pace); });
     FPaceActions.push_back(action);
   }
   paceMenu->addSeparator();
   FFaster = Add(QStringLiteral("Faster"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                [this] { SetPace(FPace == 0 ? 0 : FPace - 1); });
+                [this] { SetPace(Pace() == 0 ? 0 : Pace() - 1); });
   FSlower = Add(QStringLiteral("Slower"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                [this] { SetPace(std::min(FPace + 1, Paces.size() - 1)); });
+                [this] { SetPace(std::min(Pace() + 1, Paces.size() - 1)); });
   // Faster and slower sit in the pace menu, after the paces.
   FMenu->removeAction(FFaster);
   FMenu->removeAction(FSlower);
@@ -125,9 +126,8 @@ QAction* TWindowActions::Add(const QString& text, const QList<QKeySequence>& key
 }
 
 void TWindowActions::SetPace(std::size_t pace) {
-  FPace = pace;
   FPaceActions[pace]->setChecked(true);
-  ApplyPace(*FForm.Timer1, pace);
+  FPace.Set(pace);
 }
 
 void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/run_pace.h"
+
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -39,7 +41,7 @@ class TWindowActions : public QObject {
   QAction* ExportData() const { return FExportData; }
   QAction* CopyPicture() const { return FCopyPicture; }
   // Index into Paces.
-  std::size_t Pace() const { return FPace; }
+  std::size_t Pace() const { return FPace.Pace(); }
   void SetPace(std::size_t pace);
 
  protected:
@@ -69,7 +71,7 @@ class TWindowActions : public QObject {
   QAction* FCopyPicture;
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;
-  std::size_t FPace = 0;
+  TRunPace FPace;
 };
 
 }  // namespace quarnel

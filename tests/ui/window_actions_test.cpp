@@ -135,7 +135,7 @@ TEST_F(WindowActionsTest, ThePaceSetsOnlyTheTimersInterval) {
     std::size_t Pace;
     int Interval;
   };
-  for (const TCase& c : {TCase{0, 1}, TCase{1, 5}, TCase{2, 17}, TCase{3, 50}, TCase{4, 200}}) {
+  for (const TCase& c : {TCase{0, 1}, TCase{1, 5}, TCase{2, 16}, TCase{3, 50}, TCase{4, 200}}) {
     Actions().SetPace(c.Pace);
     EXPECT_EQ(Form->Timer1->interval(), c.Interval) << c.Pace;
     EXPECT_TRUE(Form->Timer1->isActive());
