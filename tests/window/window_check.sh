@@ -109,22 +109,29 @@ after=$(count restored red $chart)
 
 # The keys and the context menu, as a person uses them. F5 starts, F10
 # steps once while stopped, and a paced run comes at its rate.
+type_into 391 434 5                # E_iterate: quick steps again
 click 563 20                       # "new Setup", stopped
+# Waits until the shot $2 differs from the shot $1 (a slow build steps slowly).
+changes() {
+  for _ in $(seq 50); do
+    shot "$2"
+    same "$1" "$2" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+shot step0
 xdotool key --window "$window" F10
-sleep 0.4
+changes step0 step1 || fail "F10 did not step"
+sleep 1
 shot step1
-xdotool key --window "$window" F10
-sleep 0.4
 shot step2
-same step1 step2 && fail "F10 did not step"
+same step1 step2 || fail "more than one step after F10"
 xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus  # 20 steps per second
 xdotool key --window "$window" F5
-sleep 1
-shot paced1
-sleep 1
-shot paced2
+changes step2 paced || fail "F5 did not start a run"
 xdotool key --window "$window" F5
-same paced1 paced2 && fail "F5 did not start a run"
+sleep 1
 # A save through the context menu and Qt's file dialog.
 xdotool mousemove --window "$window" 200 200 click 3
 sleep 0.5
