@@ -18,6 +18,8 @@
 #include "batch/output_file.h"
 #include "batch/run_summary.h"
 #include "model/errors.h"
+#include "model/totals_csv.h"
+#include "render/png_file.h"
 
 namespace quarnel::batch {
 
@@ -139,7 +141,7 @@ TRunOutcome RunAndWrite(const TBatchOptions& options, const TBatchIo& io, const 
   try {
     for (; done < options.Steps && interruption.Signal() == 0; ++done) {
       run.Step();
-      if (csv) csv->Stream() << CsvRow(simulation) << '\n';
+      if (csv) csv->Stream() << CsvRow(StepTotals(simulation)) << '\n';
       if (frames) frames->Record(*simulation.Picture(), simulation.StepCount);
       if (growth) growth->Update(simulation);
       progress.Update(done + 1);

@@ -1,8 +1,8 @@
 #include "batch/chart_png.h"
 
-#include "batch/batch_outputs.h"
 #include "render/chart/chart_picture.h"
 #include "render/chart_binding.h"
+#include "render/png_file.h"
 
 namespace quarnel::batch {
 
@@ -35,10 +35,7 @@ bool SaveChartPng(const std::vector<TChartRequest>& requests, std::ostream& out)
   TChartPicture chart;
   TChartBinding binding(chart);
   for (const TChartRequest& request : requests) Replay(binding, request);
-  // A repaint that the window system asks for draws every stored element,
-  // the latest segment included.
-  chart.Compose();
-  return WritePng(chart.Image(), out);
+  return quarnel::SaveChartPng(chart, out);
 }
 
 }  // namespace quarnel::batch

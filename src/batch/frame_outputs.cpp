@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "batch/batch_outputs.h"
+#include "render/png_file.h"
 #include "batch/frame_names.h"
 
 namespace quarnel::batch {

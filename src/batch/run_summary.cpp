@@ -6,6 +6,7 @@
 #include "batch/batch_outputs.h"
 #include "batch/batch_run.h"
 #include "model/crystal_shape.h"
+#include "model/number_text.h"
 #include "model/totals.h"
 
 namespace quarnel::batch {

@@ -22,16 +22,19 @@ void TErrorReporter::Run(const std::function<void()>& handler) {
   }
 }
 
-void TErrorReporter::RunStep(const std::function<void()>& step) {
-  if (FBoxOpen) return;
+TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>& step) {
+  if (FBoxOpen) return TStepOutcome::NotRun;
   try {
     step();
     FLastMessage.clear();
+    return TStepOutcome::Done;
   } catch (const std::bad_alloc&) {
-    if (FLastMessage != OutOfMemoryText) Show(OutOfMemoryText);
+    FLastFailure = OutOfMemoryText;
   } catch (const std::exception& error) {
-    if (error.what() != FLastMessage) Show(error.what());
+    FLastFailure = error.what();
   }
+  if (FLastFailure != FLastMessage) Show(FLastFailure);
+  return TStepOutcome::Failed;
 }
 
 void TErrorReporter::Show(const std::string& message) {

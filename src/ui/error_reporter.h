@@ -4,7 +4,8 @@
 // The timer asks for a step every millisecond, so a field that stays invalid
 // would open a new box after every OK and lock the user out. While a box is
 // open no step runs, and after it a step that fails with the message of the
-// last box stays silent until some step completes again.
+// last box stays silent until some step completes again, or until the user
+// changes something (Forget).
 #include <QString>
 
 #include <functional>
@@ -24,8 +25,13 @@ class TErrorReporter {
 
   // Runs an event handler and shows what error leaves it.
   void Run(const std::function<void()>& handler);
-  // Runs one step of the timer, under the rules above.
-  void RunStep(const std::function<void()>& step);
+  enum class TStepOutcome { NotRun, Done, Failed };
+  // Runs one step of the timer, under the rules above. A failed step leaves
+  // its message in LastFailure, silent or not.
+  TStepOutcome RunStep(const std::function<void()>& step);
+  const std::string& LastFailure() const { return FLastFailure; }
+  // The user changed something: the next failure is shown again.
+  void Forget() { FLastMessage.clear(); }
 
   // The box's text: the message, with a full stop where the message does
   // not already end in one (or in a character before it).
@@ -37,6 +43,7 @@ class TErrorReporter {
   TShowError FShow;
   bool FBoxOpen = false;
   std::string FLastMessage;
+  std::string FLastFailure;
 };
 
 // The default: a modal critical message box with one OK button, titled with

@@ -28,6 +28,7 @@ void TForm1::CreateLatticeImage() {
 void TForm1::Timer1Timer() {
   if (!FSimulation->LatticeExists()) return;
   FSimulation->Step();
+  FHistory.Add(StepTotals(*FSimulation));
   lbl_Steps->SetCaption(QString::number(FSimulation->StepCount));
 }
 
@@ -41,6 +42,7 @@ void TForm1::B_stopClick() {
 
 void TForm1::B_setupClick() {
   if (!FSimulation->LatticeExists()) return;
+  FHistory.Clear();
   FSimulation->NewSetup();
 }
 

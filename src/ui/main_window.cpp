@@ -11,7 +11,10 @@
 
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
+#include "ui/field_marks.h"
+#include "ui/help_texts.h"
 #include "ui/lattice_view.h"
+#include "ui/window_actions.h"
 
 namespace quarnel {
 
@@ -75,6 +78,8 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
   FSimulation = std::make_unique<TSimulation>(static_cast<TParameterSource&>(*this), *FChartBinding, FSeeds);
   FSimulation->SetThreads(QThread::idealThreadCount());
+  FMarks = std::make_unique<TFieldMarks>(FEdits, static_cast<TParameterSource&>(*this), lbl_Steps);
+  FActions = new TWindowActions(*this);
   ConnectEvents();
   FErrors.Run([this] { FormCreate(); });
 }
@@ -107,11 +112,13 @@ void TForm1::CreateComponents() {
   const auto edit = [this, &symbol](TField field, QRect box) {
     auto* lineEdit = new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this);
     FEdits[static_cast<std::size_t>(field)] = lineEdit;
+    lineEdit->setToolTip(FieldToolTip(field, FDecimalSymbol));
     return Place(lineEdit, Info(field).Name, box);
   };
   const auto checkBox = [this](TCheckBox box, QRect place) {
     auto* created = MakeCheckBox(this, Info(box).Name, Text(Info(box).Caption), place);
     FCheckBoxes[static_cast<std::size_t>(box)] = created;
+    created->setToolTip(CheckBoxToolTip(box));
     return created;
   };
   E_interf = edit(TField::E_interf, {534, 72, 43, 20});
@@ -141,10 +148,17 @@ void TForm1::CreateComponents() {
 void TForm1::ConnectEvents() {
   // Handlers that draw have the lattice image repainted once when they end,
   // also when they fail half-way: the screen shows what they left.
-  connect(Timer1, &QTimer::timeout, this, [this] {
-    FErrors.RunStep([this] { Timer1Timer(); });
-    RepaintLattice();
-  });
+  connect(Timer1, &QTimer::timeout, this, &TForm1::TimerStep);
+  // Whatever the user changes, a failure after it is reported again.
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{B_stop, B_setup, Cb_aging, Cb_rand, Cb_Field}) {
+    connect(button, &QAbstractButton::clicked, this, [this] { FErrors.Forget(); });
+  }
+  for (const TFieldInfo& info : Fields) {
+    connect(FEdits[static_cast<std::size_t>(info.Field)], &QLineEdit::textEdited, this, [this, field = info.Field] {
+      FErrors.Forget();
+      FMarks->Edited(field);
+    });
+  }
   connect(B_stop, &QPushButton::clicked, this, [this] { FErrors.Run([this] { B_stopClick(); }); });
   connect(B_setup, &QPushButton::clicked, this, [this] {
     FErrors.Run([this] { B_setupClick(); });
@@ -155,10 +169,33 @@ void TForm1::ConnectEvents() {
     RepaintLattice();
   });
   // Edits by the user only, not texts set by the program.
+  FRecolourRetry = new QTimer(this);
+  FRecolourRetry->setSingleShot(true);
+  FRecolourRetry->setInterval(TFieldMarks::TypingTime);
+  connect(FRecolourRetry, &QTimer::timeout, this, &TForm1::RecolourEdited);
   connect(E_multi, &QLineEdit::textEdited, this, [this] {
-    FErrors.Run([this] { E_multiChange(); });
-    RepaintLattice();
+    // A text on its way to a number ("1e" of "1e5") waits for the typing
+    // to end; one that converts is used at once.
+    FRecolourRetry->stop();
+    if (FMarks->Check(TField::E_multi)) {
+      RecolourEdited();
+    } else {
+      FRecolourRetry->start();
+    }
   });
+}
+
+void TForm1::RecolourEdited() {
+  FErrors.Run([this] { E_multiChange(); });
+  RepaintLattice();
+}
+
+void TForm1::TimerStep() {
+  if (FMarks->StepMustWait()) return;
+  const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([this] { Timer1Timer(); });
+  RepaintLattice();
+  if (outcome == TErrorReporter::TStepOutcome::NotRun) return;
+  FMarks->StepDone(outcome == TErrorReporter::TStepOutcome::Failed, TErrorReporter::BoxText(FErrors.LastFailure()));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

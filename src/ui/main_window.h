@@ -13,6 +13,7 @@
 #include "model/simulation.h"
 #include "render/chart_binding.h"
 #include "ui/error_reporter.h"
+#include "ui/run_history.h"
 
 class QCheckBox;
 class QLabel;
@@ -23,6 +24,8 @@ class QTimer;
 namespace quarnel {
 
 class TCaptionLabel;
+class TFieldMarks;
+class TWindowActions;
 class TLatticeImage;
 class TLatticePanel;
 class TLineChart;
@@ -65,6 +68,16 @@ class TForm1 : public QWidget, private TParameterSource {
   TLatticeImage* LatticeImage = nullptr;
 
   const TSimulation& Simulation() const { return *FSimulation; }
+  // The totals of the steps since the last reset.
+  const TRunHistory& History() const { return FHistory; }
+  // The context menu and the keys.
+  TWindowActions& Actions() const { return *FActions; }
+
+  // What the timer does at each event: one step, unless a text being typed
+  // holds it back, under the error reporter's rules.
+  void TimerStep();
+  // Runs a handler and shows the error that leaves it, as the buttons do.
+  void RunHandler(const std::function<void()>& handler) { FErrors.Run(handler); }
 
   // The handlers.
   void FormCreate();
@@ -87,6 +100,7 @@ class TForm1 : public QWidget, private TParameterSource {
   void CreateLatticeImage();
   void RepaintLattice();
   void Recolour();
+  void RecolourEdited();
 
   // TParameterSource: the model reads the fields through these.
   std::string FieldText(TField field) const override;
@@ -101,6 +115,12 @@ class TForm1 : public QWidget, private TParameterSource {
   std::unique_ptr<TChartBinding> FChartBinding;
   TClockSeedSource FSeeds;
   std::unique_ptr<TSimulation> FSimulation;
+  TRunHistory FHistory;
+  std::unique_ptr<TFieldMarks> FMarks;
+  TWindowActions* FActions = nullptr;
+  // Runs the recolouring of an edit of E_multi whose text does not convert,
+  // once the user has stopped typing.
+  QTimer* FRecolourRetry = nullptr;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };
 

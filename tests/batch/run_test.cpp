@@ -10,6 +10,9 @@
 
 #include "batch/batch_main.h"
 #include "batch/batch_outputs.h"
+#include "model/number_text.h"
+#include "model/totals_csv.h"
+#include "render/png_file.h"
 #include "batch/batch_run.h"
 #include "batch_support.h"
 

@@ -20,48 +20,10 @@
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
 #include "ui/main_window.h"
+#include "window_fixture.h"
 
 namespace quarnel {
 namespace {
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  void Open(const QString& decimalSymbol = QStringLiteral(",")) {
-    Form = std::make_unique<TForm1>(
-        [this](const QString& text) {
-          Boxes << text;
-          if (OnBox) OnBox();
-        },
-        decimalSymbol);
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-  }
-
-  int Steps() const { return Form->lbl_Steps->text().toInt(); }
-
-  // The lattice as the panel shows it on the screen, border included.
-  QImage PanelPicture() const { return Form->ZeichenPanel->grab().toImage(); }
-
-  void TypeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
-  }
-
-  void Stop() {
-    if (Form->Timer1->isActive()) QTest::mouseClick(Form->B_stop, Qt::LeftButton);
-  }
-
-  // What the window shows on the screen (the offscreen platform's grab
-  // returns what was last painted), cut to one of its components.
-  QImage OnScreen(const QWidget* component) const {
-    const QImage window = Form->screen()->grabWindow(Form->winId()).toImage();
-    return window.copy(QRect(component->mapTo(Form.get(), QPoint(0, 0)), component->size()));
-  }
-
-  QStringList Boxes;
-  std::function<void()> OnBox;  // runs as each box opens
-  std::unique_ptr<TForm1> Form;
-};
 
 int WhitePixels(const QImage& image) {
   int count = 0;
@@ -293,14 +255,15 @@ TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
             static_cast<int>(std::lround(static_cast<double>(Form->Simulation().Cells(50, 50).Potential) * 510)));
 }
 
-TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceAndTypingRedraws) {
+TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTypingEndsAndTypingRedraws) {
   Open();
   QTest::qWait(50);
   Stop();
   Form->E_multi->setFocus();
   Form->E_multi->selectAll();
   QTest::keyClick(Form->E_multi, Qt::Key_Backspace);
-  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")});
+  EXPECT_TRUE(Boxes.isEmpty());  // the user may be on the way to a number
+  QTRY_COMPARE_WITH_TIMEOUT(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")}, 3000);
   const QImage before = PanelPicture();
   TypeInto(Form->E_multi, QStringLiteral("4"));
   EXPECT_EQ(Boxes.size(), 1);

@@ -107,5 +107,49 @@ after=$(count restored red $chart)
 [ "$after" -gt "$before" ] || fail "the restored chart shows no new segment ($before red pixels before, $after after)"
 [ "$(count restored white $lattice)" = "$(count plotted white $lattice)" ] || fail "the lattice changed on restore"
 
+# The keys and the context menu, as a person uses them. F5 starts, F10
+# steps once while stopped, and a paced run comes at its rate.
+type_into 391 434 5                # E_iterate: quick steps again
+click 563 20                       # "new Setup", stopped
+# Waits until the shot $2 differs from the shot $1 (a slow build steps slowly).
+changes() {
+  for _ in $(seq 50); do
+    shot "$2"
+    same "$1" "$2" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+shot step0
+xdotool key --window "$window" F10
+changes step0 step1 || fail "F10 did not step"
+sleep 1
+shot step1
+shot step2
+same step1 step2 || fail "more than one step after F10"
+xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus  # 20 steps per second
+xdotool key --window "$window" F5
+changes step2 paced || fail "F5 did not start a run"
+xdotool key --window "$window" F5
+sleep 1
+# A save through the context menu and Qt's file dialog.
+xdotool mousemove --window "$window" 200 200 click 3
+sleep 0.5
+shot menu
+xdotool key Down Down Down Down Down Return  # Save picture…
+sleep 1
+xdotool type "$work/saved.png"
+xdotool key Return
+for _ in $(seq 20); do
+  [ -s "$work/saved.png" ] && break
+  sleep 0.2
+done
+[ -s "$work/saved.png" ] || fail "the picture was not saved through the dialog"
+[ "$(identify -format '%wx%h' "$work/saved.png")" = 404x404 ] || fail "the saved picture is not 404x404"
+shot after_save
+cmp -s <(convert "$work/saved.png" -crop 400x400+0+0 rgb:-) <(convert "$work/after_save.png" -crop $lattice rgb:-) ||
+  fail "the saved picture is not the one on the screen"
+
 echo "window check passed ($($managed && echo with || echo without) a window manager):" \
-  "$grown white pixels after the run, seed alone after new Setup, $before → $after red chart pixels on restore"
+  "$grown white pixels after the run, seed alone after new Setup, $before → $after red chart pixels on restore," \
+  "F10, F5 and a save through the context menu"

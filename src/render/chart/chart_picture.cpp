@@ -120,6 +120,16 @@ void TChartPicture::ShowElements() {
   }
 }
 
+void TChartPicture::TakeDrawing(const TChartPicture& other) {
+  FElements = other.FElements;
+  FActiveLayer = other.FActiveLayer;
+  FCaption = other.FCaption;
+  FScale1X.TakeSettings(other.FScale1X);
+  FScale1Y.TakeSettings(other.FScale1Y);
+  FScale2X.TakeSettings(other.FScale2X);
+  FScale2Y.TakeSettings(other.FScale2Y);
+}
+
 // --- Settings --------------------------------------------------------------
 
 void TChartPicture::SetCaption(const QString& caption) {

@@ -85,6 +85,9 @@ class TChartPicture {
   // or repaints the whole chart (no AutoRedraw).
   void ShowElements();
   const std::vector<TElement>& Elements() const { return FElements; }
+  // What another chart draws: its caption, scales, active layer and element
+  // store. This picture keeps its own look (colours, font, pixel ratio).
+  void TakeDrawing(const TChartPicture& other);
 
   bool AutoRedraw() const { return FAutoRedraw; }
   void SetAutoRedraw(bool on) { FAutoRedraw = on; }

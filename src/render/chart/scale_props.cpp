@@ -44,6 +44,14 @@ TScaleTicks TScaleProps::Ticks() const {
   return ComputeScaleTicks(FRangeLow, FRangeHigh, FMinTicks, FShortTicks, FDecPlaces);
 }
 
+void TScaleProps::TakeSettings(const TScaleProps& other) {
+  FRangeLow = other.FRangeLow;
+  FRangeHigh = other.FRangeHigh;
+  FMinRange = other.FMinRange;
+  FMinTicks = other.FMinTicks;
+  Changed();
+}
+
 void TScaleProps::Changed() {
   if (FChanged) FChanged();
 }

@@ -57,6 +57,10 @@ class TScaleProps {
   // The ticks for the current range and settings.
   TScaleTicks Ticks() const;
 
+  // The range, least range and ticks of another scale, taken as they are:
+  // they already keep the least range.
+  void TakeSettings(const TScaleProps& other);
+
  private:
   void Changed();
 

@@ -1,0 +1,31 @@
+#pragma once
+// Numbers as the programs' files write them: "." as radix point, whatever
+// the locale of the process.
+#include <locale.h>
+
+#include <cstdint>
+#include <string>
+
+namespace quarnel {
+
+// Switches this thread to the "C" numeric conventions for its lifetime;
+// the process locale may be the user's (Qt sets it).
+class TCNumbers {
+ public:
+  TCNumbers();
+  ~TCNumbers();
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  locale_t FPrevious;
+};
+
+void AppendInteger(std::string& line, std::int64_t value);
+
+// The C library's %La: the exact 80-bit value.
+std::string HexReal(long double value);
+// %.<digits>Lg; the default 21 digits tell any two 80-bit values apart.
+std::string DecimalReal(long double value, int digits = 21);
+
+}  // namespace quarnel

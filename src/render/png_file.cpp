@@ -1,0 +1,66 @@
+#include "render/png_file.h"
+
+#include <QIODevice>
+#include <QImage>
+
+#include "render/chart/chart_picture.h"
+#include "render/picture_image.h"
+
+namespace quarnel {
+
+namespace {
+
+// Qt's encoders write to a device; this one passes the bytes on to a stream.
+class TStreamDevice : public QIODevice {
+ public:
+  explicit TStreamDevice(std::ostream& out) : FOut(out) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    return FOut.write(data, static_cast<std::streamsize>(size)) ? size : -1;
+  }
+
+ private:
+  std::ostream& FOut;
+};
+
+}  // namespace
+
+QImage LatticeFileImage(const TLatticePicture& picture) {
+  QImage image = PictureImage(picture).copy();
+  // Qt's resolution without a screen, 100 dots per inch, also when a chart
+  // picture has brought one up: the same run always writes the same file.
+  constexpr int DotsPerMeter = 3937;
+  image.setDotsPerMeterX(DotsPerMeter);
+  image.setDotsPerMeterY(DotsPerMeter);
+  return image;
+}
+
+bool WritePng(const QImage& image, QIODevice& device) { return image.save(&device, "PNG"); }
+
+bool WritePng(const QImage& image, std::ostream& out) {
+  TStreamDevice device(out);
+  return WritePng(image, device);
+}
+
+bool SaveLatticePng(const TLatticePicture& picture, QIODevice& device) {
+  return WritePng(LatticeFileImage(picture), device);
+}
+
+bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out) {
+  return WritePng(LatticeFileImage(picture), out);
+}
+
+QImage ChartFileImage(const TChartPicture& chart) {
+  TChartPicture copy(chart.Size());
+  copy.TakeDrawing(chart);
+  copy.Compose();
+  return copy.Image();
+}
+
+bool SaveChartPng(const TChartPicture& chart, QIODevice& device) { return WritePng(ChartFileImage(chart), device); }
+
+bool SaveChartPng(const TChartPicture& chart, std::ostream& out) { return WritePng(ChartFileImage(chart), out); }
+
+}  // namespace quarnel

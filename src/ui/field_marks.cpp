@@ -1,0 +1,97 @@
+#include "ui/field_marks.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QVariant>
+
+#include <exception>
+
+#include "ui/error_reporter.h"
+
+namespace quarnel {
+
+namespace {
+
+// The fields a timer step reads, in its order.
+constexpr TField StepFields[] = {TField::E_death, TField::E_multi, TField::E_thresh, TField::E_interf,
+                                 TField::E_noise};
+
+const QColor MarkColor(0xFF, 0x99, 0x99);
+// Where a marked widget keeps the tooltip it had before.
+constexpr const char* SavedToolTip = "quarnelToolTip";
+
+std::size_t Slot(TField field) { return static_cast<std::size_t>(field); }
+
+}  // namespace
+
+TFieldMarks::TFieldMarks(const std::array<QLineEdit*, Fields.size()>& edits, const TParameterSource& source,
+                         QWidget* stepCounter)
+    : FEdits(edits), FSource(source), FStepCounter(stepCounter) {}
+
+void TFieldMarks::Edited(TField field) {
+  FEditTimes[Slot(field)].start();
+  Check(field);
+}
+
+bool TFieldMarks::BeingTyped(TField field) const {
+  const QElapsedTimer& time = FEditTimes[Slot(field)];
+  return time.isValid() && time.elapsed() < TypingTime;
+}
+
+bool TFieldMarks::Check(TField field) {
+  QLineEdit* edit = FEdits[Slot(field)];
+  try {
+    if (Info(field).Kind == TFieldKind::Integer) {
+      ReadInteger(FSource, field);
+    } else {
+      ReadReal(FSource, field);
+    }
+  } catch (const std::exception& error) {
+    Mark(edit, TErrorReporter::BoxText(error.what()));
+    return false;
+  }
+  Unmark(edit);
+  return true;
+}
+
+bool TFieldMarks::StepMustWait() {
+  bool wait = false;
+  FStepFieldFails = false;
+  for (TField field : StepFields) {
+    if (Check(field)) continue;
+    FStepFieldFails = true;
+    wait = wait || BeingTyped(field);
+  }
+  return wait;
+}
+
+void TFieldMarks::StepDone(bool failed, const QString& message) {
+  if (failed && !FStepFieldFails) {
+    Mark(FStepCounter, message);
+  } else if (!failed) {
+    Unmark(FStepCounter);
+  }
+}
+
+void TFieldMarks::Mark(QWidget* widget, const QString& message) {
+  if (!widget->property(SavedToolTip).isValid()) {
+    widget->setProperty(SavedToolTip, widget->toolTip());
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, MarkColor);
+    palette.setColor(QPalette::Window, MarkColor);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setToolTip(message);
+}
+
+void TFieldMarks::Unmark(QWidget* widget) {
+  const QVariant saved = widget->property(SavedToolTip);
+  if (!saved.isValid()) return;
+  widget->setToolTip(saved.toString());
+  widget->setProperty(SavedToolTip, QVariant());
+  widget->setPalette(QPalette());
+  widget->setAutoFillBackground(false);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,180 @@
+#include "ui/window_actions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "render/png_file.h"
+#include "ui/chart/line_chart.h"
+#include "ui/lattice_view.h"
+#include "ui/main_window.h"
+#include "ui/run_pace.h"
+
+namespace quarnel {
+
+namespace {
+
+QString AskWithDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix) {
+  QFileDialog dialog(parent, caption, QString(), filter);
+  dialog.setObjectName(QStringLiteral("SaveDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+[[noreturn]] void CannotWrite(const QString& path, const QString& reason) {
+  throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
+}
+
+}  // namespace
+
+TWindowActions::TWindowActions(TForm1& form)
+    : QObject(&form),
+      FForm(form),
+      FAskPath([this](const QString& caption, const QString& filter, const QString& suffix) {
+        return AskWithDialog(&FForm, caption, filter, suffix);
+      }),
+      FMenu(new QMenu(&form)),
+      FPace(*form.Timer1) {
+  FMenu->setObjectName(QStringLiteral("WindowMenu"));
+  // The buttons' own handlers, as a click runs them.
+  FStartStop = Add(QStringLiteral("Start / stop"), {Qt::Key_F5}, [this] { FForm.B_stop->click(); });
+  FStep = Add(QStringLiteral("Step"), {Qt::Key_F10}, [this] {
+    if (!FForm.Timer1->isActive()) FForm.TimerStep();
+  });
+  FNewSetup = Add(QStringLiteral("New setup"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { FForm.B_setup->click(); });
+
+  QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
+  FPaceGroup = new QActionGroup(this);
+  for (std::size_t pace = 0; pace < Paces.size(); ++pace) {
+    const std::string_view caption = Paces[pace].Caption;
+    QAction* action = paceMenu->addAction(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    action->setCheckable(true);
+    action->setChecked(pace == Pace());
+    FPaceGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, pace] { SetPace(pace); });
+    FPaceActions.push_back(action);
+  }
+  paceMenu->addSeparator();
+  FFaster = Add(QStringLiteral("Faster"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                [this] { SetPace(Pace() == 0 ? 0 : Pace() - 1); });
+  FSlower = Add(QStringLiteral("Slower"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                [this] { SetPace(std::min(Pace() + 1, Paces.size() - 1)); });
+  // Faster and slower sit in the pace menu, after the paces.
+  FMenu->removeAction(FFaster);
+  FMenu->removeAction(FSlower);
+  paceMenu->addAction(FFaster);
+  paceMenu->addAction(FSlower);
+  FMenu->addSeparator();
+
+  FSavePicture = Add(QStringLiteral("Save picture…"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+    const QImage image = LatticeFileImage(*FForm.Simulation().Picture());
+    Save(QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
+         [&image](QIODevice& file) { return WritePng(image, file); });
+  });
+  FSaveChart = Add(QStringLiteral("Save chart…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] {
+    const QImage image = ChartFileImage(FForm.Chart1->Picture());
+    Save(QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
+         [&image](QIODevice& file) { return WritePng(image, file); });
+  });
+  FExportData = Add(QStringLiteral("Export data…"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] {
+    Save(QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
+         [this](QIODevice& file) { return FForm.History().WriteCsv(file); });
+  });
+  FCopyPicture = Add(QStringLiteral("Copy picture"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] {
+    QGuiApplication::clipboard()->setImage(LatticeFileImage(*FForm.Simulation().Picture()));
+  });
+  // Nothing to save or copy before the lattice exists.
+  connect(FMenu, &QMenu::aboutToShow, this, [this] {
+    const bool lattice = FForm.Simulation().Picture() != nullptr;
+    for (QAction* action : {FSavePicture, FCopyPicture}) action->setEnabled(lattice);
+    FStep->setEnabled(!FForm.Timer1->isActive());
+  });
+  connect(FMenu, &QMenu::aboutToHide, this, [this] {
+    for (QAction* action : {FSavePicture, FCopyPicture, FStep}) action->setEnabled(true);
+  });
+
+  for (QWidget* widget : {static_cast<QWidget*>(FForm.ZeichenPanel), static_cast<QWidget*>(FForm.Chart1)}) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget](const QPoint& position) { ShowMenu(widget, position); });
+    widget->setToolTip(MenuHelp());
+  }
+  for (QLineEdit* edit : FForm.findChildren<QLineEdit*>()) edit->installEventFilter(this);
+}
+
+QAction* TWindowActions::Add(const QString& text, const QList<QKeySequence>& keys, std::function<void()> run) {
+  auto* action = FMenu->addAction(text);
+  action->setShortcuts(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  FForm.addAction(action);
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  return action;
+}
+
+void TWindowActions::SetPace(std::size_t pace) {
+  FPaceActions[pace]->setChecked(true);
+  FPace.Set(pace);
+}
+
+void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
+  FMenu->popup(source->mapToGlobal(position));
+}
+
+void TWindowActions::Save(const QString& caption, const QString& filter, const QString& suffix,
+                          const std::function<bool(QIODevice&)>& write) {
+  const QString path = FAskPath(caption, filter, suffix);
+  if (path.isEmpty()) return;
+  FForm.RunHandler([&] {
+    // Written beside the target and renamed over it when complete: a file
+    // that cannot be written stays as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) CannotWrite(path, file.errorString());
+    if (!write(file)) {
+      const QString reason = file.errorString();
+      file.cancelWriting();
+      CannotWrite(path, reason.isEmpty() ? QStringLiteral("the encoder failed") : reason);
+    }
+    if (!file.commit()) CannotWrite(path, file.errorString());
+  });
+}
+
+QString TWindowActions::MenuHelp() const {
+  QString help = QStringLiteral("Right-click for the menu. Keys:");
+  for (const QAction* action : {FStartStop, FStep, FNewSetup, FFaster, FSlower, FSavePicture, FSaveChart, FExportData,
+                                FCopyPicture}) {
+    QString text = action->text();
+    text.remove(QStringLiteral("…"));
+    help += QStringLiteral("\n%1\t%2").arg(action->shortcut().toString(QKeySequence::NativeText), text);
+  }
+  return help + QStringLiteral(" (when no text is selected)");
+}
+
+bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QKeySequence pressed(key->keyCombination());
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  for (const QAction* action : FForm.actions()) {
+    if (!action->shortcuts().contains(pressed)) continue;
+    // A selection is the text field's to copy.
+    if (action == FCopyPicture && edit != nullptr && edit->hasSelectedText()) return false;
+    return true;  // left unaccepted: the window's shortcut runs
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,77 @@
+#pragma once
+// The window's commands beyond its two buttons: the context menu of the
+// lattice panel and the chart, and the keys that reach them from whichever
+// component has the focus. Start / stop and New setup click the buttons;
+// Step runs one timer step while the run is stopped; Pace sets how often
+// the timer fires; the rest keep what the window shows.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "ui/run_pace.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace quarnel {
+
+class TForm1;
+
+class TWindowActions : public QObject {
+ public:
+  // Asks where to save: a dialog's caption, its file-type filter and the
+  // suffix a name gets when it has none. Empty when cancelled.
+  using TAskPath = std::function<QString(const QString& caption, const QString& filter, const QString& suffix)>;
+
+  // Saves ask with Qt's file dialog until SetAskPath says otherwise.
+  explicit TWindowActions(TForm1& form);
+  void SetAskPath(TAskPath askPath) { FAskPath = std::move(askPath); }
+
+  QMenu& Menu() const { return *FMenu; }
+  QAction* StartStop() const { return FStartStop; }
+  QAction* Step() const { return FStep; }
+  QAction* NewSetup() const { return FNewSetup; }
+  QAction* Faster() const { return FFaster; }
+  QAction* Slower() const { return FSlower; }
+  QAction* SavePicture() const { return FSavePicture; }
+  QAction* SaveChart() const { return FSaveChart; }
+  QAction* ExportData() const { return FExportData; }
+  QAction* CopyPicture() const { return FCopyPicture; }
+  // Index into Paces.
+  std::size_t Pace() const { return FPace.Pace(); }
+  void SetPace(std::size_t pace);
+
+ protected:
+  // Lets the window's keys through a text field, which would otherwise take
+  // Ctrl+C and others for itself.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* Add(const QString& text, const QList<QKeySequence>& keys, std::function<void()> run);
+  void ShowMenu(QWidget* source, const QPoint& position);
+  // Writes a file the user names; the writer returns false when it fails.
+  void Save(const QString& caption, const QString& filter, const QString& suffix,
+            const std::function<bool(QIODevice&)>& write);
+  QString MenuHelp() const;
+
+  TForm1& FForm;
+  TAskPath FAskPath;
+  QMenu* FMenu;
+  QAction* FStartStop;
+  QAction* FStep;
+  QAction* FNewSetup;
+  QAction* FFaster;
+  QAction* FSlower;
+  QAction* FSavePicture;
+  QAction* FSaveChart;
+  QAction* FExportData;
+  QAction* FCopyPicture;
+  QActionGroup* FPaceGroup;
+  std::vector<QAction*> FPaceActions;
+  TRunPace FPace;
+};
+
+}  // namespace quarnel

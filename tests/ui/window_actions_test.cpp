@@ -1,0 +1,338 @@
+// The window's context menu and keys, its saved files and how it treats a
+// text being typed while the run goes on.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include "model/totals_csv.h"
+#include "render/png_file.h"
+#include "ui/chart/line_chart.h"
+#include "ui/run_history.h"
+#include "ui/run_pace.h"
+#include "ui/window_actions.h"
+#include "window_fixture.h"
+
+namespace quarnel {
+namespace {
+
+class WindowActionsTest : public MainWindowTest {
+ protected:
+  TWindowActions& Actions() const { return Form->Actions(); }
+
+  // Saves answer with a path in a folder of their own.
+  void AnswerDialogsWith(const QString& name) {
+    Actions().SetAskPath([this, name](const QString&, const QString&, const QString&) { return Dir.filePath(name); });
+  }
+
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QTemporaryDir Dir;
+};
+
+QByteArray Encoded(const std::function<bool(QIODevice&)>& write) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(write(buffer));
+  return buffer.data();
+}
+
+QStringList Texts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (const QAction* action : actions) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  return texts;
+}
+
+TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
+  Open();
+  const QList<QAction*> items = Actions().Menu().actions();
+  EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "Pace", "Save picture…", "Save chart…",
+                                       "Export data…", "Copy picture"}));
+  QMenu* pace = items[3]->menu();
+  ASSERT_NE(pace, nullptr);
+  EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
+                                                 "20 steps per second", "5 steps per second", "Faster", "Slower"}));
+  EXPECT_TRUE(pace->actions()[0]->isChecked());
+  for (QWidget* panel : {static_cast<QWidget*>(Form->ZeichenPanel), static_cast<QWidget*>(Form->Chart1)}) {
+    EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
+    EXPECT_TRUE(panel->toolTip().contains("F10")) << panel->toolTip().toStdString();
+  }
+  // A right click on the lattice opens the menu there.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), Form->LatticeImage->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(Form->LatticeImage, &click);
+  QTRY_VERIFY(Actions().Menu().isVisible());
+  Actions().Menu().close();
+}
+
+TEST_F(WindowActionsTest, TheKeysReachTheWindowFromAnyComponent) {
+  Open();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  for (QWidget* focus : {static_cast<QWidget*>(Form->E_thresh), static_cast<QWidget*>(Form->B_setup),
+                         static_cast<QWidget*>(Form->ZeichenPanel)}) {
+    focus->setFocus();
+    const std::string name = focus->objectName().toStdString();
+    ASSERT_TRUE(Form->Timer1->isActive()) << name;
+    QTest::keyClick(focus, Qt::Key_F5);
+    EXPECT_FALSE(Form->Timer1->isActive()) << name;
+    const int steps = Form->Simulation().StepCount;
+    QTest::keyClick(focus, Qt::Key_F10);
+    EXPECT_EQ(Form->Simulation().StepCount, steps + 1) << name;
+    QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(Actions().Pace(), 1u) << name;
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(Actions().Pace(), 0u) << name;
+    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Form->History().Rows().size(), 0u) << name;
+    QTest::keyClick(focus, Qt::Key_F5);
+  }
+}
+
+TEST_F(WindowActionsTest, StepRunsOneTimerStepOnlyWhileStopped) {
+  Open();
+  QTest::qWait(50);
+  Stop();
+  const int steps = Steps();
+  for (int i = 1; i <= 3; ++i) {
+    Actions().Step()->trigger();
+    EXPECT_EQ(Steps(), steps + i);
+  }
+  EXPECT_EQ(Form->Simulation().StepCount, steps + 3);
+  // Every rule of a timer step: a failure opens the box.
+  Form->E_noise->setText(QStringLiteral("x"));
+  Actions().Step()->trigger();
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'x' is not a valid floating point value.")});
+  EXPECT_EQ(Steps(), steps + 3);
+  // While running, the timer steps and Step does nothing of its own.
+  Form->E_noise->setText(QStringLiteral("0,4"));
+  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  Form->Timer1->stop();  // the run "going on" without its events
+  Form->Timer1->start(3600000);
+  const int running = Form->Simulation().StepCount;
+  Actions().Step()->trigger();
+  EXPECT_EQ(Form->Simulation().StepCount, running);
+}
+
+TEST_F(WindowActionsTest, ThePaceSetsOnlyTheTimersInterval) {
+  Open();
+  struct TCase {
+    std::size_t Pace;
+    int Interval;
+  };
+  for (const TCase& c : {TCase{0, 1}, TCase{1, 5}, TCase{2, 16}, TCase{3, 50}, TCase{4, 200}}) {
+    Actions().SetPace(c.Pace);
+    EXPECT_EQ(Form->Timer1->interval(), c.Interval) << c.Pace;
+    EXPECT_TRUE(Form->Timer1->isActive());
+  }
+  // Slower stops at the slowest, faster at full speed.
+  Actions().Slower()->trigger();
+  EXPECT_EQ(Actions().Pace(), 4u);
+  for (int i = 0; i < 6; ++i) Actions().Faster()->trigger();
+  EXPECT_EQ(Actions().Pace(), 0u);
+  EXPECT_EQ(Form->Timer1->interval(), 1);
+  // A stopped run stays stopped.
+  Stop();
+  Actions().SetPace(3);
+  EXPECT_FALSE(Form->Timer1->isActive());
+}
+
+// Load-tolerant: a busy machine may run slower, but never faster.
+TEST_F(WindowActionsTest, TwentyStepsPerSecondComeAtThatRate) {
+  Open();
+  Actions().SetPace(3);
+  QTest::qWait(100);
+  const int first = Steps();
+  QElapsedTimer clock;
+  clock.start();
+  QTest::qWait(3000);
+  const double rate = (Steps() - first) * 1000.0 / static_cast<double>(clock.elapsed());
+  EXPECT_LE(rate, 22.0);
+  EXPECT_GE(rate, 10.0);
+}
+
+TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
+  Open();
+  Form->Cb_Field->click();  // many grays
+  QTest::qWait(100);
+  Stop();
+  AnswerDialogsWith("picture.png");
+  Actions().SavePicture()->trigger();
+  const QByteArray picture = Contents(Dir.filePath("picture.png"));
+  EXPECT_EQ(picture, Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }));
+  const QImage image = QImage::fromData(picture);
+  EXPECT_EQ(image.size(), QSize(404, 404));
+  EXPECT_EQ(image.pixel(200, 200), Form->Simulation().Picture()->Pixel(200, 200));
+
+  AnswerDialogsWith("chart.png");
+  Actions().SaveChart()->trigger();
+  EXPECT_EQ(Contents(Dir.filePath("chart.png")),
+            Encoded([this](QIODevice& out) { return SaveChartPng(Form->Chart1->Picture(), out); }));
+  EXPECT_EQ(QImage::fromData(Contents(Dir.filePath("chart.png"))).size(), QSize(369, 320));
+
+  AnswerDialogsWith("run.csv");
+  Actions().ExportData()->trigger();
+  const QList<QByteArray> lines = Contents(Dir.filePath("run.csv")).split('\n');
+  ASSERT_EQ(lines.size(), Steps() + 2);  // header, one row per step, the last line's end
+  EXPECT_EQ(lines.front(), CsvHeader);
+  EXPECT_TRUE(lines[1].startsWith("1,"));
+  EXPECT_EQ(lines[lines.size() - 2].toStdString(), CsvRow(StepTotals(Form->Simulation())));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+
+  Actions().CopyPicture()->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), image);
+
+  // A new setup starts the data afresh.
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  Actions().ExportData()->trigger();
+  EXPECT_EQ(Contents(Dir.filePath("run.csv")), QByteArray(CsvHeader) + '\n');
+}
+
+TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges) {
+  Open();
+  QTest::qWait(50);
+  Stop();
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("folder"));
+  AnswerDialogsWith("folder");  // a folder cannot become a file
+  Actions().SavePicture()->trigger();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].startsWith("Cannot write " + Dir.filePath("folder") + ": ")) << Boxes[0].toStdString();
+  EXPECT_TRUE(QFileInfo(Dir.filePath("folder")).isDir());
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"folder"});
+  EXPECT_FALSE(Form->Timer1->isActive());
+  // A cancelled dialog writes nothing and says nothing.
+  Actions().SetAskPath([](const QString&, const QString&, const QString&) { return QString(); });
+  Actions().ExportData()->trigger();
+  EXPECT_EQ(Boxes.size(), 1);
+}
+
+TEST_F(WindowActionsTest, CtrlCCopiesTheSelectionOfAFieldOrElseThePicture) {
+  Open();
+  QTest::qWait(50);
+  Stop();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  QApplication::clipboard()->clear();
+  Form->E_thresh->setFocus();
+  Form->E_thresh->selectAll();
+  QTest::keyClick(Form->E_thresh, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0,09"));
+  Form->E_thresh->deselect();
+  QTest::keyClick(Form->E_thresh, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(404, 404));
+}
+
+TEST(RunHistory, ThinsOutEvenlyWhenFull) {
+  struct TCase {
+    int Steps;
+    std::vector<std::int64_t> Kept;
+  };
+  // Four rows at most.
+  const TCase cases[] = {
+      {3, {1, 2, 3}},
+      {4, {1, 2, 3, 4}},
+      {5, {1, 3, 5}},
+      {6, {1, 3, 5}},
+      {7, {1, 3, 5, 7}},
+      {9, {1, 5, 9}},
+      {17, {1, 9, 17}},
+  };
+  for (const TCase& c : cases) {
+    TRunHistory history(4);
+    for (int step = 1; step <= c.Steps; ++step) history.Add({step, step * 10, step * 0.5L});
+    std::vector<std::int64_t> kept;
+    for (const TStepTotals& row : history.Rows()) kept.push_back(row.Step);
+    EXPECT_EQ(kept, c.Kept) << c.Steps;
+  }
+}
+
+TEST(HelpTexts, FieldsAndCheckBoxesSayWhatTheyDoTheirDefaultAndTheDecimalSymbol) {
+  TForm1 form([](const QString&) {}, QStringLiteral(","));
+  EXPECT_TRUE(form.E_thresh->toolTip().contains("freezes")) << form.E_thresh->toolTip().toStdString();
+  EXPECT_TRUE(form.E_thresh->toolTip().contains("Default: 0,09"));
+  EXPECT_TRUE(form.E_thresh->toolTip().contains("decimal symbol \",\""));
+  EXPECT_TRUE(form.E_death->toolTip().contains("Default: 500"));
+  EXPECT_TRUE(form.Cb_aging->toolTip().contains("Default: off"));
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+      EXPECT_FALSE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
+    }
+  }
+}
+
+// --- Typing while the run goes on ---------------------------------------------
+
+bool Marked(const QWidget* widget) { return widget->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base); }
+
+TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackThenFailsAsBefore) {
+  Open();
+  QTest::qWait(50);
+  Form->E_thresh->setFocus();
+  Form->E_thresh->selectAll();
+  QTest::keyClicks(Form->E_thresh, QStringLiteral("-"));  // on the way to "-1"
+  const int held = Steps();
+  EXPECT_TRUE(Marked(Form->E_thresh));
+  EXPECT_EQ(Form->E_thresh->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
+  QTest::qWait(300);
+  EXPECT_EQ(Steps(), held);
+  EXPECT_TRUE(Boxes.isEmpty());
+  // A second after the last key the step runs and fails, once.
+  QTRY_COMPARE_WITH_TIMEOUT(Boxes.size(), 1, 3000);
+  QTest::qWait(100);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Steps(), held);
+  EXPECT_TRUE(Marked(Form->E_thresh));  // the silent run shows whom it fails on
+  // A text that converts is taken at once, and its mark goes.
+  Form->E_thresh->selectAll();
+  QTest::keyClicks(Form->E_thresh, QStringLiteral("0,1"));
+  EXPECT_FALSE(Marked(Form->E_thresh));
+  EXPECT_FALSE(Form->E_thresh->toolTip().contains("not a valid"));
+  QTRY_VERIFY(Steps() > held);
+}
+
+TEST_F(WindowActionsTest, AnEditForgetsTheLastMessageSoANewFailureIsShown) {
+  Open();
+  QTest::qWait(50);
+  Form->E_noise->setText(QStringLiteral("x"));
+  QTRY_COMPARE(Boxes.size(), 1);
+  QTest::qWait(50);
+  EXPECT_EQ(Boxes.size(), 1);  // silent
+  QTest::mouseClick(Form->Cb_aging, Qt::LeftButton);
+  QTRY_COMPARE(Boxes.size(), 2);  // the same failure, told again after the click
+  EXPECT_EQ(Boxes[1], Boxes[0]);
+}
+
+TEST_F(WindowActionsTest, AnArithmeticFailureMarksTheStepCounterUntilAStepSucceeds) {
+  Open();
+  QTest::qWait(50);
+  Form->E_diffEff->setText(QStringLiteral("1e300"));
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  QTRY_VERIFY(!Boxes.isEmpty());
+  QTest::qWait(50);
+  EXPECT_TRUE(Form->lbl_Steps->autoFillBackground());
+  EXPECT_EQ(Form->lbl_Steps->toolTip(), Boxes.last());
+  EXPECT_FALSE(Marked(Form->E_diffEff));  // no field to blame
+  Form->E_diffEff->setText(QStringLiteral("1,0"));
+  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  QTRY_VERIFY(Form->Simulation().StepCount > 0);
+  EXPECT_FALSE(Form->lbl_Steps->autoFillBackground());
+  EXPECT_TRUE(Form->lbl_Steps->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace quarnel
