@@ -72,11 +72,37 @@ BENCHMARK(BM_StepDiffusion)->Unit(benchmark::kMicrosecond);
 void BM_DiffuseOnce(benchmark::State& state) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun bench(cells);
+  bench.Run.SetThreads(static_cast<int>(state.range(1)));
   for (int i = 0; i < 20; ++i) bench.Run.Step();
   for (auto _ : state) bench.Run.DiffuseOnce();
   PerCell(state, std::int64_t{cells} * cells);
 }
-BENCHMARK(BM_DiffuseOnce)->Arg(101)->Arg(401)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffuseOnce)
+    ->ArgsProduct({{101, 401}, {1, 2}})
+    ->ArgNames({"side", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The other stages of a step, one at a time: lattice side, threads.
+template <void (TSimulation::*Stage)()>
+void BM_Stage(benchmark::State& state) {
+  const auto cells = static_cast<std::int32_t>(state.range(0));
+  TBenchRun bench(cells);
+  bench.Run.SetThreads(static_cast<int>(state.range(1)));
+  for (int i = 0; i < 20; ++i) bench.Run.Step();
+  for (auto _ : state) (bench.Run.*Stage)();
+  PerCell(state, std::int64_t{cells} * cells);
+}
+BENCHMARK_TEMPLATE(BM_Stage, &TSimulation::RecolourCells)
+    ->ArgsProduct({{101, 401}, {1, 2}})
+    ->ArgNames({"side", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Stage, &TSimulation::GrowCrystal)
+    ->ArgsProduct({{101, 401}, {1, 2}})
+    ->ArgNames({"side", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The yardstick: the same arithmetic over a flat array of potentials with
 // precomputed neighbour indices, and nothing else.
