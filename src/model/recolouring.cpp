@@ -6,6 +6,7 @@
 // only then are the grays of the cells before the first failure (if any)
 // set and drawn, in parallel again: what a pass stopped at that cell leaves.
 #include <cmath>
+#include <cstring>
 
 #include "model/errors.h"
 #include "model/rounding.h"
@@ -58,9 +59,15 @@ void TSimulation::RecolourCells() {
     const std::size_t count = cells.size();
     const int parts = FPool->Size();
     FGrays.resize(count);
+    FPotentialCopy.resize(count);
     FGrayFaults.assign(static_cast<std::size_t>(parts), {});
     FPool->Run([&](int part) {
       const TPartRange range = PartOf(count, part, parts);
+      // The total reads a dense copy: the cells stay in the caches of the
+      // thread that works on them.
+      for (std::size_t i = range.Begin; i < range.End; ++i) {
+        std::memcpy(&FPotentialCopy[i], &cells[i].Potential, sizeof(long double));
+      }
       for (std::size_t i = range.Begin; i < range.End; ++i) {
         const TGrayFault fault = GrayOf(cells[i], scale, justTheField, FGrays[i]);
         if (fault == TGrayFault::None) continue;
@@ -78,15 +85,15 @@ void TSimulation::RecolourCells() {
       }
     }
     // The total comes first at every cell, so it can fail before the gray.
+    // Once it has overflowed it stays so: one test at the end finds out,
+    // and only then is the first such cell looked for.
     std::size_t stop = first.Index;
-    bool totalOverflowed = false;
-    for (std::size_t i = 0; i < count && i <= first.Index; ++i) {
-      PotentialSum = PotentialSum + cells[i].Potential;
-      if (!std::isfinite(PotentialSum)) {
-        stop = i;
-        totalOverflowed = true;
-        break;
-      }
+    const std::size_t summed = first.Index < count ? first.Index + 1 : count;
+    for (std::size_t i = 0; i < summed; ++i) PotentialSum = PotentialSum + FPotentialCopy[i];
+    const bool totalOverflowed = !std::isfinite(PotentialSum);
+    if (totalOverflowed) {
+      PotentialSum = 0;
+      for (stop = 0; std::isfinite(PotentialSum = PotentialSum + FPotentialCopy[stop]);) ++stop;
     }
     FPool->Run([&](int part) {
       const TPartRange range = PartOf(stop, part, parts);

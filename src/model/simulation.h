@@ -96,13 +96,15 @@ class TSimulation {
   std::unique_ptr<TThreadPool> FPool;
   TDiffusion FDiffusion;
   TSolidification FSolidification;
-  // The recolouring's grays before they are set, and where each part of it
-  // failed first (Index: none when it is past the last cell).
+  // The recolouring's grays before they are set, its copy of the
+  // potentials for the total, and where each part of it failed first
+  // (Index: none when it is past the last cell).
   struct alignas(64) TPartFault {
     std::size_t Index = static_cast<std::size_t>(-1);
     int Kind = 0;
   };
   std::vector<std::int32_t> FGrays;
+  std::vector<long double> FPotentialCopy;
   std::vector<TPartFault> FGrayFaults;
 };
 
