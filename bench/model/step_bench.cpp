@@ -63,9 +63,7 @@ BENCHMARK(BM_EmptyPass)->Arg(2)->UseRealTime();
 void BM_StepDiffusion(benchmark::State& state) {
   TBenchRun bench(101);
   for (int i = 0; i < 300; ++i) bench.Run.Step();
-  for (auto _ : state) {
-    for (int i = 0; i < 4; ++i) bench.Run.DiffuseOnce();
-  }
+  for (auto _ : state) bench.Run.Diffuse();
 }
 BENCHMARK(BM_StepDiffusion)->Unit(benchmark::kMicrosecond);
 
