@@ -1,5 +1,5 @@
-// Heat diffusion: one explicit sub-step of a nine-point stencil on the
-// wrapped lattice. The first pass computes every cell's change from the
+// Heat diffusion: explicit sub-steps of a nine-point stencil on the wrapped
+// lattice. In each, the first pass computes every cell's change from the
 // potentials as they stand, the second applies them.
 //
 // Overflow never turns back into a finite value, and x - x is 0 for every

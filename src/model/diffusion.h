@@ -1,6 +1,6 @@
 #pragma once
-// Heat diffusion: one explicit sub-step of a nine-point stencil on the
-// wrapped lattice, with the buffers it reuses from sub-step to sub-step.
+// Heat diffusion: explicit sub-steps of a nine-point stencil on the
+// wrapped lattice, with the buffers it reuses from step to step.
 #include <cstdint>
 #include <vector>
 
