@@ -21,16 +21,6 @@ void Draw(const TCell& cell, TLatticePicture* picture) {
   if (picture) cell.Draw(*picture);
 }
 
-// The first part adds up the total along with its grays, every other part
-// after them: the first takes a larger share, as an addition costs about a
-// quarter of a gray.
-TPartRange RecolourPartOf(std::size_t count, int part, int parts) {
-  const auto boundary = [&](int k) {
-    return k == 0 ? 0 : count * (4 * static_cast<std::size_t>(k) + 1) / (4 * static_cast<std::size_t>(parts) + 1);
-  };
-  return {boundary(part), boundary(part + 1)};
-}
-
 long double AddUp(long double total, const TCell* cells, std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) total = total + cells[i].Potential;
   return total;
@@ -107,7 +97,7 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
   if (FParts.size() != static_cast<std::size_t>(parts)) FParts = std::vector<TPart>(static_cast<std::size_t>(parts));
   const std::uint32_t pass = ++FPass;
   pool.Run([&](int part) {
-    const TPartRange range = RecolourPartOf(count, part, parts);
+    const TPartRange range = PartOf(count, part, parts);
     TPart& mine = FParts[static_cast<std::size_t>(part)];
     mine.FaultIndex = range.End;
     mine.Fault = TFault::None;
@@ -155,7 +145,7 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
   }
   if (fault == TFault::None) return PotentialSum;
   for (int part = 0; part < parts; ++part) {
-    const std::size_t begin = RecolourPartOf(count, part, parts).Begin;
+    const std::size_t begin = PartOf(count, part, parts).Begin;
     for (std::size_t i = std::max(stop, begin); i < FParts[static_cast<std::size_t>(part)].FaultIndex; ++i) {
       cells[i].GrayLevel = FOldGrays[i];
       Draw(cells[i], picture);
