@@ -2,7 +2,9 @@
 // nine-point kernel over a flat array as the yardstick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,39 @@ BENCHMARK(BM_StepThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// One thread against two, step for step in turn on two equal runs, so that
+// a machine whose speed drifts slows both alike: "gain" is the ratio of the
+// median step times, which are given too.
+void BM_TwoThreadGain(benchmark::State& state) {
+  const auto cells = static_cast<std::int32_t>(state.range(0));
+  TBenchRun one(cells), two(cells);
+  two.Run.SetThreads(2);
+  for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) one.Run.Step(), two.Run.Step();
+  std::vector<double> oneTimes, twoTimes;
+  const auto timed = [](TSimulation& run, std::vector<double>& times) {
+    const auto start = std::chrono::steady_clock::now();
+    run.Step();
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  };
+  for (auto _ : state) timed(one.Run, oneTimes), timed(two.Run, twoTimes);
+  const auto median = [](std::vector<double>& times) {
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+  };
+  const double oneMedian = median(oneTimes), twoMedian = median(twoTimes);
+  state.counters["one_us"] = oneMedian;
+  state.counters["two_us"] = twoMedian;
+  state.counters["gain"] = oneMedian / twoMedian;
+}
+BENCHMARK(BM_TwoThreadGain)
+    ->Arg(101)
+    ->Arg(401)
+    ->Arg(801)
+    ->ArgName("side")
+    ->MinTime(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // What a pass costs beyond its work: two threads, nothing to do.
 void BM_EmptyPass(benchmark::State& state) {
   TThreadPool pool(static_cast<int>(state.range(0)));
@@ -63,9 +98,7 @@ BENCHMARK(BM_EmptyPass)->Arg(2)->UseRealTime();
 void BM_StepDiffusion(benchmark::State& state) {
   TBenchRun bench(101);
   for (int i = 0; i < 300; ++i) bench.Run.Step();
-  for (auto _ : state) {
-    for (int i = 0; i < 4; ++i) bench.Run.DiffuseOnce();
-  }
+  for (auto _ : state) bench.Run.Diffuse();
 }
 BENCHMARK(BM_StepDiffusion)->Unit(benchmark::kMicrosecond);
 

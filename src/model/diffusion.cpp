@@ -1,5 +1,5 @@
-// Heat diffusion: one explicit sub-step of a nine-point stencil on the
-// wrapped lattice. The first pass computes every cell's change from the
+// Heat diffusion: explicit sub-steps of a nine-point stencil on the wrapped
+// lattice. In each, the first pass computes every cell's change from the
 // potentials as they stand, the second applies them.
 //
 // Overflow never turns back into a finite value, and x - x is 0 for every
@@ -90,32 +90,65 @@ bool AccumulateRange(const long double* potentials, const TLattice& lattice, lon
   ReplayOverflow(i, lattice.Neighbours(i), potentials, deltas[i]);
 }
 
+// The new potentials of the cells in [begin, end), into next and, when
+// ToCells, into the cells too; false when one of them overflowed.
+template <bool ToCells>
+bool ApplyRange(long double factor, const long double* deltas, const long double* potentials, long double* next,
+                TCell* cells, std::size_t begin, std::size_t end) {
+  long double overflowed = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const long double potential = factor * deltas[i] + potentials[i];
+    overflowed = (potential - potential) + overflowed;
+    next[i] = potential;
+    if constexpr (ToCells) cells[i].Potential = potential;
+  }
+  return overflowed == 0;
+}
+
 }  // namespace
 
-void TDiffusion::DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps,
-                             TThreadPool& pool) {
+void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, std::int32_t subSteps,
+                         TThreadPool& pool) {
   std::vector<TCell>& cells = lattice.CellList();
-  std::vector<long double>& deltas = lattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
   const int parts = pool.Size();
   FPotentials.resize(count);
+  FNext.resize(count);
   FDeltaSums.resize(count);
+  FFinite.resize(static_cast<std::size_t>(parts));
 
   // The stencil reads every potential nine times: gather them densely
-  // first, copied as bytes, which is cheaper than through the FPU. The copy
-  // also keeps the potentials from before the second pass.
+  // first, copied as bytes, which is cheaper than through the FPU. They
+  // stay there until the last sub-step.
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     for (std::size_t i = range.Begin; i < range.End; ++i) {
       std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(long double));
     }
   });
+  for (std::int32_t n = 1; n <= subSteps; ++n) {
+    try {
+      SubStep(lattice, DiffusionConst, DiffusionSteps, n == subSteps, pool);
+    } catch (const EOverflow&) {
+      // The cells get the potentials the sub-step that failed left.
+      for (std::size_t i = 0; i < count; ++i) std::memcpy(&cells[i].Potential, &FPotentials[i], sizeof(long double));
+      throw;
+    }
+    FPotentials.swap(FNext);
+  }
+}
+
+void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last,
+                         TThreadPool& pool) {
+  std::vector<TCell>& cells = lattice.CellList();
+  std::vector<long double>& deltas = lattice.DiffusionDeltaList();
+  const std::size_t count = cells.size();
+  const int parts = pool.Size();
 
   // The sums go to a second buffer that takes the deltas' place once the
-  // pass has gone through. Each sum reads only the gathered potentials, so
-  // the parts are independent.
+  // pass has gone through. Each sum reads only the potentials from before
+  // the sub-step, so the parts are independent.
   std::vector<TPartFlag>& finite = FFinite;
-  finite.resize(static_cast<std::size_t>(parts));
   const bool thin = lattice.ColCount() == 1 || lattice.RowCount() == 1;
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
@@ -128,24 +161,26 @@ void TDiffusion::DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int3
   }
   deltas.swap(FDeltaSums);
 
-  // The same factor for every cell; DiffusionSteps is at least 1 here.
+  // The same factor for every cell; DiffusionSteps is at least 1 here. The
+  // new potentials go to the second buffer, and in the last sub-step to the
+  // cells as well.
   const long double DiffusionFactor = static_cast<long double>(DiffusionConst) / DiffusionSteps;
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
-    long double overflowed = 0;
-    for (std::size_t i = range.Begin; i < range.End; ++i) {
-      const long double potential = DiffusionFactor * deltas[i] + FPotentials[i];
-      overflowed = (potential - potential) + overflowed;
-      cells[i].Potential = potential;
-    }
-    finite[static_cast<std::size_t>(part)].Value = overflowed == 0;
+    finite[static_cast<std::size_t>(part)].Value =
+        last ? ApplyRange<true>(DiffusionFactor, deltas.data(), FPotentials.data(), FNext.data(), cells.data(),
+                                range.Begin, range.End)
+             : ApplyRange<false>(DiffusionFactor, deltas.data(), FPotentials.data(), FNext.data(), cells.data(),
+                                 range.Begin, range.End);
   });
   for (const TPartFlag& flag : finite) {
     if (flag.Value) continue;
-    // Stopped at the first overflow, the cells from it on keep their potentials.
+    // Stopped at the first overflow, the cells from it on keep their
+    // potentials.
     std::size_t i = 0;
-    while (std::isfinite(cells[i].Potential)) ++i;
-    for (; i < count; ++i) cells[i].Potential = FPotentials[i];
+    while (std::isfinite(FNext[i])) ++i;
+    for (; i < count; ++i) FNext[i] = FPotentials[i];
+    FPotentials.swap(FNext);
     throw EOverflow();
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Heat diffusion: one explicit sub-step of a nine-point stencil on the
-// wrapped lattice, with the buffers it reuses from sub-step to sub-step.
+// Heat diffusion: explicit sub-steps of a nine-point stencil on the
+// wrapped lattice, with the buffers it reuses from step to step.
 #include <cstdint>
 #include <vector>
 
@@ -11,19 +11,27 @@ namespace quarnel {
 
 class TDiffusion {
  public:
-  // One sub-step; DiffusionSteps is at least 1. An overflow throws
-  // EOverflow and leaves the deltas and potentials as a sub-step stopped at
-  // its first overflowing operation, in scan order, would.
-  // The passes are split over the pool's threads.
-  void DiffuseOnce(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, TThreadPool& pool);
+  // subSteps sub-steps (at least 1) of DiffusionSteps in a step (also at
+  // least 1). An overflow throws EOverflow and leaves the deltas and
+  // potentials as a sub-step stopped at its first overflowing operation, in
+  // scan order, would. The potentials stay in dense buffers from the first
+  // sub-step to the last, and the passes are split over the pool's threads.
+  void Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, std::int32_t subSteps,
+               TThreadPool& pool);
 
  private:
+  // One sub-step from FPotentials: the deltas into the lattice, the new
+  // potentials into FNext and, when last, into the cells. On an overflow
+  // FPotentials holds the potentials it leaves.
+  void SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last, TThreadPool& pool);
+
   // Whether a part's values all came out finite; each on a cache line of its own.
   struct alignas(64) TPartFlag {
     bool Value = true;
   };
 
   std::vector<long double> FPotentials;  // dense copy of the potentials
+  std::vector<long double> FNext;        // the potentials after the sub-step
   std::vector<long double> FDeltaSums;   // the first pass, until it has gone through
   std::vector<TPartFlag> FFinite;
 };

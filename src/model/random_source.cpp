@@ -21,7 +21,7 @@ std::uint64_t TSequenceSeedSource::NextSeed() {
 }
 
 std::uint64_t TRandom::Next() {
-  FState += 0x9E3779B97F4A7C15ull;
+  FState += Increment;
   return Mix(FState);
 }
 

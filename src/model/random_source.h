@@ -38,8 +38,14 @@ class TRandom {
   std::int32_t Below(std::int32_t n);
   // Uniform in [0, 1), with 53 random bits.
   double Real() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
+  // Moves on as far as that many calls of Real would, at once: the state
+  // only ever grows by a constant, so threads can each start at their own
+  // place in one sequence.
+  void Skip(std::uint64_t draws) { FState += draws * Increment; }
 
  private:
+  static constexpr std::uint64_t Increment = 0x9E3779B97F4A7C15ull;
+
   std::uint64_t Next();
   std::uint64_t FState = 0;
 };

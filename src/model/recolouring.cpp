@@ -1,111 +1,157 @@
-// Recolouring: every cell's gray level, drawn at once, and the total
-// potential for the chart.
-//
-// On one thread this is one pass in scan order. On several, the grays are
-// worked out in parallel first, the total is added up in scan order, and
-// only then are the grays of the cells before the first failure (if any)
-// set and drawn, in parallel again: what a pass stopped at that cell leaves.
+// Recolouring on one thread is one pass in scan order. On several, every
+// part sets and draws the grays of its cells up to its first failure,
+// keeping the old grays aside, and the total is added up in scan order by
+// handing it on from part to part. Should a cell fail (its gray, or the
+// total at it), the cells from the first such one on get their old grays
+// back and are drawn again: a cell's square shows nothing but its gray, so
+// the picture is then what a pass stopped at that cell leaves.
+#include "model/recolouring.h"
+
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "model/errors.h"
 #include "model/rounding.h"
-#include "model/simulation.h"
 
 namespace quarnel {
 
 namespace {
 
-enum class TGrayFault { None, Overflow, Invalid };
-
-// The gray of one cell, unless working it out fails.
-inline TGrayFault GrayOf(const TCell& cell, long double scale, bool justTheField, std::int32_t& gray) {
-  if (!justTheField && cell.State() == 1) {
-    gray = WrapSub(255, RoundInRange(cell.Age * 0.5L));  // an age halved always rounds
-    return TGrayFault::None;
-  }
-  const long double level = scale * cell.Potential;
-  if (!std::isfinite(level)) return TGrayFault::Overflow;
-  if (!RoundsInRange(level)) return TGrayFault::Invalid;
-  gray = RoundInRange(level);
-  return TGrayFault::None;
+void Draw(const TCell& cell, TLatticePicture* picture) {
+  if (picture) cell.Draw(*picture);
 }
 
-[[noreturn]] void Throw(TGrayFault fault) {
-  if (fault == TGrayFault::Overflow) throw EOverflow();
-  throw EInvalidOp();
+long double AddUp(long double total, const TCell* cells, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) total = total + cells[i].Potential;
+  return total;
 }
 
 }  // namespace
 
-void TSimulation::RecolourCells() {
-  PotentialMultiplier = ReadReal(FParameters, TField::E_multi);
-  const bool justTheField = FParameters.IsChecked(TCheckBox::Cb_Field);
-  // Exact in 80 bits: a double times 255 needs at most 61 significant bits.
-  const long double scale = 255.0L * static_cast<long double>(PotentialMultiplier);
-  std::vector<TCell>& cells = FLattice.CellList();
-  long double PotentialSum = 0;
+long double TRecolouring::Recolour(TLattice& lattice, TLatticePicture* picture, long double scale, bool justTheField,
+                                   TThreadPool& pool) {
+  if (pool.Size() == 1) return InScanOrder(lattice.CellList(), picture, scale, justTheField);
+  return InParts(lattice.CellList(), picture, scale, justTheField, pool);
+}
 
-  if (FPool->Size() == 1) {
-    for (TCell& cell : cells) {
-      PotentialSum = PotentialSum + cell.Potential;
-      if (!std::isfinite(PotentialSum)) throw EOverflow();
-      std::int32_t gray = 0;
-      if (const TGrayFault fault = GrayOf(cell, scale, justTheField, gray); fault != TGrayFault::None) Throw(fault);
-      cell.GrayLevel = gray;
-      DrawCell(cell);
-    }
-  } else {
-    const std::size_t count = cells.size();
-    const int parts = FPool->Size();
-    FGrays.resize(count);
-    FPotentialCopy.resize(count);
-    FGrayFaults.assign(static_cast<std::size_t>(parts), {});
-    FPool->Run([&](int part) {
-      const TPartRange range = PartOf(count, part, parts);
-      // The total reads a dense copy: the cells stay in the caches of the
-      // thread that works on them.
-      for (std::size_t i = range.Begin; i < range.End; ++i) {
-        std::memcpy(&FPotentialCopy[i], &cells[i].Potential, sizeof(long double));
-      }
-      for (std::size_t i = range.Begin; i < range.End; ++i) {
-        const TGrayFault fault = GrayOf(cells[i], scale, justTheField, FGrays[i]);
-        if (fault == TGrayFault::None) continue;
-        FGrayFaults[static_cast<std::size_t>(part)] = {i, static_cast<int>(fault)};
-        break;
-      }
-    });
-    // The parts lie in scan order: the first one that failed holds the
-    // first failing cell.
-    TPartFault first{count, 0};
-    for (const TPartFault& fault : FGrayFaults) {
-      if (fault.Index < count) {
-        first = {fault.Index, fault.Kind};
-        break;
-      }
-    }
-    // The total comes first at every cell, so it can fail before the gray.
-    // Once it has overflowed it stays so: one test at the end finds out,
-    // and only then is the first such cell looked for.
-    std::size_t stop = first.Index;
-    const std::size_t summed = first.Index < count ? first.Index + 1 : count;
-    for (std::size_t i = 0; i < summed; ++i) PotentialSum = PotentialSum + FPotentialCopy[i];
-    const bool totalOverflowed = !std::isfinite(PotentialSum);
-    if (totalOverflowed) {
-      PotentialSum = 0;
-      for (stop = 0; std::isfinite(PotentialSum = PotentialSum + FPotentialCopy[stop]);) ++stop;
-    }
-    FPool->Run([&](int part) {
-      const TPartRange range = PartOf(stop, part, parts);
-      for (std::size_t i = range.Begin; i < range.End; ++i) {
-        cells[i].GrayLevel = FGrays[i];
-        DrawCell(cells[i]);
-      }
-    });
-    if (totalOverflowed) throw EOverflow();
-    if (first.Index < count) Throw(static_cast<TGrayFault>(first.Kind));
+inline TRecolouring::TFault TRecolouring::GrayOf(const TCell& cell, long double scale, bool justTheField,
+                                                 std::int32_t& gray) {
+  if (!justTheField && cell.State() == 1) {
+    gray = WrapSub(255, RoundInRange(cell.Age * 0.5L));  // an age halved always rounds
+    return TFault::None;
   }
-  if (StepCount < PlottedSteps) PlotPotential(Round(PotentialSum));
+  const long double level = scale * cell.Potential;
+  if (!std::isfinite(level)) return TFault::Overflow;
+  if (!RoundsInRange(level)) return TFault::Invalid;
+  gray = RoundInRange(level);
+  return TFault::None;
+}
+
+void TRecolouring::Throw(TFault fault) {
+  if (fault == TFault::Overflow) throw EOverflow();
+  throw EInvalidOp();
+}
+
+long double TRecolouring::InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, long double scale,
+                                      bool justTheField) {
+  long double PotentialSum = 0;
+  for (TCell& cell : cells) {
+    PotentialSum = PotentialSum + cell.Potential;
+    if (!std::isfinite(PotentialSum)) throw EOverflow();
+    std::int32_t gray = 0;
+    if (const TFault fault = GrayOf(cell, scale, justTheField, gray); fault != TFault::None) Throw(fault);
+    cell.GrayLevel = gray;
+    Draw(cell, picture);
+  }
+  return PotentialSum;
+}
+
+template <bool AddsUp>
+std::size_t TRecolouring::SetGrays(TCell* cells, TPartRange range, TLatticePicture* picture, long double scale,
+                                   bool justTheField, long double& total, TPart& part) {
+  std::int32_t* oldGrays = FOldGrays.data();
+  long double sum = 0;
+  std::size_t i = range.Begin;
+  for (; i < range.End; ++i) {
+    if constexpr (AddsUp) sum = sum + cells[i].Potential;
+    std::int32_t gray = 0;
+    if (const TFault fault = GrayOf(cells[i], scale, justTheField, gray); fault != TFault::None) {
+      part.FaultIndex = i;
+      part.Fault = fault;
+      if constexpr (AddsUp) ++i;
+      break;
+    }
+    oldGrays[i] = cells[i].GrayLevel;
+    cells[i].GrayLevel = gray;
+    Draw(cells[i], picture);
+  }
+  total = sum;
+  return i;
+}
+
+long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* picture, long double scale,
+                                  bool justTheField, TThreadPool& pool) {
+  const std::size_t count = cells.size();
+  const int parts = pool.Size();
+  FOldGrays.resize(count);
+  if (FParts.size() != static_cast<std::size_t>(parts)) FParts = std::vector<TPart>(static_cast<std::size_t>(parts));
+  const std::uint32_t pass = ++FPass;
+  pool.Run([&](int part) {
+    const TPartRange range = PartOf(count, part, parts);
+    TPart& mine = FParts[static_cast<std::size_t>(part)];
+    mine.FaultIndex = range.End;
+    mine.Fault = TFault::None;
+    // The first part adds up its cells as it goes, where the additions cost
+    // little beside the grays; every other part goes on from the total the
+    // part before it hands on, once its grays are done.
+    const bool first = part == 0;
+    long double total = 0;
+    std::size_t i = first ? SetGrays<true>(cells.data(), range, picture, scale, justTheField, total, mine)
+                          : SetGrays<false>(cells.data(), range, picture, scale, justTheField, total, mine);
+    if (first) {
+      total = AddUp(total, cells.data(), i, range.End);
+    } else {
+      const TPart& before = FParts[static_cast<std::size_t>(part - 1)];
+      TThreadPool::Await([&] { return before.Pass.load(std::memory_order_acquire) == pass; });
+      total = AddUp(before.Total, cells.data(), range.Begin, range.End);
+    }
+    mine.Total = total;
+    mine.Pass.store(pass, std::memory_order_release);
+  });
+  const long double PotentialSum = FParts.back().Total;
+
+  // The parts lie in scan order: the first one that failed holds the first
+  // failing cell.
+  std::size_t stop = count;
+  TFault fault = TFault::None;
+  for (const TPart& part : FParts) {
+    if (part.Fault != TFault::None) {
+      stop = part.FaultIndex;
+      fault = part.Fault;
+      break;
+    }
+  }
+  // Once the total has overflowed it stays so; only then is the first cell
+  // at which it did looked for. It comes first at every cell, so it fails
+  // there before the gray.
+  if (!std::isfinite(PotentialSum)) {
+    long double total = 0;
+    std::size_t overflowed = 0;
+    while (std::isfinite(total = total + cells[overflowed].Potential)) ++overflowed;
+    if (overflowed <= stop) {
+      stop = overflowed;
+      fault = TFault::Overflow;
+    }
+  }
+  if (fault == TFault::None) return PotentialSum;
+  for (int part = 0; part < parts; ++part) {
+    const std::size_t begin = PartOf(count, part, parts).Begin;
+    for (std::size_t i = std::max(stop, begin); i < FParts[static_cast<std::size_t>(part)].FaultIndex; ++i) {
+      cells[i].GrayLevel = FOldGrays[i];
+      Draw(cells[i], picture);
+    }
+  }
+  Throw(fault);
 }
 
 }  // namespace quarnel

@@ -36,10 +36,11 @@ void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount, boo
 
 std::uint64_t TSimulation::BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
   // Per cell: the cell, its diffusion delta, growth mark and neighbour
-  // table, the diffusion's dense potentials and delta sums, and the
-  // solidification's dense states.
+  // table, the diffusion's two dense buffers of potentials and its delta
+  // sums, the recolouring's old grays and the solidification's dense
+  // states.
   constexpr std::uint64_t LatticeBytes = sizeof(TCell) + sizeof(long double) + sizeof(std::int32_t) +
-                                         sizeof(TNeighbours) + 2 * sizeof(long double) + sizeof(std::int32_t);
+                                         sizeof(TNeighbours) + 3 * sizeof(long double) + 2 * sizeof(std::int32_t);
   constexpr std::uint64_t PictureBytes = CellPitch * CellPitch * sizeof(std::uint32_t);
   const std::uint64_t cells = static_cast<std::uint64_t>(colCount) * static_cast<std::uint64_t>(rowCount);
   return cells * (LatticeBytes + (withPicture ? PictureBytes : 0));
@@ -66,7 +67,7 @@ void TSimulation::NewSetup() {
 
 void TSimulation::Step() {
   ApplyAging();
-  for (std::int32_t n = DiffusionSteps; n > 0; --n) DiffuseOnce();
+  Diffuse();
   RecolourCells();
   GrowCrystal();
   StepCount = WrapAdd(StepCount, 1);
@@ -101,6 +102,16 @@ void TSimulation::ResetLattice() {
   FChart.ClearElements();
   FChart.AddPenMove(0, 0);
   FChart.SetHorizontalRangeHigh(ReadInteger(FParameters, TField::E_death));
+}
+
+void TSimulation::RecolourCells() {
+  PotentialMultiplier = ReadReal(FParameters, TField::E_multi);
+  const bool justTheField = FParameters.IsChecked(TCheckBox::Cb_Field);
+  // Exact in 80 bits: a double times 255 needs at most 61 significant bits.
+  const long double scale = 255.0L * static_cast<long double>(PotentialMultiplier);
+  const long double PotentialSum =
+      FRecolouring.Recolour(FLattice, FPicture ? &*FPicture : nullptr, scale, justTheField, *FPool);
+  if (StepCount < PlottedSteps) PlotPotential(Round(PotentialSum));
 }
 
 void TSimulation::GrowCrystal() {

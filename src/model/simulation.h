@@ -12,6 +12,7 @@
 #include "model/lattice_picture.h"
 #include "model/parameters.h"
 #include "model/random_source.h"
+#include "model/recolouring.h"
 #include "model/solidification.h"
 #include "model/thread_pool.h"
 
@@ -52,7 +53,12 @@ class TSimulation {
   // The stages, each one pass (or two) over the lattice in scan order.
   void ResetLattice();
   void ApplyAging();
-  void DiffuseOnce() { FDiffusion.DiffuseOnce(FLattice, DiffusionConst, DiffusionSteps, *FPool); }
+  void DiffuseOnce() { FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, 1, *FPool); }
+  // All the sub-steps of a step at once, as DiffusionSteps calls of
+  // DiffuseOnce would do them.
+  void Diffuse() {
+    if (DiffusionSteps > 0) FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, DiffusionSteps, *FPool);
+  }
   void RecolourCells();
   void GrowCrystal();
   TSolidNeighbours CountSolidNeighbours(std::int32_t column, std::int32_t row) const {
@@ -95,17 +101,8 @@ class TSimulation {
   bool FWithPicture = true;
   std::unique_ptr<TThreadPool> FPool;
   TDiffusion FDiffusion;
+  TRecolouring FRecolouring;
   TSolidification FSolidification;
-  // The recolouring's grays before they are set, its copy of the
-  // potentials for the total, and where each part of it failed first
-  // (Index: none when it is past the last cell).
-  struct alignas(64) TPartFault {
-    std::size_t Index = static_cast<std::size_t>(-1);
-    int Kind = 0;
-  };
-  std::vector<std::int32_t> FGrays;
-  std::vector<long double> FPotentialCopy;
-  std::vector<TPartFault> FGrayFaults;
 };
 
 }  // namespace quarnel

@@ -52,10 +52,23 @@ void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGro
     }
   });
 
-  // The parts lie in scan order, which the random numbers follow.
-  for (const TCandidates& part : FCandidates) {
-    for (const TCandidate& candidate : part.List) {
-      const long double rnd = random.Real();
+  // One random number per candidate in scan order: the parts lie in scan
+  // order, so each one starts where the candidates before it leave off.
+  FFirstDraws.resize(static_cast<std::size_t>(parts));
+  std::uint64_t draws = 0;
+  for (std::size_t part = 0; part < FCandidates.size(); ++part) {
+    FFirstDraws[part] = draws;
+    draws += FCandidates[part].List.size();
+  }
+
+  // A candidate's test reads its own potential only, and between stages
+  // every mark is 0, so only candidates are marked and solidify.
+  pool.Run([&](int part) {
+    const std::vector<TCandidate>& candidates = FCandidates[static_cast<std::size_t>(part)].List;
+    TRandom partRandom = random;
+    partRandom.Skip(FFirstDraws[static_cast<std::size_t>(part)]);
+    for (const TCandidate& candidate : candidates) {
+      const long double rnd = partRandom.Real();
       // Each operation rounds to 80 bits, in this order.
       const long double t1 = rnd * 2;
       const long double t2 = t1 - 1;
@@ -68,20 +81,17 @@ void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGro
       const long double SolidificationLimit = t5 + u3;
       if (cells[candidate.Index].Potential <= SolidificationLimit) marks[candidate.Index] = 1;
     }
-  }
-
-  pool.Run([&](int part) {
-    const TPartRange range = PartOf(count, part, parts);
-    for (std::size_t i = range.Begin; i < range.End; ++i) {
-      if (marks[i] != 1) continue;
-      TCell& cell = cells[i];
+    for (const TCandidate& candidate : candidates) {
+      if (marks[candidate.Index] != 1) continue;
+      TCell& cell = cells[candidate.Index];
       cell.SetState(1);
       cell.Potential = cell.Potential + 1;  // the latent heat of the cell
       cell.BirthStep = StepCount;
       cell.Age = 0;
-      marks[i] = 0;
+      marks[candidate.Index] = 0;
     }
   });
+  random.Skip(draws);
 }
 
 }  // namespace quarnel

@@ -34,9 +34,9 @@ struct TGrowthLimits {
 class TSolidification {
  public:
   // The marking pass draws one random number per candidate, in scan order;
-  // the cells that pass freeze together, born at StepCount. The counting of
-  // neighbours and the freezing are split over the pool's threads; the
-  // draws stay with the caller, in scan order.
+  // the cells that pass freeze together, born at StepCount. Every pass is
+  // split over the pool's threads, each part drawing the numbers of its own
+  // candidates from its place in the sequence.
   void GrowCrystal(TLattice& lattice, TRandom& random, const TGrowthLimits& limits, std::int32_t StepCount,
                    TThreadPool& pool);
 
@@ -54,6 +54,7 @@ class TSolidification {
 
   std::vector<std::int32_t> FStates;  // dense copy of the states for the neighbour counts
   std::vector<TCandidates> FCandidates;
+  std::vector<std::uint64_t> FFirstDraws;  // per part: the draws of the parts before it
 };
 
 }  // namespace quarnel

@@ -44,15 +44,17 @@ void TThreadPool::Start(void (*call)(void*, int), void* job) {
   if (FSleepers.load() > 0) FGeneration.notify_all();
 }
 
-void TThreadPool::WaitForWorkers() {
-  for (int spins = 0; FPending.load(std::memory_order_acquire) != 0; ++spins) {
-    // A worker that has lost its core is not helped by spinning.
-    if (spins < 4096) {
-      Relax();
-    } else {
-      std::this_thread::yield();
-    }
+void TThreadPool::Backoff(int spins) {
+  // A thread that has lost its core is not helped by spinning.
+  if (spins < 4096) {
+    Relax();
+  } else {
+    std::this_thread::yield();
   }
+}
+
+void TThreadPool::WaitForWorkers() {
+  Await([this] { return FPending.load(std::memory_order_acquire) == 0; });
 }
 
 void TThreadPool::Work(int part) {

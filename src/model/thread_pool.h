@@ -26,6 +26,14 @@ class TThreadPool {
 
   int Size() const { return FSize; }
 
+  // Waits within a pass until ready() holds: for a part that takes over
+  // what an earlier part hands on. Every part has a thread of its own, so
+  // the earlier part is always under way.
+  template <class TReady>
+  static void Await(TReady&& ready) {
+    for (int spins = 0; !ready(); ++spins) Backoff(spins);
+  }
+
   // Calls job(part) for every part from 0 to Size() - 1 and returns when all
   // have returned. The job must not throw.
   template <class TJob>
@@ -45,6 +53,7 @@ class TThreadPool {
     (*static_cast<TJob*>(job))(part);
   }
 
+  static void Backoff(int spins);
   void Start(void (*call)(void*, int), void* job);
   void WaitForWorkers();
   void Work(int part);

@@ -9,6 +9,7 @@
 
 #include "model/errors.h"
 #include "model_fixture.h"
+#include "run_outcome.h"
 
 namespace quarnel::testing {
 namespace {
@@ -144,6 +145,74 @@ TEST_F(DiffusionTest, OverflowInTheSecondPassKeepsTheCellsAlreadyUpdated) {
   EXPECT_EQ(run.Cells(0, 0).Potential, 0.0L);  // gains 1e4900 * ~1/3 * 1e308: the first to overflow
   EXPECT_EQ(run.Cells(2, 0).Potential, 1e4900L);
 }
+
+
+// A step diffuses all its sub-steps at once, the potentials kept aside in
+// between: that must leave what as many single sub-steps leave, also when
+// a sub-step in the middle or the last one overflows in either pass.
+struct TSubStepCase {
+  const char* Name;
+  const char* Iterations;  // the sub-steps are one fewer
+  const char* DiffusionConst;
+  std::function<void(TSimulation&)> Prepare;
+  int FailingSubStep;  // 0: none fails
+};
+
+void PrintTo(const TSubStepCase& test, std::ostream* out) { *out << test.Name; }
+
+class SubStepsTest : public ::testing::TestWithParam<TSubStepCase> {};
+
+TEST_P(SubStepsTest, AtOnceLeaveWhatOneByOneLeave) {
+  const TSubStepCase& test = GetParam();
+  const auto texts = [&](TRecordingParameters& parameters) {
+    parameters.SetText(TField::E_iterate, test.Iterations);
+    parameters.SetText(TField::E_diffEff, test.DiffusionConst);
+  };
+  for (int threads : {1, 2}) {
+    int started = 0;
+    const TOutcome oneByOne = Outcome(
+        20, 20, texts,
+        [&](TSimulation& run) {
+          test.Prepare(run);
+          for (std::int32_t n = 0; n < run.DiffusionSteps; ++n, ++started) run.DiffuseOnce();
+        },
+        threads);
+    const TOutcome atOnce = Outcome(
+        20, 20, texts,
+        [&](TSimulation& run) {
+          test.Prepare(run);
+          run.Diffuse();
+        },
+        threads);
+    EXPECT_TRUE(atOnce == oneByOne) << threads << " threads";
+    if (test.FailingSubStep == 0) {
+      EXPECT_EQ(oneByOne.Error, "");
+    } else {
+      EXPECT_EQ(started + 1, test.FailingSubStep);
+      EXPECT_EQ(oneByOne.Error, "Floating point overflow");
+    }
+  }
+}
+
+// With the factor -1, two neighbours of opposite signs grow apart until
+// their difference overflows in the first pass; a lone cell doubles until
+// its new potential overflows in the second.
+void OppositeNeighbours(TSimulation& run) {
+  Put(run, {105}, LDBL_MAX * 0.3L);
+  Put(run, {125}, -LDBL_MAX * 0.3L);
+}
+void LoneCell(TSimulation& run) { Put(run, {105}, LDBL_MAX * 0.3L); }
+
+const TSubStepCase SubStepCases[] = {
+    {"AGrownCrystal", "5", "1", [](TSimulation& run) { Steps(run, 30); }, 0},
+    {"FirstPassOfAMiddleSubStep", "4", "-3", OppositeNeighbours, 2},
+    {"SecondPassOfAMiddleSubStep", "4", "-3", LoneCell, 2},
+    {"FirstPassOfTheLastSubStep", "3", "-2", OppositeNeighbours, 2},
+    {"SecondPassOfTheLastSubStep", "3", "-2", LoneCell, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SubStepsTest, ::testing::ValuesIn(SubStepCases),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace
 }  // namespace quarnel::testing

@@ -6,25 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "model/errors.h"
-#include "model_fixture.h"
+#include "run_outcome.h"
 
 namespace quarnel::testing {
 namespace {
-
-// Everything a run leaves: every cell's exact state, the scratch arrays,
-// the picture, the chart's requests and the error that ended it.
-struct TOutcome {
-  std::string Error;
-  std::string State;
-  std::vector<std::string> Chart;
-
-  bool operator==(const TOutcome&) const = default;
-};
-
-void Append(std::string& text, const void* data, std::size_t size) {
-  text.append(static_cast<const char*>(data), size);
-}
 
 struct TScenario {
   const char* Name;
@@ -38,42 +23,7 @@ struct TScenario {
 void PrintTo(const TScenario& scenario, std::ostream* out) { *out << scenario.Name; }
 
 TOutcome Outcome(const TScenario& scenario, int threads) {
-  TRecordingParameters parameters;
-  if (scenario.Texts) scenario.Texts(parameters);
-  TRecordingChart chart;
-  TSequenceSeedSource seeds(2024);
-  TSimulation run(parameters, chart, seeds);
-  run.SetThreads(threads);
-  run.SetUpLattice(scenario.Columns, scenario.Rows);
-  TOutcome outcome;
-  try {
-    scenario.Run(run);
-  } catch (const Exception& error) {
-    outcome.Error = error.what();
-  }
-  TLattice& lattice = run.Lattice();
-  for (std::size_t i = 0; i < lattice.Count(); ++i) {
-    const TCell& cell = lattice.CellList()[i];
-    Append(outcome.State, &cell.Potential, 10);  // the 80 significant bits
-    const std::int32_t values[] = {cell.State(), cell.BirthStep, cell.Age, cell.GrayLevel,
-                                   lattice.GrowthMarkList()[i]};
-    Append(outcome.State, values, sizeof values);
-    Append(outcome.State, &lattice.DiffusionDeltaList()[i], 10);
-  }
-  const TLatticePicture& picture = *run.Picture();
-  Append(outcome.State, picture.Pixels(),
-         sizeof(std::uint32_t) * static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height()));
-  outcome.Chart = chart.Requests;
-  return outcome;
-}
-
-void Steps(TSimulation& run, int steps) {
-  for (int i = 0; i < steps; ++i) run.Step();
-}
-
-// Sets the cells at the given flat indices to a potential.
-void Put(TSimulation& run, std::initializer_list<std::size_t> cells, long double potential) {
-  for (std::size_t i : cells) run.Lattice().CellList()[i].Potential = potential;
+  return Outcome(scenario.Columns, scenario.Rows, scenario.Texts, scenario.Run, threads);
 }
 
 class ThreadCountTest : public ::testing::TestWithParam<TScenario> {};
