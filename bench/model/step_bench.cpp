@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "model/simulation.h"
@@ -50,21 +51,30 @@ BENCHMARK(BM_StepThreads)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// One thread against two, step for step in turn on two equal runs, so that
-// a machine whose speed drifts slows both alike: "gain" is the ratio of the
-// median step times, which are given too.
+// One thread against two on two equal runs, in turn, a few steps at a time,
+// so that a machine whose speed drifts slows both alike: "gain" is the
+// ratio of the median step times, which are given too. Before the single
+// thread's turn the other run's workers are left to fall asleep, so that
+// it has the machine to itself, as it would alone.
 void BM_TwoThreadGain(benchmark::State& state) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun one(cells), two(cells);
   two.Run.SetThreads(2);
   for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) one.Run.Step(), two.Run.Step();
+  const int turn = cells > 101 ? 1 : 20;  // steps
   std::vector<double> oneTimes, twoTimes;
-  const auto timed = [](TSimulation& run, std::vector<double>& times) {
-    const auto start = std::chrono::steady_clock::now();
-    run.Step();
-    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  const auto timed = [turn](TSimulation& run, std::vector<double>& times) {
+    for (int i = 0; i < turn; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      run.Step();
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
   };
-  for (auto _ : state) timed(one.Run, oneTimes), timed(two.Run, twoTimes);
+  for (auto _ : state) {
+    timed(two.Run, twoTimes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    timed(one.Run, oneTimes);
+  }
   const auto median = [](std::vector<double>& times) {
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     return times[times.size() / 2];
