@@ -57,6 +57,38 @@ TEST_F(DiffusionTest, TheHotCellLosesWhatTheSumOfItsEightTermsGives) {
   EXPECT_EQ(run.Cells(2, 2).Potential, 0.25L * delta + 1);
 }
 
+// From random potentials the order of the terms shows in the rounding:
+// every cell, on an edge, in a corner or inside, and however the rows are
+// split between threads, adds its neighbours in the one fixed order.
+TEST_F(DiffusionTest, EveryCellAddsItsNeighboursInTheFixedOrder) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> draw(-1, 1);
+  for (auto [columns, rows] : {std::pair{3, 3}, {4, 3}, {5, 7}, {8, 6}}) {
+    for (int threads : {1, 3}) {
+      TSimulation& run = Run(columns, rows);
+      run.SetThreads(threads);
+      for (TCell& cell : run.Lattice().CellList()) cell.Potential = draw(random) / 3.0L;  // all 64 bits used
+      std::vector<long double> before;
+      for (const TCell& cell : run.Lattice().CellList()) before.push_back(cell.Potential);
+      run.DiffuseOnce();
+      TLattice& lattice = run.Lattice();
+      for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+          const long double own = before[lattice.Index(c, r)];
+          long double delta = 0;
+          for (int k = 0; k < 8; ++k) {
+            const std::int32_t nc = (c + NeighbourOffsets[k].Column + columns) % columns;
+            const std::int32_t nr = (r + NeighbourOffsets[k].Row + rows) % rows;
+            delta = (before[lattice.Index(nc, nr)] - own) * (k < 4 ? 1.0L / 6 : 1.0L / 12) + delta;
+          }
+          EXPECT_EQ(lattice.DiffusionDelta(c, r), delta) << columns << "x" << rows << " (" << c << ", " << r << ")";
+          EXPECT_EQ(run.Cells(c, r).Potential, 0.25L * delta + own);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DiffusionTest, EqualPotentialsStayExactlyAsTheyAre) {
   TSimulation& run = Run(7, 4);
   SetPotentials(0.3L);
