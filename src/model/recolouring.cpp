@@ -94,7 +94,10 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
   const std::size_t count = cells.size();
   const int parts = pool.Size();
   FOldGrays.resize(count);
-  if (FParts.size() != static_cast<std::size_t>(parts)) FParts = std::vector<TPart>(static_cast<std::size_t>(parts));
+  if (FParts.size() != static_cast<std::size_t>(parts)) {
+    FParts = std::vector<TPart>(static_cast<std::size_t>(parts));
+    FPass = 0;  // new parts have seen no pass
+  }
   const std::uint32_t pass = ++FPass;
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);

@@ -6,7 +6,8 @@
 //
 // Nothing the model computes depends on the number of threads: a part only
 // ever writes what belongs to its own cells, and whatever depends on the
-// scan order is done by the caller alone.
+// scan order either goes from part to part in their order or is done by
+// the caller alone.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
