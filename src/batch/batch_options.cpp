@@ -8,7 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "batch/exit_codes.h"
 #include "batch/frame_names.h"
+#include "batch/output_table.h"
 
 namespace quarnel::batch {
 
@@ -76,10 +78,11 @@ void ParseLattice(std::string_view text, TBatchOptions& options) {
 }
 
 // A file name; "-" is standard output where the output is text.
-void TakePath(std::string_view name, std::string_view path, bool text, std::string& target) {
-  if (path.empty()) throw EUsageError(std::string(name) + " needs a file name");
-  if (path == "-" && !text) throw EUsageError(std::string(name) + " cannot go to standard output");
-  target = path;
+void TakePath(const TOutputInfo& output, std::string_view path, TBatchOptions& options) {
+  const std::string name(output.Option);
+  if (path.empty()) throw EUsageError(name + " needs a file name");
+  if (path == "-" && !output.Text) throw EUsageError(name + " cannot go to standard output");
+  options.Path(output.Output) = path;
 }
 
 // One option: its name, the placeholder of its value (empty for a switch),
@@ -90,6 +93,27 @@ struct TOption {
   std::string Help;
   std::function<void(TBatchOptions&, std::string_view)> Take;
 };
+
+// Lines of at most width characters, broken between words.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string wrapped, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return wrapped + line + "\n";
+}
+
+// The exit codes' paragraph stays clear of the help's right margin.
+constexpr std::size_t ExitCodesWidth = 76;
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -106,7 +130,7 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
   for (const TFieldInfo& field : Fields) {
     table.push_back({"--" + std::string(field.Option), "TEXT",
                      "text of " + Quoted(field.Caption) + " (default " + DefaultText(field.Field, decimalSymbol) +
-                         "): " + std::string(field.Help),
+                         "): " + FieldHelp(field.Field),
                      [id = field.Field](TBatchOptions& options, std::string_view text) {
                        options.Text(id) = std::string(text);
                      }});
@@ -150,50 +174,36 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
   table.push_back({"--lattice", "COLSxROWS",
                    "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
                    [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }});
-  table.push_back({"--dump", "FILE", "the final state, exact; - for standard output",
-                   [](TBatchOptions& options, std::string_view path) { TakePath("--dump", path, true, options.DumpPath); }});
-  table.push_back({"--trace", "FILE", "the chart segments: \"plot <x1> <y1> <x2> <y2>\" per line; - for standard output",
-                   [](TBatchOptions& options, std::string_view path) {
-                     TakePath("--trace", path, true, options.TracePath);
-                   }});
-  table.push_back({"--csv", "FILE", "one row per step: step,solid_cells,potential_sum; - for standard output",
-                   [](TBatchOptions& options, std::string_view path) { TakePath("--csv", path, true, options.CsvPath); }});
-  table.push_back({"--png", "FILE", "the lattice picture, pixel for pixel",
-                   [](TBatchOptions& options, std::string_view path) { TakePath("--png", path, false, options.PngPath); }});
-  table.push_back({"--chart-png", "FILE", "the potential chart as the window draws it",
-                   [](TBatchOptions& options, std::string_view path) {
-                     TakePath("--chart-png", path, false, options.ChartPngPath);
-                   }});
-  table.push_back({"--frames", "DIR",
-                   "the lattice picture every --every steps, from the set-up on, as the PNG files "
-                   "DIR/frame-<step, 8 digits>.png",
-                   [](TBatchOptions& options, std::string_view path) {
-                     TakePath("--frames", path, false, options.FramesFolder);
-                   }});
-  table.push_back({"--movie", "FILE", "the same frames as one animated GIF, played once",
-                   [](TBatchOptions& options, std::string_view path) { TakePath("--movie", path, false, options.MoviePath); }});
-  table.push_back({"--every", "N", "steps from one frame of --frames and --movie to the next",
-                   [](TBatchOptions& options, std::string_view text) {
-                     const auto every = ParseCount<std::int32_t>(text, 1, std::numeric_limits<std::int32_t>::max());
-                     if (!every) throw EUsageError("--every wants a count of steps from 1, not '" + std::string(text) + "'");
-                     options.Every = *every;
-                   }});
-  table.push_back({"--fps", "F",
-                   "frames a second of --movie, 1 to " + std::to_string(MaxFramesPerSecond) + " (default " +
-                       std::to_string(DefaultFramesPerSecond) + ")",
-                   [](TBatchOptions& options, std::string_view text) {
-                     const auto rate = ParseCount<int>(text, 1, MaxFramesPerSecond);
-                     if (!rate) {
-                       throw EUsageError("--fps wants a number from 1 to " + std::to_string(MaxFramesPerSecond) +
-                                         ", not '" + std::string(text) + "'");
-                     }
-                     options.FramesPerSecond = *rate;
-                   }});
-  table.push_back({"--summary", "FILE",
-                   "one CSV row of the run's inputs and outcome, after a header line; - for standard output",
-                   [](TBatchOptions& options, std::string_view path) {
-                     TakePath("--summary", path, true, options.SummaryPath);
-                   }});
+  const auto output = [&table](const TOutputInfo& info) {
+    table.push_back({std::string(info.Option), std::string(info.Value), std::string(info.Help),
+                     [&info](TBatchOptions& options, std::string_view path) { TakePath(info, path, options); }});
+  };
+  for (const TOutputInfo& info : Outputs) {
+    output(info);
+    // The frames' own settings follow the last output that takes frames.
+    if (info.Output == TOutput::Movie) {
+      table.push_back({"--every", "N", "steps from one frame of --frames and --movie to the next",
+                       [](TBatchOptions& options, std::string_view text) {
+                         const auto every = ParseCount<std::int32_t>(text, 1, std::numeric_limits<std::int32_t>::max());
+                         if (!every) {
+                           throw EUsageError("--every wants a count of steps from 1, not '" + std::string(text) +
+                                             "'");
+                         }
+                         options.Every = *every;
+                       }});
+      table.push_back({"--fps", "F",
+                       "frames a second of --movie, 1 to " + std::to_string(MaxFramesPerSecond) + " (default " +
+                           std::to_string(DefaultFramesPerSecond) + ")",
+                       [](TBatchOptions& options, std::string_view text) {
+                         const auto rate = ParseCount<int>(text, 1, MaxFramesPerSecond);
+                         if (!rate) {
+                           throw EUsageError("--fps wants a number from 1 to " + std::to_string(MaxFramesPerSecond) +
+                                             ", not '" + std::string(text) + "'");
+                         }
+                         options.FramesPerSecond = *rate;
+                       }});
+    }
+  }
   table.push_back({"--no-header", "", "leave out the header line of --summary, so that rows can be concatenated",
                    [](TBatchOptions& options, std::string_view) { options.NoHeader = true; }});
   table.push_back({"--help", "", "this text", [](TBatchOptions& options, std::string_view) { options.Help = true; }});
@@ -203,45 +213,66 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
 // Options that only make sense together, and outputs that would overwrite
 // each other.
 void CheckOutputs(const TBatchOptions& options) {
-  const bool recording = !options.FramesFolder.empty() || !options.MoviePath.empty();
+  const bool recording = !options.Path(TOutput::Frames).empty() || !options.Path(TOutput::Movie).empty();
   if (options.Every && !recording) throw EUsageError("--every needs --frames or --movie");
   if (recording && !options.Every) throw EUsageError("--frames and --movie need --every N");
-  if (options.FramesPerSecond && options.MoviePath.empty()) throw EUsageError("--fps needs --movie");
-  if (options.NoHeader && options.SummaryPath.empty()) throw EUsageError("--no-header needs --summary");
-  if (int(options.DumpPath == "-") + int(options.TracePath == "-") + int(options.CsvPath == "-") +
-          int(options.SummaryPath == "-") >
-      1) {
-    throw EUsageError("only one of --dump, --trace, --csv and --summary can go to standard output");
+  if (options.FramesPerSecond && options.Path(TOutput::Movie).empty()) throw EUsageError("--fps needs --movie");
+  if (options.NoHeader && options.Path(TOutput::Summary).empty()) throw EUsageError("--no-header needs --summary");
+  std::vector<const TOutputInfo*> toStandardOutput;
+  for (const TOutputInfo& info : Outputs) {
+    if (options.Path(info.Output) == "-") toStandardOutput.push_back(&info);
   }
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--dump", &options.DumpPath},         {"--trace", &options.TracePath}, {"--csv", &options.CsvPath},
-      {"--png", &options.PngPath},           {"--chart-png", &options.ChartPngPath},
-      {"--movie", &options.MoviePath},       {"--summary", &options.SummaryPath}};
-  for (std::size_t i = 0; i < std::size(outputs); ++i) {
-    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-      if (SameFile(*outputs[i].second, *outputs[j].second)) {
-        throw EUsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " +
-                          *outputs[j].second);
+  if (toStandardOutput.size() > 1) {
+    std::string names;
+    for (const TOutputInfo& info : Outputs) {
+      if (!info.Text) continue;
+      if (!names.empty()) names += info.Output == TOutput::Summary ? " and " : ", ";
+      names += info.Option;
+    }
+    throw EUsageError("only one of " + names + " can go to standard output");
+  }
+  // Files, not the frames' folder.
+  std::vector<const TOutputInfo*> files;
+  for (const TOutputInfo& info : Outputs) {
+    if (info.Output != TOutput::Frames) files.push_back(&info);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const std::string& first = options.Path(files[i]->Output);
+      const std::string& second = options.Path(files[j]->Output);
+      if (SameFile(first, second)) {
+        throw EUsageError(std::string(files[i]->Option) + " and " + std::string(files[j]->Option) +
+                          " name the same file " + second);
       }
     }
   }
-  if (options.FramesFolder.empty()) return;
-  for (const auto& [name, path] : outputs) {
-    if (path->empty() || *path == "-") continue;
-    const std::filesystem::path file(*path);
+  const std::string& framesFolder = options.Path(TOutput::Frames);
+  if (framesFolder.empty()) return;
+  for (const TOutputInfo* info : files) {
+    const std::string& path = options.Path(info->Output);
+    if (path.empty() || path == "-") continue;
+    const std::filesystem::path file(path);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    if (IsFrameFileName(file.filename().string()) && SameFile(folder.string(), options.FramesFolder)) {
-      throw EUsageError(std::string(name) + " names a frame of --frames: " + *path);
+    if (IsFrameFileName(file.filename().string()) && SameFile(folder.string(), framesFolder)) {
+      throw EUsageError(std::string(info->Option) + " names a frame of --frames: " + path);
     }
   }
 }
 
 }  // namespace
 
-TBatchOptions ParseOptions(std::span<const std::string_view> args) {
+bool TBatchOptions::WantsPicture() const {
+  for (const TOutputInfo& info : Outputs) {
+    if (info.NeedsPicture && !Path(info.Output).empty()) return true;
+  }
+  return false;
+}
+
+TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_view regionalDecimalSymbol) {
   // The decimal symbol only shows in the help.
   const std::vector<TOption> table = OptionTable(".");
   TBatchOptions options;
+  options.DecimalSymbol = regionalDecimalSymbol;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string_view> inlineValue;
@@ -303,11 +334,7 @@ std::string Usage(std::string_view decimalSymbol) {
       start = end + 1;
     }
   }
-  text +=
-      "\nExit codes: 0 done; 1 an output could not be written; 2 bad options or a\n"
-      "text that does not convert; 3 an arithmetic error in the run; 4 the lattice\n"
-      "does not fit in memory; 130, 143 stopped by SIGINT, SIGTERM (the outputs\n"
-      "hold the state reached).\n";
+  text += "\n" + Wrapped(ExitCodesText(), ExitCodesWidth);
   return text;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "model/number_text.h"
+#include "render/chart/chart_picture.h"
+#include "render/chart_binding.h"
+#include "render/png_file.h"
 
 namespace quarnel::batch {
 
@@ -39,19 +42,24 @@ void WriteDump(std::ostream& out, const TSimulation& simulation) {
   }
 }
 
-void WriteTrace(std::ostream& out, const std::vector<TChartRequest>& requests) {
+void WriteTrace(std::ostream& out, const TChartRecord& chart) {
   std::string line;
-  for (const TChartRequest& request : requests) {
-    if (request.Kind != TChartRequest::TKind::Plot) continue;
-    // The chart gets 32-bit integers widened to doubles: exact.
+  for (const TSegment& segment : chart.Segments()) {
     line = "plot";
-    for (double value : {request.X1, request.Y1, request.X2, request.Y2}) {
+    for (const std::int32_t value : {segment.X1, segment.Y1, segment.X2, segment.Y2}) {
       line += ' ';
-      AppendInteger(line, static_cast<std::int64_t>(value));
+      AppendInteger(line, value);
     }
     line += '\n';
     out << line;
   }
+}
+
+bool SaveChartPng(const TChartRecord& chart, std::ostream& out) {
+  TChartPicture picture;
+  TChartBinding binding(picture);
+  chart.Replay(binding);
+  return SaveChartPng(picture, out);
 }
 
 void FinishEncoded(TOutputFile& file, const std::string& path, std::string_view format, bool encoded) {

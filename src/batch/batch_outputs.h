@@ -5,10 +5,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "batch/batch_run.h"
 #include "batch/output_file.h"
+#include "model/chart_record.h"
 #include "model/simulation.h"
 
 namespace quarnel::batch {
@@ -16,7 +15,11 @@ namespace quarnel::batch {
 // "steps <StepCount>", then one "cell ..." line per cell in scan order.
 void WriteDump(std::ostream& out, const TSimulation& simulation);
 // One "plot x1 y1 x2 y2" line per chart segment.
-void WriteTrace(std::ostream& out, const std::vector<TChartRequest>& requests);
+void WriteTrace(std::ostream& out, const TChartRecord& chart);
+// The chart drawn from the run's requests on a chart picture of the
+// window's size, as a repaint by the window system shows it. Drawing its
+// text needs a QGuiApplication. False when the encoder fails.
+bool SaveChartPng(const TChartRecord& chart, std::ostream& out);
 
 // Completes a file that an encoder of the format has written. Throws
 // EOutputError: the stream's reason first, as it is the likelier cause of

@@ -30,14 +30,16 @@ void CheckFolder(const std::string& folder) {
 
 TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standardOutput)
     : FStandardOutput(standardOutput),
-      FFolder(options.FramesFolder),
+      FFolder(options.Path(TOutput::Frames)),
       FEvery(options.Every.value_or(1)),
       FFramesPerSecond(options.FramesPerSecond.value_or(DefaultFramesPerSecond)) {
   if (!FFolder.empty()) {
     CheckFolder(FFolder);
     FFirstFrame.emplace(FramePath(FFolder, 0), FStandardOutput);
   }
-  if (!options.MoviePath.empty()) FMovieFile.emplace(options.MoviePath, FStandardOutput);
+  if (const std::string& movie = options.Path(TOutput::Movie); !movie.empty()) {
+    FMovieFile.emplace(movie, FStandardOutput);
+  }
 }
 
 void TFrameOutputs::Record(const TLatticePicture& picture, std::int32_t step) {

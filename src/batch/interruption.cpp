@@ -1,18 +1,13 @@
 #include "batch/interruption.h"
 
-#include <signal.h>
-
 #include <csignal>
-#include <iterator>
 
 namespace quarnel::batch {
 
 namespace {
 
-constexpr int Caught[] = {SIGINT, SIGTERM};
-
 volatile std::sig_atomic_t GSignal = 0;
-struct sigaction GPrevious[std::size(Caught)];
+struct sigaction GPrevious[StopSignals.size()];
 
 // Async-signal-safe: a flag, and the default back for either signal.
 extern "C" void NoteSignal(int signal) {
@@ -20,7 +15,7 @@ extern "C" void NoteSignal(int signal) {
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
-  for (const int caught : Caught) sigaction(caught, &fallback, nullptr);
+  for (const int caught : StopSignals) sigaction(caught, &fallback, nullptr);
 }
 
 }  // namespace
@@ -31,11 +26,11 @@ TInterruption::TInterruption() {
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < std::size(Caught); ++i) sigaction(Caught[i], &action, &GPrevious[i]);
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &action, &GPrevious[i]);
 }
 
 TInterruption::~TInterruption() {
-  for (std::size_t i = 0; i < std::size(Caught); ++i) sigaction(Caught[i], &GPrevious[i], nullptr);
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &GPrevious[i], nullptr);
 }
 
 int TInterruption::Signal() const { return GSignal; }

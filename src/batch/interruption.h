@@ -2,9 +2,15 @@
 // SIGINT and SIGTERM while a run is going: the first one asks the run to
 // stop after the step in progress; the handler then gives way to the
 // default, so a second one ends the process at once.
+#include <signal.h>
+
+#include <array>
 #include <string>
 
 namespace quarnel::batch {
+
+// The signals that stop a run.
+inline constexpr std::array<int, 2> StopSignals{SIGINT, SIGTERM};
 
 class TInterruption {
  public:

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "batch/batch_main.h"
-#include "render/layout_font.h"
 #include "batch/output_file.h"
+#include "render/layout_font.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   const std::string decimalSymbol = RegionalDecimalSymbol();
   TBatchOptions options;
   try {
-    options = ParseOptions(args);
+    options = ParseOptions(args, decimalSymbol);
   } catch (const EUsageError& error) {
     std::cerr << "quarnel-batch: " << error.what() << "\n\n" << Usage(decimalSymbol);
     return ExitBadInput;
@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     return ExitDone;
   }
   std::unique_ptr<QGuiApplication> gui;
-  if (!options.ChartPngPath.empty()) gui = StartTextDrawing(argv[0]);
+  if (!options.Path(TOutput::ChartPng).empty()) gui = StartTextDrawing(argv[0]);
 
   // Standard output goes through a buffer that keeps why a write failed.
   TDescriptorBuffer standardOutputBuffer(STDOUT_FILENO);
   std::ostream standardOutput(&standardOutputBuffer);
-  const TBatchIo io{standardOutput, std::cerr, decimalSymbol, isatty(STDERR_FILENO) == 1};
+  const TBatchIo io{standardOutput, std::cerr, isatty(STDERR_FILENO) == 1};
   try {
     return RunBatch(options, io);
   } catch (const std::bad_alloc&) {

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "batch/batch_outputs.h"
-#include "batch/batch_run.h"
 #include "model/crystal_shape.h"
 #include "model/number_text.h"
 #include "model/totals.h"
@@ -79,13 +77,13 @@ std::string SummaryHeader() {
   return header + "lattice,decimal_symbol,seed,steps," + OutcomeColumns;
 }
 
-std::string SummaryRow(const TBatchOptions& options, const std::string& decimalSymbol, const TRunOutcome& outcome) {
-  const TFieldTexts texts = MakeFieldTexts(options, decimalSymbol);
+std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome) {
+  const TFieldTexts texts = SessionTexts(options);
   std::string row;
   for (const TFieldInfo& field : Fields) row += CsvField(texts.FieldText(field.Field)) + ",";
   for (const TCheckBoxInfo& box : CheckBoxes) row += texts.IsChecked(box.Box) ? "1," : "0,";
   row += std::to_string(options.Columns) + "x" + std::to_string(options.Rows) + ",";
-  row += CsvField(decimalSymbol) + ",";
+  row += CsvField(options.DecimalSymbol) + ",";
   row += (options.Seed ? std::to_string(*options.Seed) : std::string()) + ",";
   row += std::to_string(options.Steps) + ",";
   row += std::to_string(outcome.StepsRun) + "," + std::to_string(outcome.ExitStatus) + "," +

@@ -54,6 +54,6 @@ std::string SummaryHeader();
 // The inputs as the run took them: the texts as given or the defaults in
 // the decimal symbol used. Fields holding a comma, a quote or a line break
 // are quoted (RFC 4180), so a text cannot add a column or a row.
-std::string SummaryRow(const TBatchOptions& options, const std::string& decimalSymbol, const TRunOutcome& outcome);
+std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome);
 
 }  // namespace quarnel::batch

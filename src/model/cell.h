@@ -3,6 +3,7 @@
 // draw it.
 #include <cstdint>
 
+#include "model/extended.h"
 #include "model/lattice_picture.h"
 #include "model/rounding.h"
 
@@ -15,7 +16,7 @@ class TCell {
   TCell(std::int32_t X, std::int32_t Y, std::int32_t Size, std::int32_t FillColor)
       : FPositionX(X), FPositionY(Y), FSize(Size), FFillColor(FillColor) {}
 
-  long double Potential = 0;
+  TExtended Potential = 0;
   std::int32_t BirthStep = 0;
   std::int32_t Age = 0;
   std::int32_t GrayLevel = 0;

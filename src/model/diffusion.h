@@ -11,6 +11,9 @@ namespace quarnel {
 
 class TDiffusion {
  public:
+  // The buffers below, per cell of the lattice.
+  static constexpr std::size_t BytesPerCell = 3 * sizeof(TExtended);
+
   // subSteps sub-steps (at least 1) of DiffusionSteps in a step (also at
   // least 1). An overflow throws EOverflow and leaves the deltas and
   // potentials as a sub-step stopped at its first overflowing operation, in

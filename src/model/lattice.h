@@ -35,6 +35,9 @@ class TLattice {
   // Allocates the scratch arrays (zeroed) and the neighbour table; the cells
   // themselves come later, from CreateCells. Both counts must be >= 1.
   void Allocate(std::int32_t colCount, std::int32_t rowCount);
+  // What a cell takes here: the cell, its delta, its mark and its neighbours.
+  static constexpr std::size_t BytesPerCell =
+      sizeof(TCell) + sizeof(TExtended) + sizeof(std::int32_t) + sizeof(TNeighbours);
   bool Allocated() const { return !FNeighbours.empty(); }
 
   // Creates one cell per place, in scan order; the lattice exists from then on.

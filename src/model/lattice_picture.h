@@ -10,6 +10,8 @@ namespace quarnel {
 
 class TLatticePicture {
  public:
+  static constexpr std::size_t BytesPerPixel = sizeof(std::uint32_t);
+
   TLatticePicture(std::int32_t width, std::int32_t height);
 
   std::int32_t Width() const { return FWidth; }

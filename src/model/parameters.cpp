@@ -1,5 +1,7 @@
 #include "model/parameters.h"
 
+#include <algorithm>
+
 #include "model/rounding.h"
 #include "model/text_conversion.h"
 
@@ -26,6 +28,22 @@ std::string DefaultText(TField field, std::string_view decimalSymbol) {
     if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalSymbol);
   }
   return text;
+}
+
+std::string FieldHelp(TField field) {
+  const TFieldInfo& info = Info(field);
+  return std::string(info.Help) + (info.ReadAt == TReadAt::Setup ? "; taken at a new setup" : "");
+}
+
+std::vector<TField> FieldsReadAt(TReadAt moment) {
+  std::vector<const TFieldInfo*> read;
+  for (const TFieldInfo& info : Fields) {
+    if (info.ReadAt == moment) read.push_back(&info);
+  }
+  std::sort(read.begin(), read.end(), [](auto* a, auto* b) { return a->ReadOrder < b->ReadOrder; });
+  std::vector<TField> fields;
+  for (const TFieldInfo* info : read) fields.push_back(info->Field);
+  return fields;
 }
 
 std::int32_t ReadInteger(const TParameterSource& source, TField field) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -17,6 +18,10 @@ enum class TField { E_iterate, E_diffEff, E_interEff, E_death, E_thresh, E_inter
 enum class TCheckBox { Cb_aging, Cb_rand, Cb_Field };
 
 enum class TFieldKind { Integer, Real };
+
+// When the model reads a field: at a set-up alone (window creation and
+// "new Setup"), or at every step, where the step's stages need it.
+enum class TReadAt { Setup, Step };
 
 struct TFieldInfo {
   TField Field;
@@ -26,27 +31,34 @@ struct TFieldInfo {
   // decimal symbol of the regional settings.
   std::string_view Default;
   TFieldKind Kind;
+  TReadAt ReadAt;
+  // The order of the reads: within a set-up, or within a step.
+  int ReadOrder;
+  // Also read by every reset, for the chart's step range.
+  bool ReadAtReset;
   std::string_view Option;  // its name on the command line, without "--"
   std::string_view Help;    // what the value does, in a few words
 };
 
-// In the order of TField.
+// In the order of TField. A step reads the death age (aging), the
+// multiplier (recolouring), then the threshold, interface size and noise
+// (solidification).
 inline constexpr std::array<TFieldInfo, 8> Fields{{
-    {TField::E_iterate, "E_iterate", "iteration steps :", "5", TFieldKind::Integer, "iterations",
-     "diffusion sub-steps per step, plus one; taken at a new setup"},
-    {TField::E_diffEff, "E_diffEff", "diffusion const. :", "1.0", TFieldKind::Real, "diffusion",
-     "how far the heat spreads in one step; taken at a new setup"},
-    {TField::E_interEff, "E_interEff", "interface const. :", "1.5", TFieldKind::Real, "interface-const",
-     "how much each solid neighbour takes off the interface term; taken at a new setup"},
-    {TField::E_death, "E_death", "die at age :", "500", TFieldKind::Integer, "death-age",
+    {TField::E_iterate, "E_iterate", "iteration steps :", "5", TFieldKind::Integer, TReadAt::Setup, 0, false,
+     "iterations", "diffusion sub-steps per step, plus one"},
+    {TField::E_diffEff, "E_diffEff", "diffusion const. :", "1.0", TFieldKind::Real, TReadAt::Setup, 1, false,
+     "diffusion", "how far the heat spreads in one step"},
+    {TField::E_interEff, "E_interEff", "interface const. :", "1.5", TFieldKind::Real, TReadAt::Setup, 2, false,
+     "interface-const", "how much each solid neighbour takes off the interface term"},
+    {TField::E_death, "E_death", "die at age :", "500", TFieldKind::Integer, TReadAt::Step, 0, true, "death-age",
      "steps a solid cell lives while aging is on; the chart's step range"},
-    {TField::E_thresh, "E_thresh", "undercooling threshold:", "0.09", TFieldKind::Real, "threshold",
-     "the potential at or below which a liquid cell next to the crystal freezes"},
-    {TField::E_interf, "E_interf", "interface size :", "0.02", TFieldKind::Real, "interface-size",
-     "weight of the solid neighbours in the freezing limit"},
-    {TField::E_noise, "E_noise", "noise amplitude :", "0.4", TFieldKind::Real, "noise",
+    {TField::E_thresh, "E_thresh", "undercooling threshold:", "0.09", TFieldKind::Real, TReadAt::Step, 2, false,
+     "threshold", "the potential at or below which a liquid cell next to the crystal freezes"},
+    {TField::E_interf, "E_interf", "interface size :", "0.02", TFieldKind::Real, TReadAt::Step, 3, false,
+     "interface-size", "weight of the solid neighbours in the freezing limit"},
+    {TField::E_noise, "E_noise", "noise amplitude :", "0.4", TFieldKind::Real, TReadAt::Step, 4, false, "noise",
      "relative random spread of the threshold"},
-    {TField::E_multi, "E_multi", "pot. multi. :", "2", TFieldKind::Real, "multiplier",
+    {TField::E_multi, "E_multi", "pot. multi. :", "2", TFieldKind::Real, TReadAt::Step, 1, false, "multiplier",
      "contrast of the potential in the picture's grays"},
 }};
 
@@ -70,6 +82,10 @@ constexpr const TCheckBoxInfo& Info(TCheckBox box) { return CheckBoxes[static_ca
 
 // A field's default text, real fields written with the given decimal symbol.
 std::string DefaultText(TField field, std::string_view decimalSymbol);
+// What a field does and, for a set-up field, when it is taken.
+std::string FieldHelp(TField field);
+// The fields read at that moment, in the order they are read.
+std::vector<TField> FieldsReadAt(TReadAt moment);
 
 class TParameterSource {
  public:

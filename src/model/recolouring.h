@@ -13,6 +13,9 @@ namespace quarnel {
 
 class TRecolouring {
  public:
+  // The old grays kept aside, per cell of the lattice.
+  static constexpr std::size_t BytesPerCell = sizeof(std::int32_t);
+
   // Sets and draws every cell's gray (into picture, unless it is null) and
   // returns the sum of the potentials, added in scan order. scale is 255
   // times the potential multiplier; justTheField grays solid cells by their

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/extended.h"
+
 namespace quarnel {
 
 // Throws EInvalidOp; kept out of line so that Round stays small.

@@ -35,13 +35,9 @@ void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount, boo
 }
 
 std::uint64_t TSimulation::BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
-  // Per cell: the cell, its diffusion delta, growth mark and neighbour
-  // table, the diffusion's two dense buffers of potentials and its delta
-  // sums, the recolouring's old grays and the solidification's dense
-  // states.
-  constexpr std::uint64_t LatticeBytes = sizeof(TCell) + sizeof(long double) + sizeof(std::int32_t) +
-                                         sizeof(TNeighbours) + 3 * sizeof(long double) + 2 * sizeof(std::int32_t);
-  constexpr std::uint64_t PictureBytes = CellPitch * CellPitch * sizeof(std::uint32_t);
+  constexpr std::uint64_t LatticeBytes = TLattice::BytesPerCell + TDiffusion::BytesPerCell +
+                                         TRecolouring::BytesPerCell + TSolidification::BytesPerCell;
+  constexpr std::uint64_t PictureBytes = CellPitch * CellPitch * TLatticePicture::BytesPerPixel;
   const std::uint64_t cells = static_cast<std::uint64_t>(colCount) * static_cast<std::uint64_t>(rowCount);
   return cells * (LatticeBytes + (withPicture ? PictureBytes : 0));
 }

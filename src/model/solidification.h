@@ -33,6 +33,9 @@ struct TGrowthLimits {
 
 class TSolidification {
  public:
+  // The dense copy of the states, per cell of the lattice.
+  static constexpr std::size_t BytesPerCell = sizeof(std::int32_t);
+
   // The marking pass draws one random number per candidate, in scan order;
   // the cells that pass freeze together, born at StepCount. Every pass is
   // split over the pool's threads, each part drawing the numbers of its own

@@ -3,18 +3,15 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <sched.h>
-
-#include <algorithm>
 #include <array>
 #include <limits>
 
-#include "batch/batch_options.h"
 #include "keyword_names.h"
 #include "model/errors.h"
+#include "model/limits.h"
+#include "model/session.h"
 #include "model/totals.h"
 #include "model_arrays.h"
-#include "python_run.h"
 
 namespace py = pybind11;
 
@@ -45,9 +42,9 @@ std::optional<std::uint64_t> SeedArgument(const py::object& value) {
 }
 
 void CheckLattice(std::int32_t columns, std::int32_t rows) {
-  const auto inRange = [](std::int32_t side) { return side >= 1 && side <= batch::MaxLatticeSide; };
+  const auto inRange = [](std::int32_t side) { return side >= 1 && side <= MaxLatticeSide; };
   if (!inRange(columns) || !inRange(rows)) {
-    throw py::value_error("lattice wants (columns, rows), each from 1 to " + std::to_string(batch::MaxLatticeSide));
+    throw py::value_error("lattice wants (columns, rows), each from 1 to " + std::to_string(MaxLatticeSide));
   }
 }
 
@@ -58,18 +55,14 @@ std::string DecimalSymbolArgument(const std::string& symbol) {
 }
 
 // None: every core the process may use.
-int ThreadsArgument(const py::object& value) {
-  if (value.is_none()) {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    return sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(CPU_COUNT(&cpus), 1) : 1;
-  }
+std::optional<int> ThreadsArgument(const py::object& value) {
+  if (value.is_none()) return std::nullopt;
   if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
     throw py::type_error("threads wants a whole number or None");
   }
   const py::int_ threads(value);
-  if (threads < py::int_(1) || threads > py::int_(batch::MaxThreads)) {
-    throw py::value_error("threads wants a number from 1 to " + std::to_string(batch::MaxThreads));
+  if (threads < py::int_(1) || threads > py::int_(MaxThreads)) {
+    throw py::value_error("threads wants a number from 1 to " + std::to_string(MaxThreads));
   }
   return threads.cast<int>();
 }
@@ -87,10 +80,11 @@ TCheckBox CheckBoxArgument(const std::string& name) {
 // Text keywords in the order of the fields' table; None keeps the default text.
 using TTextKeywords = std::array<py::object, Fields.size()>;
 
-std::unique_ptr<TPythonRun> MakeRun(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
-                                    const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
-                                    const std::string& decimalSymbol, const py::object& threads) {
-  TRunOptions options;
+// The window's creation. Throws what the model throws.
+std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+                                      const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
+                                      const std::string& decimalSymbol, const py::object& threads) {
+  TSessionOptions options;
   CheckLattice(lattice.first, lattice.second);
   options.Columns = lattice.first;
   options.Rows = lattice.second;
@@ -102,7 +96,27 @@ std::unique_ptr<TPythonRun> MakeRun(std::pair<std::int32_t, std::int32_t> lattic
   }
   options.Checked = {aging, randomSeed, field};
   options.Threads = ThreadsArgument(threads);
-  return std::make_unique<TPythonRun>(options);
+  auto session = std::make_unique<TSession>(options);
+  session->SetUp();
+  return session;
+}
+
+// "a, b, c"
+std::string Listed(const std::vector<TField>& fields) {
+  std::string list;
+  for (const TField field : fields) list += (list.empty() ? "" : ", ") + KeywordName(field);
+  return list;
+}
+
+// When each text is read, from the model's table of the fields.
+std::string ReadingMoments() {
+  std::vector<TField> atReset;
+  for (const TFieldInfo& info : Fields) {
+    if (info.ReadAtReset) atReset.push_back(info.Field);
+  }
+  return "The texts are read where the window reads them:\n- at set-up and new_setup(): " +
+         Listed(FieldsReadAt(TReadAt::Setup)) + ", " + Listed(atReset) + ";\n- at every step, in this order:\n  " +
+         Listed(FieldsReadAt(TReadAt::Step)) + ".\n";
 }
 
 constexpr const char* ModuleDoc = R"(The Quarnel growth model: an undercooled melt solidifying on a wrapped
@@ -128,9 +142,9 @@ the texts are read with: "." here, whatever the locale. threads is how
 many threads a step is spread over (None: every core the process may use);
 the results are the same for any number.
 
-The texts are read where the window reads them: the iteration steps and the
-two constants at set-up and new_setup(), the others at every step. A text
-that does not convert raises ConvertError there; arithmetic faults raise
+)";
+
+constexpr const char* ErrorsDoc = R"(A text that does not convert raises ConvertError there; arithmetic faults raise
 Overflow or InvalidOperation. After an error the simulation keeps the state
 the step left and can go on.
 
@@ -174,12 +188,13 @@ PYBIND11_MODULE(quarnel, module) {
     }
   });
 
-  py::class_<TPythonRun>(module, "Simulation", SimulationDoc)
+  static const std::string simulationDoc = SimulationDoc + ReadingMoments() + ErrorsDoc;
+  py::class_<TSession>(module, "Simulation", simulationDoc.c_str())
       .def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed, py::object iterations,
                        py::object diffusion, py::object interfaceConst, py::object deathAge, py::object threshold,
                        py::object interfaceSize, py::object noise, py::object multiplier, bool aging,
                        bool randomSeed, bool field, const std::string& decimalSymbol, const py::object& threads) {
-             return MakeRun(lattice, seed,
+             return MakeSession(lattice, seed,
                             {iterations, diffusion, interfaceConst, deathAge, threshold, interfaceSize, noise,
                              multiplier},
                             aging, randomSeed, field, decimalSymbol, threads);
@@ -192,7 +207,7 @@ PYBIND11_MODULE(quarnel, module) {
            py::arg("field") = false, py::arg("decimal_symbol") = ".", py::arg("threads") = py::none())
       .def(
           "step",
-          [](TPythonRun& run, std::int32_t count) {
+          [](TSession& run, std::int32_t count) {
             if (count < 0) throw py::value_error("step wants a count of steps from 0 on");
             for (std::int32_t done = 0; done < count; ++done) {
               run.Step();
@@ -202,61 +217,61 @@ PYBIND11_MODULE(quarnel, module) {
           },
           py::arg("count") = 1,
           "Runs count timer steps; raises on the first one that fails, leaving the state it reached.")
-      .def("new_setup", &TPythonRun::NewSetup, "As the \"new Setup\" button: step 0, the lattice reset, the "
+      .def("new_setup", &TSession::NewSetup, "As the \"new Setup\" button: step 0, the lattice reset, the "
                                                "iteration steps and constants read again.")
       .def(
           "set_text",
-          [](TPythonRun& run, const std::string& name, const py::object& text) {
+          [](TSession& run, const std::string& name, const py::object& text) {
             const TField field = FieldArgument(name);
-            run.SetText(field, TextArgument(name, text));
+            run.EditText(field, TextArgument(name, text));
           },
           py::arg("name"), py::arg("text"),
           "Sets a field's text, as typing it into the window; multiplier recolours the lattice at once.")
       .def(
-          "text", [](const TPythonRun& run, const std::string& name) { return run.Texts().FieldText(FieldArgument(name)); },
+          "text", [](const TSession& run, const std::string& name) { return run.Texts().FieldText(FieldArgument(name)); },
           py::arg("name"), "A field's text.")
       .def(
           "set_checked",
-          [](TPythonRun& run, const std::string& name, bool checked) { run.SetChecked(CheckBoxArgument(name), checked); },
+          [](TSession& run, const std::string& name, bool checked) { run.ClickCheckBox(CheckBoxArgument(name), checked); },
           py::arg("name"), py::arg("checked"),
           "Ticks or clears a check box (aging, random_seed, field); field recolours the lattice when it changes.")
       .def(
-          "checked", [](const TPythonRun& run, const std::string& name) { return run.Texts().IsChecked(CheckBoxArgument(name)); },
+          "checked", [](const TSession& run, const std::string& name) { return run.Texts().IsChecked(CheckBoxArgument(name)); },
           py::arg("name"), "Whether a check box is ticked.")
-      .def_property_readonly("decimal_symbol", [](const TPythonRun& run) { return run.Texts().DecimalSymbol(); })
+      .def_property_readonly("decimal_symbol", [](const TSession& run) { return run.Texts().DecimalSymbol(); })
       .def_property_readonly(
-          "step_count", [](const TPythonRun& run) { return run.Simulation().StepCount; }, "Steps since the set-up.")
+          "step_count", [](const TSession& run) { return run.Simulation().StepCount; }, "Steps since the set-up.")
       .def_property_readonly(
-          "solid_cells", [](const TPythonRun& run) { return SolidCells(run.Simulation().Lattice()); }, "The number of solid cells.")
+          "solid_cells", [](const TSession& run) { return SolidCells(run.Simulation().Lattice()); }, "The number of solid cells.")
       .def_property_readonly(
-          "potential_sum", [](const TPythonRun& run) { return LongDoubleScalar(PotentialSum(run.Simulation().Lattice())); },
+          "potential_sum", [](const TSession& run) { return LongDoubleScalar(PotentialSum(run.Simulation().Lattice())); },
           "The 80-bit sum of all potentials in scan order (numpy.longdouble), as quarnel-batch's CSV.")
       .def_property_readonly(
-          "potentials", [](const TPythonRun& run) { return PotentialArray(run.Simulation()); },
+          "potentials", [](const TSession& run) { return PotentialArray(run.Simulation()); },
           "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.")
       .def_property_readonly(
-          "states", [](const TPythonRun& run) { return StateArray(run.Simulation()); },
+          "states", [](const TSession& run) { return StateArray(run.Simulation()); },
           "Copy, (rows, columns) int32: 0 liquid, 1 solid.")
       .def_property_readonly(
-          "ages", [](const TPythonRun& run) { return AgeArray(run.Simulation()); }, "Copy, (rows, columns) int32.")
+          "ages", [](const TSession& run) { return AgeArray(run.Simulation()); }, "Copy, (rows, columns) int32.")
       .def_property_readonly(
-          "birth_steps", [](const TPythonRun& run) { return BirthStepArray(run.Simulation()); },
+          "birth_steps", [](const TSession& run) { return BirthStepArray(run.Simulation()); },
           "Copy, (rows, columns) int32: the step each cell froze at.")
       .def_property_readonly(
-          "gray_levels", [](const TPythonRun& run) { return GrayLevelArray(run.Simulation()); },
+          "gray_levels", [](const TSession& run) { return GrayLevelArray(run.Simulation()); },
           "Copy, (rows, columns) int32: the gray each cell is drawn in (low 8 bits).")
       .def_property_readonly(
-          "picture", [](const TPythonRun& run) { return PictureArray(*run.Simulation().Picture()); },
+          "picture", [](const TSession& run) { return PictureArray(*run.Simulation().Picture()); },
           "Copy, (height, width, 3) uint8 RGB: the lattice picture as the window shows it.")
       .def_property_readonly(
           "chart_segments",
-          [](const TPythonRun& run) {
+          [](const TSession& run) {
             py::list segments;
-            for (const TSegment& s : run.ChartSegments()) segments.append(py::make_tuple(s.X1, s.Y1, s.X2, s.Y2));
+            for (const TSegment& s : run.Chart().Segments()) segments.append(py::make_tuple(s.X1, s.Y1, s.X2, s.Y2));
             return segments;
           },
           "The chart's segments since it was last cleared, (x1, y1, x2, y2) each, as quarnel-batch --trace.")
-      .def("__repr__", [](const TPythonRun& run) {
+      .def("__repr__", [](const TSession& run) {
         const TSimulation& simulation = run.Simulation();
         return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +
                std::to_string(simulation.RowCount()) + ", step " + std::to_string(simulation.StepCount) + ">";

@@ -12,10 +12,6 @@ namespace quarnel {
 
 namespace {
 
-// The fields a timer step reads, in its order.
-constexpr TField StepFields[] = {TField::E_death, TField::E_multi, TField::E_thresh, TField::E_interf,
-                                 TField::E_noise};
-
 const QColor MarkColor(0xFF, 0x99, 0x99);
 // Where a marked widget keeps the tooltip it had before.
 constexpr const char* SavedToolTip = "quarnelToolTip";
@@ -57,7 +53,8 @@ bool TFieldMarks::Check(TField field) {
 bool TFieldMarks::StepMustWait() {
   bool wait = false;
   FStepFieldFails = false;
-  for (TField field : StepFields) {
+  static const std::vector<TField> stepFields = FieldsReadAt(TReadAt::Step);
+  for (TField field : stepFields) {
     if (Check(field)) continue;
     FStepFieldFails = true;
     wait = wait || BeingTyped(field);

@@ -14,11 +14,11 @@ void TForm1::FormCreate() {
   CreateLatticeImage();
   // The set-up ends with the chart's start ranges. Qt paints every widget
   // through an off-screen buffer: the panel is double-buffered already.
-  FSimulation->SetUp(ZeichenPanel->width(), ZeichenPanel->height());
+  FSession->SetUpPanel(ZeichenPanel->width(), ZeichenPanel->height());
 }
 
 void TForm1::CreateLatticeImage() {
-  LatticeImage = new TLatticeImage(ZeichenPanel->ClientArea(), [this] { return FSimulation->Picture(); });
+  LatticeImage = new TLatticeImage(ZeichenPanel->ClientArea(), [this] { return FSession->Simulation().Picture(); });
   LatticeImage->setObjectName(QStringLiteral("LatticeImage"));
   LatticeImage->move(0, 0);
   LatticeImage->resize(ZeichenPanel->width(), ZeichenPanel->height());
@@ -26,10 +26,9 @@ void TForm1::CreateLatticeImage() {
 }
 
 void TForm1::Timer1Timer() {
-  if (!FSimulation->LatticeExists()) return;
-  FSimulation->Step();
-  FHistory.Add(StepTotals(*FSimulation));
-  lbl_Steps->SetCaption(QString::number(FSimulation->StepCount));
+  if (!FSession->LatticeExists()) return;
+  FSession->Step();
+  lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
 }
 
 void TForm1::B_stopClick() {
@@ -41,9 +40,7 @@ void TForm1::B_stopClick() {
 }
 
 void TForm1::B_setupClick() {
-  if (!FSimulation->LatticeExists()) return;
-  FHistory.Clear();
-  FSimulation->NewSetup();
+  FSession->NewSetup();
 }
 
 void TForm1::Cb_FieldClick() { Recolour(); }
@@ -51,7 +48,7 @@ void TForm1::Cb_FieldClick() { Recolour(); }
 void TForm1::E_multiChange() { Recolour(); }
 
 void TForm1::Recolour() {
-  if (FSimulation->LatticeExists()) FSimulation->RecolourCells();
+  FSession->Recolour();
 }
 
 void TForm1::FormDestroy() {

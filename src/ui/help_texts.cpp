@@ -18,7 +18,8 @@ QString Title(std::string_view caption) {
 
 QString FieldToolTip(TField field, const QString& decimalSymbol) {
   const TFieldInfo& info = Info(field);
-  QString tip = Title(info.Caption) + QStringLiteral(": ") + Text(info.Help) + QStringLiteral(".\nDefault: ") +
+  QString tip = Title(info.Caption) + QStringLiteral(": ") + QString::fromStdString(FieldHelp(field)) +
+                QStringLiteral(".\nDefault: ") +
                 QString::fromStdString(DefaultText(field, decimalSymbol.toStdString()));
   if (info.Kind == TFieldKind::Integer) {
     tip += QStringLiteral(" (a whole number)");

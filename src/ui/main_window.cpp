@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QThread>
 #include <QTimer>
 
 #include "ui/caption_label.h"
@@ -76,10 +75,12 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   resize(WindowWidth, WindowHeight);
   CreateComponents();
   FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
-  FSimulation = std::make_unique<TSimulation>(static_cast<TParameterSource&>(*this), *FChartBinding, FSeeds);
-  FSimulation->SetThreads(QThread::idealThreadCount());
-  FMarks = std::make_unique<TFieldMarks>(FEdits, static_cast<TParameterSource&>(*this), lbl_Steps);
-  FActions = new TWindowActions(*this);
+  TSessionOptions options;
+  options.DecimalSymbol = FDecimalSymbol.toStdString();
+  options.KeepHistory = true;
+  FSession = std::make_unique<TSession>(options, FChartBinding.get());
+  FMarks = std::make_unique<TFieldMarks>(FEdits, FSession->Texts(), lbl_Steps);
+  FActions = new TWindowActions(*this, *this, *Timer1, {ZeichenPanel, Chart1});
   ConnectEvents();
   FErrors.Run([this] { FormCreate(); });
 }
@@ -108,7 +109,7 @@ void TForm1::CreateComponents() {
   B_stop = Place(new QPushButton(QStringLiteral("start / stop"), this), "B_stop", {444, 8, 75, 25});
   Chart1 = Place(new TLineChart(this), "Chart1", {416, 144, 369, 320});
 
-  const std::string symbol = DecimalSymbol();
+  const std::string symbol = FDecimalSymbol.toStdString();
   const auto edit = [this, &symbol](TField field, QRect box) {
     auto* lineEdit = new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this);
     FEdits[static_cast<std::size_t>(field)] = lineEdit;
@@ -149,6 +150,18 @@ void TForm1::ConnectEvents() {
   // Handlers that draw have the lattice image repainted once when they end,
   // also when they fail half-way: the screen shows what they left.
   connect(Timer1, &QTimer::timeout, this, &TForm1::TimerStep);
+  // First of all: a field's handlers read the text the user just left, and
+  // a text set by the program counts too. (A user's edit signals
+  // textEdited before textChanged.)
+  for (const TFieldInfo& info : Fields) {
+    QLineEdit* edit = FEdits[static_cast<std::size_t>(info.Field)];
+    connect(edit, &QLineEdit::textEdited, this, [this, field = info.Field] { KeepText(field); });
+    connect(edit, &QLineEdit::textChanged, this, [this, field = info.Field] { KeepText(field); });
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    connect(FCheckBoxes[static_cast<std::size_t>(info.Box)], &QCheckBox::toggled, this,
+            [this, box = info.Box](bool checked) { FSession->SetChecked(box, checked); });
+  }
   // Whatever the user changes, a failure after it is reported again.
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{B_stop, B_setup, Cb_aging, Cb_rand, Cb_Field}) {
     connect(button, &QAbstractButton::clicked, this, [this] { FErrors.Forget(); });
@@ -229,12 +242,16 @@ void TForm1::RepaintLattice() {
   if (LatticeImage != nullptr) LatticeImage->update();
 }
 
-std::string TForm1::FieldText(TField field) const {
-  return FEdits[static_cast<std::size_t>(field)]->text().toStdString();
+void TForm1::KeepText(TField field) {
+  FSession->SetText(field, FEdits[static_cast<std::size_t>(field)]->text().toStdString());
 }
 
-bool TForm1::IsChecked(TCheckBox box) const { return FCheckBoxes[static_cast<std::size_t>(box)]->isChecked(); }
+void TForm1::StartStop() { B_stop->click(); }
 
-std::string TForm1::DecimalSymbol() const { return FDecimalSymbol.toStdString(); }
+void TForm1::NewSetup() { B_setup->click(); }
+
+bool TForm1::Running() const { return Timer1->isActive(); }
+
+const TChartPicture& TForm1::ChartPicture() const { return Chart1->Picture(); }
 
 }  // namespace quarnel

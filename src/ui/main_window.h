@@ -9,11 +9,10 @@
 #include <memory>
 
 #include "model/parameters.h"
-#include "model/random_source.h"
-#include "model/simulation.h"
+#include "model/session.h"
 #include "render/chart_binding.h"
 #include "ui/error_reporter.h"
-#include "ui/run_history.h"
+#include "ui/window_commands.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +29,9 @@ class TLatticeImage;
 class TLatticePanel;
 class TLineChart;
 
-class TForm1 : public QWidget, private TParameterSource {
+// The window hands the user's edits and clicks to its session and shows
+// what the session holds; its menu and keys reach it as TWindowCommands.
+class TForm1 : public QWidget, private TWindowCommands {
  public:
   // showError shows an error's message to the user (default: a modal
   // message box); decimalSymbol is the one of the regional settings unless
@@ -67,9 +68,10 @@ class TForm1 : public QWidget, private TParameterSource {
   QTimer* Timer1;
   TLatticeImage* LatticeImage = nullptr;
 
-  const TSimulation& Simulation() const { return *FSimulation; }
+  const TSession& Session() const override { return *FSession; }
+  const TSimulation& Simulation() const { return FSession->Simulation(); }
   // The totals of the steps since the last reset.
-  const TRunHistory& History() const { return FHistory; }
+  const TRunHistory& History() const { return FSession->History(); }
   // The context menu and the keys.
   TWindowActions& Actions() const { return *FActions; }
 
@@ -77,7 +79,7 @@ class TForm1 : public QWidget, private TParameterSource {
   // holds it back, under the error reporter's rules.
   void TimerStep();
   // Runs a handler and shows the error that leaves it, as the buttons do.
-  void RunHandler(const std::function<void()>& handler) { FErrors.Run(handler); }
+  void RunHandler(const std::function<void()>& handler) override { FErrors.Run(handler); }
 
   // The handlers.
   void FormCreate();
@@ -101,11 +103,15 @@ class TForm1 : public QWidget, private TParameterSource {
   void RepaintLattice();
   void Recolour();
   void RecolourEdited();
+  // The session keeps every text and check box as the user leaves it.
+  void KeepText(TField field);
 
-  // TParameterSource: the model reads the fields through these.
-  std::string FieldText(TField field) const override;
-  bool IsChecked(TCheckBox box) const override;
-  std::string DecimalSymbol() const override;
+  // TWindowCommands.
+  void StartStop() override;
+  void NewSetup() override;
+  bool Running() const override;
+  void StepOnce() override { TimerStep(); }
+  const TChartPicture& ChartPicture() const override;
 
   // The fields and check boxes in the order of their tables.
   std::array<QLineEdit*, Fields.size()> FEdits{};
@@ -113,9 +119,7 @@ class TForm1 : public QWidget, private TParameterSource {
   TErrorReporter FErrors;
   QString FDecimalSymbol;
   std::unique_ptr<TChartBinding> FChartBinding;
-  TClockSeedSource FSeeds;
-  std::unique_ptr<TSimulation> FSimulation;
-  TRunHistory FHistory;
+  std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFieldMarks> FMarks;
   TWindowActions* FActions = nullptr;
   // Runs the recolouring of an edit of E_multi whose text does not convert,

@@ -8,16 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <stdexcept>
 
+#include "model/session.h"
 #include "render/png_file.h"
-#include "ui/chart/line_chart.h"
-#include "ui/lattice_view.h"
-#include "ui/main_window.h"
 #include "ui/run_pace.h"
 
 namespace quarnel {
@@ -41,21 +37,23 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& fi
 
 }  // namespace
 
-TWindowActions::TWindowActions(TForm1& form)
-    : QObject(&form),
-      FForm(form),
+TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTimer& timer,
+                               std::initializer_list<QWidget*> menuSurfaces)
+    : QObject(&window),
+      FWindow(window),
+      FCommands(commands),
       FAskPath([this](const QString& caption, const QString& filter, const QString& suffix) {
-        return AskWithDialog(&FForm, caption, filter, suffix);
+        return AskWithDialog(&FWindow, caption, filter, suffix);
       }),
-      FMenu(new QMenu(&form)),
-      FPace(*form.Timer1) {
+      FMenu(new QMenu(&window)),
+      FPace(timer) {
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
   // The buttons' own handlers, as a click runs them.
-  FStartStop = Add(QStringLiteral("Start / stop"), {Qt::Key_F5}, [this] { FForm.B_stop->click(); });
+  FStartStop = Add(QStringLiteral("Start / stop"), {Qt::Key_F5}, [this] { FCommands.StartStop(); });
   FStep = Add(QStringLiteral("Step"), {Qt::Key_F10}, [this] {
-    if (!FForm.Timer1->isActive()) FForm.TimerStep();
+    if (!FCommands.Running()) FCommands.StepOnce();
   });
-  FNewSetup = Add(QStringLiteral("New setup"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { FForm.B_setup->click(); });
+  FNewSetup = Add(QStringLiteral("New setup"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { FCommands.NewSetup(); });
 
   QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
   FPaceGroup = new QActionGroup(this);
@@ -81,46 +79,50 @@ TWindowActions::TWindowActions(TForm1& form)
   FMenu->addSeparator();
 
   FSavePicture = Add(QStringLiteral("Save picture…"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
-    const QImage image = LatticeFileImage(*FForm.Simulation().Picture());
+    const QImage image = LatticeFileImage(*FCommands.Session().Simulation().Picture());
     Save(QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
   FSaveChart = Add(QStringLiteral("Save chart…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] {
-    const QImage image = ChartFileImage(FForm.Chart1->Picture());
+    const QImage image = ChartFileImage(FCommands.ChartPicture());
     Save(QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
   FExportData = Add(QStringLiteral("Export data…"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] {
     Save(QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
-         [this](QIODevice& file) { return FForm.History().WriteCsv(file); });
+         [this](QIODevice& file) {
+           return FCommands.Session().History().WriteCsv([&file](const std::string& block) {
+             return file.write(block.data(), static_cast<qint64>(block.size())) == static_cast<qint64>(block.size());
+           });
+         });
   });
   FCopyPicture = Add(QStringLiteral("Copy picture"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] {
-    QGuiApplication::clipboard()->setImage(LatticeFileImage(*FForm.Simulation().Picture()));
+    QGuiApplication::clipboard()->setImage(LatticeFileImage(*FCommands.Session().Simulation().Picture()));
   });
   // Nothing to save or copy before the lattice exists.
   connect(FMenu, &QMenu::aboutToShow, this, [this] {
-    const bool lattice = FForm.Simulation().Picture() != nullptr;
+    const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
     for (QAction* action : {FSavePicture, FCopyPicture}) action->setEnabled(lattice);
-    FStep->setEnabled(!FForm.Timer1->isActive());
+    FStep->setEnabled(!FCommands.Running());
   });
   connect(FMenu, &QMenu::aboutToHide, this, [this] {
     for (QAction* action : {FSavePicture, FCopyPicture, FStep}) action->setEnabled(true);
   });
 
-  for (QWidget* widget : {static_cast<QWidget*>(FForm.ZeichenPanel), static_cast<QWidget*>(FForm.Chart1)}) {
+  for (QWidget* widget : menuSurfaces) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint& position) { ShowMenu(widget, position); });
     widget->setToolTip(MenuHelp());
   }
-  for (QLineEdit* edit : FForm.findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  for (QLineEdit* edit : FWindow.findChildren<QLineEdit*>()) edit->installEventFilter(this);
 }
 
 QAction* TWindowActions::Add(const QString& text, const QList<QKeySequence>& keys, std::function<void()> run) {
   auto* action = FMenu->addAction(text);
   action->setShortcuts(keys);
   action->setShortcutContext(Qt::WindowShortcut);
-  FForm.addAction(action);
+  FWindow.addAction(action);
   connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
   return action;
 }
@@ -138,7 +140,7 @@ void TWindowActions::Save(const QString& caption, const QString& filter, const Q
                           const std::function<bool(QIODevice&)>& write) {
   const QString path = FAskPath(caption, filter, suffix);
   if (path.isEmpty()) return;
-  FForm.RunHandler([&] {
+  FCommands.RunHandler([&] {
     // Written beside the target and renamed over it when complete: a file
     // that cannot be written stays as it was.
     QSaveFile file(path);
@@ -168,7 +170,7 @@ bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   const QKeySequence pressed(key->keyCombination());
   auto* edit = qobject_cast<QLineEdit*>(watched);
-  for (const QAction* action : FForm.actions()) {
+  for (const QAction* action : FWindow.actions()) {
     if (!action->shortcuts().contains(pressed)) continue;
     // A selection is the text field's to copy.
     if (action == FCopyPicture && edit != nullptr && edit->hasSelectedText()) return false;

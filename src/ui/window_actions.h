@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "ui/run_pace.h"
+#include "ui/window_commands.h"
 
 class QAction;
 class QActionGroup;
 class QMenu;
+class QTimer;
+class QWidget;
 
 namespace quarnel {
-
-class TForm1;
 
 class TWindowActions : public QObject {
  public:
@@ -26,8 +27,12 @@ class TWindowActions : public QObject {
   // suffix a name gets when it has none. Empty when cancelled.
   using TAskPath = std::function<QString(const QString& caption, const QString& filter, const QString& suffix)>;
 
-  // Saves ask with Qt's file dialog until SetAskPath says otherwise.
-  explicit TWindowActions(TForm1& form);
+  // The actions go on the window, where their keys work from any of its
+  // components; the timer is the one whose pace they set; the menu opens
+  // on a right click on each of the menu surfaces. Saves ask with Qt's file
+  // dialog until SetAskPath says otherwise.
+  TWindowActions(QWidget& window, TWindowCommands& commands, QTimer& timer,
+                 std::initializer_list<QWidget*> menuSurfaces);
   void SetAskPath(TAskPath askPath) { FAskPath = std::move(askPath); }
 
   QMenu& Menu() const { return *FMenu; }
@@ -57,7 +62,8 @@ class TWindowActions : public QObject {
             const std::function<bool(QIODevice&)>& write);
   QString MenuHelp() const;
 
-  TForm1& FForm;
+  QWidget& FWindow;
+  TWindowCommands& FCommands;
   TAskPath FAskPath;
   QMenu* FMenu;
   QAction* FStartStop;

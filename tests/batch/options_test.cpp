@@ -10,18 +10,19 @@
 namespace quarnel::batch {
 namespace {
 
-TBatchOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+TBatchOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args, "."); }
 
 TEST(BatchOptions, NothingGivenMeansTheWindowsStart) {
-  const TBatchOptions options = Parse({});
+  const TBatchOptions options = ParseOptions({}, ",");
   EXPECT_EQ(options.Steps, 500);
   EXPECT_EQ(options.Columns, 101);
   EXPECT_EQ(options.Rows, 101);
   for (const TCheckBoxInfo& box : CheckBoxes) EXPECT_FALSE(options.IsChecked(box.Box)) << box.Name;
   EXPECT_FALSE(options.Seed.has_value());
-  EXPECT_FALSE(options.DecimalSymbol.has_value());
+  EXPECT_EQ(options.DecimalSymbol, ",");  // the regional settings'
+  EXPECT_FALSE(options.Threads.has_value());
   for (const TFieldInfo& field : Fields) EXPECT_FALSE(options.Text(field.Field).has_value()) << field.Name;
-  EXPECT_TRUE(options.DumpPath.empty() && options.CsvPath.empty() && options.PngPath.empty());
+  for (const std::string& path : options.Paths) EXPECT_TRUE(path.empty()) << path;
 }
 
 TEST(BatchOptions, EachTextOptionFillsItsField) {
@@ -75,12 +76,12 @@ TEST(BatchOptions, NumbersAndSwitches) {
 TEST(BatchOptions, OutputsAndStandardOutput) {
   const TBatchOptions options = Parse({"--dump", "-", "--trace", "t.txt", "--csv", "c.csv", "--png", "p.png",
                                        "--chart-png", "chart.png"});
-  EXPECT_EQ(options.DumpPath, "-");
-  EXPECT_EQ(options.TracePath, "t.txt");
-  EXPECT_EQ(options.CsvPath, "c.csv");
-  EXPECT_EQ(options.PngPath, "p.png");
-  EXPECT_EQ(options.ChartPngPath, "chart.png");
-  EXPECT_EQ(Parse({"--csv", "-"}).CsvPath, "-");
+  EXPECT_EQ(options.Path(TOutput::Dump), "-");
+  EXPECT_EQ(options.Path(TOutput::Trace), "t.txt");
+  EXPECT_EQ(options.Path(TOutput::Csv), "c.csv");
+  EXPECT_EQ(options.Path(TOutput::Png), "p.png");
+  EXPECT_EQ(options.Path(TOutput::ChartPng), "chart.png");
+  EXPECT_EQ(Parse({"--csv", "-"}).Path(TOutput::Csv), "-");
   EXPECT_TRUE(Parse({"--help"}).Help);
 }
 
@@ -166,16 +167,16 @@ TEST(BatchOptions, BadCommandLinesAreUsageErrors) {
 
 TEST(BatchOptions, FramesMovieAndSummary) {
   const TBatchOptions none = Parse({});
-  EXPECT_TRUE(none.FramesFolder.empty() && none.MoviePath.empty() && none.SummaryPath.empty());
+  EXPECT_TRUE(none.Path(TOutput::Frames).empty() && none.Path(TOutput::Movie).empty() && none.Path(TOutput::Summary).empty());
   EXPECT_FALSE(none.Every || none.FramesPerSecond || none.NoHeader || none.WantsPicture());
 
   const TBatchOptions options = Parse({"--frames", "f", "--movie", "m.gif", "--every", "7", "--fps", "10",
                                        "--summary", "-", "--no-header"});
-  EXPECT_EQ(options.FramesFolder, "f");
-  EXPECT_EQ(options.MoviePath, "m.gif");
+  EXPECT_EQ(options.Path(TOutput::Frames), "f");
+  EXPECT_EQ(options.Path(TOutput::Movie), "m.gif");
   EXPECT_EQ(options.Every, 7);
   EXPECT_EQ(options.FramesPerSecond, 10);
-  EXPECT_EQ(options.SummaryPath, "-");
+  EXPECT_EQ(options.Path(TOutput::Summary), "-");
   EXPECT_TRUE(options.NoHeader);
   // Each picture output alone needs the picture.
   EXPECT_TRUE(Parse({"--movie", "m.gif", "--every", "1"}).WantsPicture());

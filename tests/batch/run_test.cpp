@@ -12,9 +12,8 @@
 #include "batch/batch_outputs.h"
 #include "model/number_text.h"
 #include "model/totals_csv.h"
-#include "render/png_file.h"
-#include "batch/batch_run.h"
 #include "batch_support.h"
+#include "render/png_file.h"
 
 namespace quarnel::batch {
 namespace {
@@ -40,64 +39,6 @@ TEST(BatchOutputs, DecimalRealTellsNeighbouringValuesApart) {
   EXPECT_NE(DecimalReal(value), DecimalReal(next));
   EXPECT_EQ(std::strtold(DecimalReal(next).c_str(), nullptr), next);
   EXPECT_EQ(DecimalReal(0.5L), "0.5");
-}
-
-TEST(BatchRun, SetUpIsTheWindowsCreation) {
-  TBatchOptions options;
-  options.Text(TField::E_death) = "250";
-  TBatchRun run(options, ".");
-  run.SetUp();
-  using K = TChartRequest::TKind;
-  const std::vector<TChartRequest>& requests = run.Chart().Requests();
-  ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[0].Kind, K::Clear);
-  EXPECT_EQ(requests[1].Kind, K::PenMove);
-  EXPECT_EQ(requests[2].Kind, K::HorizontalRangeHigh);
-  EXPECT_EQ(requests[2].X1, 250);
-  EXPECT_EQ(requests[3].Kind, K::StartRanges);
-  EXPECT_EQ(requests[3].X1, 250);
-  EXPECT_EQ(run.Simulation().ColCount(), 101);
-  EXPECT_EQ(run.Simulation().RowCount(), 101);
-  EXPECT_EQ(run.Simulation().Picture()->Width(), 404);
-
-  run.Step();
-  ASSERT_EQ(requests.size(), 5u);
-  EXPECT_EQ(requests[4].Kind, K::Plot);
-  EXPECT_EQ(requests[4].X1, -1);
-  EXPECT_EQ(requests[4].X2, 0);
-}
-
-TEST(BatchRun, ARunWithoutThePictureHasTheSameNumbers) {
-  TBatchOptions options;
-  options.Seed = 12;
-  options.IsChecked(TCheckBox::Cb_aging) = true;
-  options.Text(TField::E_death) = "20";
-  std::string dumps[2];
-  for (const bool withPicture : {true, false}) {
-    TBatchRun run(options, ".");
-    run.SetUp(withPicture);
-    EXPECT_EQ(run.Simulation().Picture() != nullptr, withPicture);
-    EXPECT_TRUE(run.Simulation().LatticeExists());
-    for (int k = 0; k < 60; ++k) run.Step();
-    std::ostringstream dump;
-    WriteDump(dump, run.Simulation());
-    dumps[withPicture] = dump.str() + std::to_string(run.Chart().Requests().size());
-  }
-  EXPECT_EQ(dumps[0], dumps[1]);
-}
-
-TEST(BatchRun, OptionsReachTheParameterSet) {
-  TBatchOptions options;
-  options.Text(TField::E_noise) = "0,1";
-  options.IsChecked(TCheckBox::Cb_aging) = true;
-  options.IsChecked(TCheckBox::Cb_Field) = true;
-  const TFieldTexts texts = MakeFieldTexts(options, ",");
-  EXPECT_EQ(texts.FieldText(TField::E_noise), "0,1");
-  EXPECT_EQ(texts.FieldText(TField::E_thresh), "0,09");  // the default, written with the symbol
-  EXPECT_EQ(texts.DecimalSymbol(), ",");
-  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_aging));
-  EXPECT_FALSE(texts.IsChecked(TCheckBox::Cb_rand));
-  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_Field));
 }
 
 TEST(BatchOutputs, DumpIsInScanOrder) {
@@ -148,7 +89,7 @@ struct TRunResult {
 TRunResult RunInProcess(const std::vector<std::string_view>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = RunBatch(ParseOptions(args), TBatchIo{out, err, ".", false});
+  const int code = RunBatch(ParseOptions(args, "."), TBatchIo{out, err, false});
   return {code, out.str(), err.str()};
 }
 

@@ -18,7 +18,7 @@
 #include "model/totals_csv.h"
 #include "render/png_file.h"
 #include "ui/chart/line_chart.h"
-#include "ui/run_history.h"
+#include "model/run_history.h"
 #include "ui/run_pace.h"
 #include "ui/window_actions.h"
 #include "window_fixture.h"

@@ -1,6 +1,4 @@
-#include "ui/run_history.h"
-
-#include <QIODevice>
+#include "model/run_history.h"
 
 #include <algorithm>
 
@@ -29,7 +27,7 @@ void TRunHistory::Add(const TStepTotals& totals) {
   FRows.push_back(totals);
 }
 
-bool TRunHistory::WriteCsv(QIODevice& device) const {
+bool TRunHistory::WriteCsv(const std::function<bool(const std::string& block)>& write) const {
   // In blocks: the whole text of a long run would double the memory.
   constexpr std::size_t BlockSize = 1 << 16;
   std::string block = CsvHeader;
@@ -40,7 +38,7 @@ bool TRunHistory::WriteCsv(QIODevice& device) const {
       block += '\n';
     }
     if (block.size() >= BlockSize || i == FRows.size()) {
-      if (device.write(block.data(), static_cast<qint64>(block.size())) != static_cast<qint64>(block.size())) return false;
+      if (!write(block)) return false;
       block.clear();
     }
   }

@@ -4,11 +4,11 @@
 // from then on only every second step of those kept before is recorded, so
 // the rows stay evenly spaced and their step column says which they are.
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "model/totals_csv.h"
-
-class QIODevice;
 
 namespace quarnel {
 
@@ -24,9 +24,9 @@ class TRunHistory {
   void Add(const TStepTotals& totals);
 
   const std::vector<TStepTotals>& Rows() const { return FRows; }
-  // The CSV file: the header, then one row per kept step. False when a
-  // write fails (the device says why).
-  bool WriteCsv(QIODevice& device) const;
+  // The CSV file: the header, then one row per kept step, handed to write
+  // in blocks. False as soon as write returns false.
+  bool WriteCsv(const std::function<bool(const std::string& block)>& write) const;
 
  private:
   std::size_t FMaxRows;

@@ -1,0 +1,119 @@
+#include "batch/batch_job.h"
+
+#include <vector>
+
+#include "batch/exit_codes.h"
+#include "batch/memory_check.h"
+#include "batch/output_table.h"
+#include "batch/progress_bar.h"
+#include "model/errors.h"
+#include "model/totals_csv.h"
+
+namespace quarnel::batch {
+
+TBatchJob::TBatchJob(const TBatchOptions& options, const TBatchIo& io, const TInterruption& interruption)
+    : FOptions(options), FIo(io), FInterruption(interruption) {}
+
+void TBatchJob::Report(int exitStatus, const std::string& message) {
+  FIo.Err << "quarnel-batch: " << message << '\n';
+  FOutcome.Fail(exitStatus, message);
+}
+
+bool TBatchJob::Open() {
+  try {
+    for (const TOutputInfo& info : Outputs) {
+      const std::string& path = FOptions.Path(info.Output);
+      // The frames and the movie open their own; the summary is the caller's.
+      const bool ownFile = info.Write != nullptr || info.Output == TOutput::Csv;
+      if (ownFile && !path.empty()) FFiles[static_cast<std::size_t>(info.Output)].emplace(path, FIo.Out);
+    }
+    if (FOptions.Every) FFrames.emplace(FOptions, FIo.Out);
+  } catch (const EOutputError& error) {
+    Report(ExitWriteFailed, error.what());
+    return false;
+  }
+  if (const std::string refusal = MemoryRefusal(FOptions, BytesNeeded(FOptions), MemoryRoom()); !refusal.empty()) {
+    Report(ExitNoMemory, refusal);
+    return false;
+  }
+  return true;
+}
+
+bool TBatchJob::SetUp() {
+  TSessionOptions run = FOptions;
+  run.WithPicture = FOptions.WantsPicture();
+  FSession = std::make_unique<TSession>(run);
+  try {
+    FSession->SetUp();
+  } catch (const Exception& error) {
+    const TFailure failure = FailureOf(error);
+    FIo.Err << failure.Message << '\n';
+    FOutcome.Fail(failure.ExitStatus, failure.Message);
+    return false;
+  }
+  return true;
+}
+
+void TBatchJob::Run() {
+  const TSimulation& simulation = FSession->Simulation();
+  std::optional<TOutputFile>& csv = FFiles[static_cast<std::size_t>(TOutput::Csv)];
+  if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
+  if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation.Lattice());
+  if (csv) csv->Stream() << CsvHeader << '\n';
+  TProgressBar progress(FIo.Err, FOptions.Steps, FIo.Progress);
+  std::int32_t done = 0;
+  try {
+    for (; done < FOptions.Steps && FInterruption.Signal() == 0; ++done) {
+      FSession->Step();
+      if (csv) csv->Stream() << CsvRow(StepTotals(simulation)) << '\n';
+      if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
+      if (FGrowth) FGrowth->Update(simulation);
+      progress.Update(done + 1);
+    }
+  } catch (const Exception& error) {
+    const TFailure failure = FailureOf(error);
+    FStepFailure = failure.Message;
+    FOutcome.Fail(failure.ExitStatus, failure.Message);
+  }
+  progress.Finish(done);
+  FOutcome.StepsRun = done;
+  if (const int signal = FInterruption.Signal(); signal != 0 && FOutcome.ExitStatus == ExitDone) {
+    const std::string stopped = SignalName(signal) + ": stopped after step " + std::to_string(done) + " of " +
+                                std::to_string(FOptions.Steps);
+    FIo.Err << "quarnel-batch: " << stopped
+            << "; writing the outputs of the state reached (a second signal ends at once, the old files intact)\n";
+    FOutcome.Fail(ExitSignalled + signal, stopped);
+  }
+}
+
+void TBatchJob::Write() {
+  if (FFrames && !FFrames->FramesError().empty()) Report(ExitWriteFailed, FFrames->FramesError());
+  std::vector<TOutputFile*> finished;
+  const auto finish = [&](TOutputFile& file, const TOutputInfo& info, bool encoded) {
+    try {
+      FinishEncoded(file, FOptions.Path(info.Output), info.Format, encoded);
+      finished.push_back(&file);
+    } catch (const EOutputError& error) {
+      Report(ExitWriteFailed, error.what());
+    }
+  };
+  for (const TOutputInfo& info : Outputs) {
+    if (info.Output == TOutput::Movie && FFrames && FFrames->MovieFile()) {
+      finish(*FFrames->MovieFile(), info, FFrames->FinishMovie());
+    }
+    std::optional<TOutputFile>& file = FFiles[static_cast<std::size_t>(info.Output)];
+    if (file) finish(*file, info, info.Write == nullptr || info.Write(file->Stream(), *FSession));
+  }
+  // All are put in place together, once every one is complete.
+  for (TOutputFile* file : finished) {
+    try {
+      file->Publish();
+    } catch (const EOutputError& error) {
+      Report(ExitWriteFailed, error.what());
+    }
+  }
+  if (!FStepFailure.empty()) FIo.Err << FStepFailure << '\n';
+  if (FGrowth) FOutcome.End = MeasureEndState(FSession->Simulation(), FGrowth->LastGrowthStep());
+}
+
+}  // namespace quarnel::batch

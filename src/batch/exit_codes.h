@@ -1,0 +1,44 @@
+#pragma once
+// quarnel-batch's exit codes, what they mean, and which error ends a run
+// with which.
+#include <array>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace quarnel::batch {
+
+constexpr int ExitDone = 0;
+constexpr int ExitWriteFailed = 1;
+constexpr int ExitBadInput = 2;    // bad options, or a text that does not convert
+constexpr int ExitArithmetic = 3;  // an arithmetic error in the run
+constexpr int ExitNoMemory = 4;    // the lattice does not fit in memory
+// Plus the number of the signal that stopped the run.
+constexpr int ExitSignalled = 128;
+
+struct TExitCodeInfo {
+  int Code;
+  std::string_view Meaning;
+};
+
+inline constexpr std::array<TExitCodeInfo, 5> ExitCodes{{
+    {ExitDone, "done"},
+    {ExitWriteFailed, "an output could not be written"},
+    {ExitBadInput, "bad options or a text that does not convert"},
+    {ExitArithmetic, "an arithmetic error in the run"},
+    {ExitNoMemory, "the lattice does not fit in memory"},
+}};
+
+// The paragraph of the help that lists them, signals included, as one line
+// to be wrapped.
+std::string ExitCodesText();
+
+// How an error ends a run: its exit code, and the message to show (a
+// conversion error as the window's error box words it).
+struct TFailure {
+  int ExitStatus;
+  std::string Message;
+};
+TFailure FailureOf(const std::exception& error);
+
+}  // namespace quarnel::batch

@@ -1,0 +1,65 @@
+#include "model/session.h"
+
+#include "model/totals_csv.h"
+
+namespace quarnel {
+
+namespace {
+
+std::unique_ptr<TSeedSource> MakeSeeds(const TSessionOptions& options) {
+  if (options.Seed) return std::make_unique<TSequenceSeedSource>(*options.Seed);
+  return std::make_unique<TClockSeedSource>();
+}
+
+}  // namespace
+
+TFieldTexts SessionTexts(const TSessionOptions& options) {
+  TFieldTexts texts(options.DecimalSymbol);
+  for (const TFieldInfo& field : Fields) {
+    if (const auto& text = options.Text(field.Field)) texts.SetText(field.Field, *text);
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) texts.SetChecked(box.Box, options.IsChecked(box.Box));
+  return texts;
+}
+
+TSession::TSession(const TSessionOptions& options, TChartRequests* chartView)
+    : FOptions(options),
+      FTexts(SessionTexts(options)),
+      FChart(chartView),
+      FSeeds(MakeSeeds(options)),
+      FSimulation(FTexts, FChart, *FSeeds) {
+  FSimulation.SetThreads(options.Threads.value_or(DefaultThreadCount()));
+}
+
+void TSession::SetUpPanel(std::int32_t width, std::int32_t height) {
+  FSimulation.SetUp(width, height, FOptions.WithPicture);
+}
+
+void TSession::Step() {
+  if (!LatticeExists()) return;
+  FSimulation.Step();
+  if (FOptions.KeepHistory) FHistory.Add(StepTotals(FSimulation));
+}
+
+void TSession::NewSetup() {
+  if (!LatticeExists()) return;
+  FHistory.Clear();
+  FSimulation.NewSetup();
+}
+
+void TSession::Recolour() {
+  if (LatticeExists()) FSimulation.RecolourCells();
+}
+
+void TSession::EditText(TField field, std::string text) {
+  SetText(field, std::move(text));
+  if (field == TField::E_multi) Recolour();
+}
+
+void TSession::ClickCheckBox(TCheckBox box, bool checked) {
+  const bool changed = FTexts.IsChecked(box) != checked;
+  SetChecked(box, checked);
+  if (box == TCheckBox::Cb_Field && changed) Recolour();
+}
+
+}  // namespace quarnel

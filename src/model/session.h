@@ -1,0 +1,99 @@
+#pragma once
+// One run as a front end drives it: the parameter set with its texts, check
+// boxes and decimal symbol, the seeds, the thread count, the simulation, the
+// chart's record and the totals of the steps. The window, quarnel-batch and
+// the Python module are thin adapters over it: they hand it what the user
+// did and show what it holds.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/chart_record.h"
+#include "model/limits.h"
+#include "model/parameters.h"
+#include "model/random_source.h"
+#include "model/run_history.h"
+#include "model/simulation.h"
+
+namespace quarnel {
+
+struct TSessionOptions {
+  std::int32_t Columns = DefaultLatticeSide;
+  std::int32_t Rows = DefaultLatticeSide;
+  // Unset: seeds from the clock, as the window takes them.
+  std::optional<std::uint64_t> Seed;
+  // The decimal symbol of the regional settings, one character.
+  std::string DecimalSymbol = ".";
+  // Unset texts keep the window's default text.
+  std::array<std::optional<std::string>, Fields.size()> Texts;
+  // The check boxes in the order of their table; all start unchecked.
+  std::array<bool, CheckBoxes.size()> Checked{};
+  // Unset: DefaultThreadCount().
+  std::optional<int> Threads;
+  // Without the lattice picture the cells draw nowhere; every number stays
+  // the same.
+  bool WithPicture = true;
+  // Keep the totals of every step since the last reset (History).
+  bool KeepHistory = false;
+
+  std::optional<std::string>& Text(TField field) { return Texts[static_cast<std::size_t>(field)]; }
+  const std::optional<std::string>& Text(TField field) const { return Texts[static_cast<std::size_t>(field)]; }
+  bool& IsChecked(TCheckBox box) { return Checked[static_cast<std::size_t>(box)]; }
+  bool IsChecked(TCheckBox box) const { return Checked[static_cast<std::size_t>(box)]; }
+};
+
+// The parameter set a session starts from: the options' texts, the default
+// ones where they give none, and their check boxes.
+TFieldTexts SessionTexts(const TSessionOptions& options);
+
+class TSession {
+ public:
+  // chartView: the chart on a screen, drawn as the run asks; may be null.
+  explicit TSession(const TSessionOptions& options, TChartRequests* chartView = nullptr);
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+
+  // Window creation on the options' lattice, or on the lattice that fits a
+  // drawing panel of that size. Throws what the model throws; a set-up cut
+  // short leaves no lattice, and the commands below then do nothing.
+  void SetUp() { SetUpPanel(FOptions.Columns * CellPitch, FOptions.Rows * CellPitch); }
+  void SetUpPanel(std::int32_t width, std::int32_t height);
+
+  // One timer event.
+  void Step();
+  // The "new Setup" button.
+  void NewSetup();
+  // Gray levels, picture and chart point again, as a change of the
+  // multiplier or of "just the field" asks.
+  void Recolour();
+
+  // The user's edits, kept for the next read. They change nothing else.
+  void SetText(TField field, std::string text) { FTexts.SetText(field, std::move(text)); }
+  void SetChecked(TCheckBox box, bool checked) { FTexts.SetChecked(box, checked); }
+  // The same with the window's handlers: the multiplier's text recolours
+  // at once, and so does a change of "just the field" (either may throw;
+  // the edit stays).
+  void EditText(TField field, std::string text);
+  void ClickCheckBox(TCheckBox box, bool checked);
+
+  bool LatticeExists() const { return FSimulation.LatticeExists(); }
+  const TFieldTexts& Texts() const { return FTexts; }
+  const TSessionOptions& Options() const { return FOptions; }
+  const TSimulation& Simulation() const { return FSimulation; }
+  TSimulation& Simulation() { return FSimulation; }
+  const TChartRecord& Chart() const { return FChart; }
+  // Empty unless the options keep it.
+  const TRunHistory& History() const { return FHistory; }
+
+ private:
+  TSessionOptions FOptions;
+  TFieldTexts FTexts;
+  TChartRecord FChart;
+  std::unique_ptr<TSeedSource> FSeeds;
+  TSimulation FSimulation;
+  TRunHistory FHistory;
+};
+
+}  // namespace quarnel

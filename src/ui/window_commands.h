@@ -1,0 +1,28 @@
+#pragma once
+// What the window's menu and keys may ask of the window: its commands and
+// what it shows, nothing of its widgets.
+#include <functional>
+
+namespace quarnel {
+
+class TChartPicture;
+class TSession;
+
+class TWindowCommands {
+ public:
+  virtual ~TWindowCommands() = default;
+  // As a click on "start / stop", and on "new Setup".
+  virtual void StartStop() = 0;
+  virtual void NewSetup() = 0;
+  // Whether the timer is running.
+  virtual bool Running() const = 0;
+  // One step as the timer runs it, under the same rules.
+  virtual void StepOnce() = 0;
+  // Runs a command and shows the error that leaves it, as the buttons do.
+  virtual void RunHandler(const std::function<void()>& handler) = 0;
+
+  virtual const TSession& Session() const = 0;
+  virtual const TChartPicture& ChartPicture() const = 0;
+};
+
+}  // namespace quarnel
