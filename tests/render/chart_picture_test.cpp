@@ -79,13 +79,8 @@ TEST(ChartPicture, InitialSettings) {
   EXPECT_EQ(chart.ChartColor(), QColor(Qt::white));
   EXPECT_EQ(chart.ChartFrameColor(), QColor(Qt::black));
   EXPECT_EQ(chart.DataColor(), QColor(Qt::black));
-  EXPECT_EQ(chart.LineWidth(), 1);
-  EXPECT_EQ(chart.ActiveLayer(), 1);
-  EXPECT_TRUE(chart.AutoRedraw());
   EXPECT_TRUE(chart.Scale1X().Visible());
   EXPECT_TRUE(chart.Scale1Y().Visible());
-  EXPECT_FALSE(chart.Scale2X().Visible());
-  EXPECT_FALSE(chart.Scale2Y().Visible());
   EXPECT_TRUE(chart.Elements().empty());
   EXPECT_EQ(chart.Image().size(), QSize(369, 320));
 }
@@ -310,29 +305,15 @@ TEST(ChartPicture, ActiveLayerOutsideOneAndTwoIsIgnored) {
   const QImage before = chart->Image().copy();
   for (int layer : {0, 3, -1}) {
     chart->SetActiveLayer(layer);
-    EXPECT_EQ(chart->ActiveLayer(), 1);
     EXPECT_EQ(chart->Image(), before) << "repainted for layer " << layer;
   }
   // A taken value repaints, and the line appears.
-  chart->SetActiveLayer(1);
-  EXPECT_EQ(chart->Image().pixel(140, 150), kRed);
-}
-
-TEST(ChartPicture, SecondLayerMapsThroughTheSecondScales) {
-  auto chart = StartChart();
-  chart->SetActiveLayer(2);
-  chart->SetDataColor(Qt::red);
-  // Scale2X and Scale2Y run from 0 to 1.
-  chart->AddLine(0.5, 0.5, 0.5, 0.5);
-  chart->SetActiveLayer(1);
-  chart->SetDataColor(Qt::blue);
-  chart->AddLine(100, 1500, 100, 1500);
-  chart->ShowElements();
-  EXPECT_EQ(PixelsOf(chart->Image(), kRed), (Pixels{{200, 150}}));
-  EXPECT_EQ(PixelsOf(chart->Image(), QColor(Qt::blue).rgb()), (Pixels{{110, 150}}));
-  ASSERT_EQ(chart->Elements().size(), 3u);
-  EXPECT_EQ(chart->Elements()[1].Layer, 2);
-  EXPECT_EQ(chart->Elements()[2].Layer, 1);
+  for (int layer : {1, 2}) {
+    chart->SetActiveLayer(layer);
+    EXPECT_EQ(chart->Image().pixel(140, 150), kRed) << layer;
+    chart->AddLine(100, 1000, 200, 1000);
+  }
+  EXPECT_EQ(chart->Image().pixel(140, 193), kRed);
 }
 
 TEST(ChartPicture, ElementsKeepThePenOfTheirTime) {
@@ -340,7 +321,6 @@ TEST(ChartPicture, ElementsKeepThePenOfTheirTime) {
   chart->SetDataColor(Qt::red);
   chart->AddLine(0, 1500, 500, 1500);
   chart->SetDataColor(Qt::blue);
-  chart->SetLineWidth(3);
   chart->AddLine(250, 0, 250, 3000);
   chart->SetDataColor(Qt::green);  // affects nothing stored
   chart->ShowElements();
@@ -351,15 +331,14 @@ TEST(ChartPicture, ElementsKeepThePenOfTheirTime) {
   EXPECT_EQ(e[0].Color, kBlack);
   EXPECT_EQ(e[1].Kind, TChartPicture::TElement::TKind::Line);
   EXPECT_EQ(e[1].Color, kRed);
-  EXPECT_EQ(e[1].LineWidth, 1);
   EXPECT_EQ(e[2].Color, QColor(Qt::blue).rgb());
-  EXPECT_EQ(e[2].LineWidth, 3);
   EXPECT_EQ((std::vector<double>{e[1].X1, e[1].Y1, e[1].X2, e[1].Y2}), (std::vector<double>{0, 1500, 500, 1500}));
 
   const QImage& picture = chart->Image();
   EXPECT_EQ(picture.pixel(100, 150), kRed);
-  // The later, wider line is drawn over the first one.
-  for (int x = 199; x <= 201; ++x) EXPECT_EQ(picture.pixel(x, 150), QColor(Qt::blue).rgb()) << x;
+  // The later line is drawn over the first one, one pixel wide.
+  EXPECT_EQ(picture.pixel(200, 150), QColor(Qt::blue).rgb());
+  for (int x : {199, 201}) EXPECT_EQ(picture.pixel(x, 150), kRed) << x;
   EXPECT_TRUE(PixelsOf(picture, QColor(Qt::green).rgb()).empty());
 }
 
@@ -373,19 +352,13 @@ TEST(ChartPicture, ClearElementsBlanksTheDataAreaOffScreen) {
   EXPECT_EQ(chart->Image(), blank);
 }
 
-TEST(ChartPicture, AutoRedrawOff) {
+TEST(ChartPicture, RangeWritesRepaintAtOnce) {
   auto chart = StartChart();
-  chart->SetAutoRedraw(false);
   chart->SetDataColor(Qt::red);
   chart->AddLine(100, 1500, 200, 1500);
-  chart->SetActiveLayer(1);
-  EXPECT_TRUE(PixelsOf(chart->Image(), kRed).empty()) << "SetActiveLayer repainted";
-  chart->ShowElements();
-  EXPECT_EQ(PixelsOf(chart->Image(), kRed).size(), 61u);
-  chart->AddLine(100, 1000, 200, 1000);
-  // Range writes repaint whatever AutoRedraw says.
+  EXPECT_TRUE(PixelsOf(chart->Image(), kRed).empty()) << "AddLine repainted";
   chart->Scale1Y().SetRangeHigh(3000);
-  EXPECT_EQ(PixelsOf(chart->Image(), kRed).size(), 122u);
+  EXPECT_EQ(PixelsOf(chart->Image(), kRed).size(), 61u);
 }
 
 TEST(ChartPicture, ResizedChartKeepsItsRims) {

@@ -93,7 +93,6 @@ TEST_F(ChartOnScreen, WhatEachOperationRepaints) {
   };
   const std::vector<Operation> operations = {
       {"RangeLow", [](TLineChart& c) { c.Picture().Scale1Y().SetRangeLow(0); }, kWhole},
-      {"RangeHigh of an invisible scale", [](TLineChart& c) { c.Picture().Scale2X().SetRangeHigh(2); }, kWhole},
       {"SetActiveLayer(1)", [](TLineChart& c) { c.Picture().SetActiveLayer(1); }, kWhole},
       {"SetActiveLayer(2)", [](TLineChart& c) { c.Picture().SetActiveLayer(2); }, kWhole},
       {"SetActiveLayer(0)", [](TLineChart& c) { c.Picture().SetActiveLayer(0); }, kNothing},
@@ -103,20 +102,6 @@ TEST_F(ChartOnScreen, WhatEachOperationRepaints) {
       {"SetDataColor", [](TLineChart& c) { c.Picture().SetDataColor(Qt::red); }, kNothing},
       {"ClearElements", [](TLineChart& c) { c.Picture().ClearElements(); }, kNothing},
       {"ShowElements", [](TLineChart& c) { c.Picture().ShowElements(); }, kDataArea},
-      {"SetActiveLayer without AutoRedraw",
-       [](TLineChart& c) {
-         c.Picture().SetAutoRedraw(false);
-         c.Picture().SetActiveLayer(1);
-         c.Picture().SetAutoRedraw(true);
-       },
-       kNothing},
-      {"ShowElements without AutoRedraw",
-       [](TLineChart& c) {
-         c.Picture().SetAutoRedraw(false);
-         c.Picture().ShowElements();
-         c.Picture().SetAutoRedraw(true);
-       },
-       kWhole},
   };
   for (const Operation& op : operations) {
     recorder_.regions.clear();

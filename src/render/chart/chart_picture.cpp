@@ -66,8 +66,6 @@ void FillRect(QImage& image, const QRect& rect, QRgb color) {
 TChartPicture::TChartPicture(QSize size)
     : FScale1X(TScaleProps::Orientation::Horizontal, true, [this] { SettingsChanged(); }),
       FScale1Y(TScaleProps::Orientation::Vertical, true, [this] { SettingsChanged(); }),
-      FScale2X(TScaleProps::Orientation::Horizontal, false, [this] { SettingsChanged(); }, QColor(0x80, 0, 0)),
-      FScale2Y(TScaleProps::Orientation::Vertical, false, [this] { SettingsChanged(); }, QColor(0x80, 0, 0)),
       FCaption(QStringLiteral("entire potential")),
       FWindColor(QGuiApplication::palette().color(QPalette::Button)),
       FCaptionFont(DefaultChartFont()),
@@ -78,9 +76,7 @@ TChartPicture::TChartPicture(QSize size)
 // --- Elements ------------------------------------------------------------
 
 void TChartPicture::SetActiveLayer(int layer) {
-  if (layer != 1 && layer != 2) return;
-  FActiveLayer = layer;
-  if (FAutoRedraw) RepaintChart();
+  if (layer == 1 || layer == 2) RepaintChart();
 }
 
 void TChartPicture::AddPenMove(double x, double y) {
@@ -88,8 +84,6 @@ void TChartPicture::AddPenMove(double x, double y) {
   element.X1 = x;
   element.Y1 = y;
   element.Color = FDataColor.rgb();
-  element.LineWidth = FLineWidth;
-  element.Layer = FActiveLayer;
   FElements.push_back(element);
 }
 
@@ -112,7 +106,7 @@ void TChartPicture::ClearElements() {
 }
 
 void TChartPicture::ShowElements() {
-  if (FAutoRedraw && SurroundingsValid()) {
+  if (SurroundingsValid()) {
     ComposeDataArea(true);
     Show(DataArea());
   } else {
@@ -122,12 +116,9 @@ void TChartPicture::ShowElements() {
 
 void TChartPicture::TakeDrawing(const TChartPicture& other) {
   FElements = other.FElements;
-  FActiveLayer = other.FActiveLayer;
   FCaption = other.FCaption;
   FScale1X.TakeSettings(other.FScale1X);
   FScale1Y.TakeSettings(other.FScale1Y);
-  FScale2X.TakeSettings(other.FScale2X);
-  FScale2Y.TakeSettings(other.FScale2Y);
 }
 
 // --- Settings --------------------------------------------------------------
@@ -164,7 +155,7 @@ void TChartPicture::SetPixelRatio(qreal ratio) {
 
 QRect TChartPicture::DataArea() const {
   return QRect(QPoint(LRim(), TRim()),
-               QPoint(FSize.width() - RRim() - ShadowWidth(), FSize.height() - BRim() - ShadowWidth()));
+               QPoint(FSize.width() - RRim(), FSize.height() - BRim()));
 }
 
 // The device pixels that cover a rectangle of chart pixels.
@@ -202,7 +193,7 @@ void TChartPicture::ComposeSurroundings() {
   {
     QPainter painter(&FImage);
     if (!FCaption.isEmpty()) {
-      const int right = FSize.width() - RRim() - ShadowWidth() + CaptionPosX();
+      const int right = FSize.width() - RRim();
       const int top = TRim() + CaptionPosY();
       const QFontMetrics metrics(FCaptionFont);
       const int textWidth = metrics.horizontalAdvance(FCaption);
@@ -210,7 +201,7 @@ void TChartPicture::ComposeSurroundings() {
       painter.setPen(FTextColor);
       painter.drawText(right + 1 - textWidth, top + metrics.ascent(), FCaption);
     }
-    for (const TScaleProps* scale : {&FScale1X, &FScale1Y, &FScale2X, &FScale2Y}) {
+    for (const TScaleProps* scale : {&FScale1X, &FScale1Y}) {
       if (scale->Visible()) DrawScale(painter, *scale);
     }
   }
@@ -294,16 +285,14 @@ void TChartPicture::ComposeDataArea(bool withElements) {
   FillRect(FImage, QRect(area.topRight(), area.bottomRight()), frame);
   if (!withElements) return;
 
-  const TAxisMap columns[2] = {HorizontalMap(FScale1X, area), HorizontalMap(FScale2X, area)};
-  const TAxisMap rows[2] = {VerticalMap(FScale1Y, area), VerticalMap(FScale2Y, area)};
+  const TAxisMap column = HorizontalMap(FScale1X, area);
+  const TAxisMap row = VerticalMap(FScale1Y, area);
   for (const TElement& element : FElements) {
     // A pen move only sets the drawing position, which no later element uses.
     if (element.Kind != TElement::TKind::Line) continue;
-    const TAxisMap& column = columns[element.Layer - 1];
-    const TAxisMap& row = rows[element.Layer - 1];
     if (!column.Valid() || !row.Valid()) continue;
     DrawClippedLine(FImage, area, column(element.X1), row(element.Y1), column(element.X2), row(element.Y2),
-                    element.Color, Qt::SolidLine, std::max(1, qRound(element.LineWidth * FPixelRatio)));
+                    element.Color, Qt::SolidLine, std::max(1, qRound(FPixelRatio)));
   }
 }
 

@@ -39,8 +39,6 @@ class TChartPicture {
     double X2 = 0.0;  // lines only
     double Y2 = 0.0;
     QRgb Color = 0;
-    int LineWidth = 1;
-    int Layer = 1;
   };
 
   // The window's chart: 369 × 320 pixels.
@@ -53,26 +51,24 @@ class TChartPicture {
   // Null: the picture is shown nowhere.
   void SetScreen(TChartScreen* screen) { FScreen = screen; }
 
-  // The scales. Layer 1 maps through Scale1X and Scale1Y, layer 2 through
-  // Scale2X and Scale2Y. Writing a range repaints the whole chart at once.
+  // The scales of the first layer, the only one the run plots on: every
+  // element maps through them. Writing a range repaints the whole chart at
+  // once.
   TScaleProps& Scale1X() { return FScale1X; }
   TScaleProps& Scale1Y() { return FScale1Y; }
-  TScaleProps& Scale2X() { return FScale2X; }
-  TScaleProps& Scale2Y() { return FScale2Y; }
   const TScaleProps& Scale1X() const { return FScale1X; }
   const TScaleProps& Scale1Y() const { return FScale1Y; }
 
   // --- Drawing elements -------------------------------------------------
 
-  // Pen of later elements. None of these repaints.
+  // Colour of later elements, which are lines one pixel wide. Does not
+  // repaint.
   QColor DataColor() const { return FDataColor; }
   void SetDataColor(const QColor& color) { FDataColor = color; }
-  int LineWidth() const { return FLineWidth; }
-  void SetLineWidth(int width) { FLineWidth = width < 1 ? 1 : width; }
 
-  // The layer stamped on later elements, 1 or 2; other values are ignored.
-  // With AutoRedraw a taken value repaints the whole chart at once.
-  int ActiveLayer() const { return FActiveLayer; }
+  // The chart redraws itself at once when told of a change (it has no way
+  // to be told otherwise): a layer of 1 or 2 repaints the whole chart,
+  // any other value is ignored.
   void SetActiveLayer(int layer);
 
   // Append to the store without repainting.
@@ -81,32 +77,24 @@ class TChartPicture {
   // Empties the store and blanks the data area of the picture; the screen
   // keeps what it shows until the next repaint.
   void ClearElements();
-  // Draws the data area afresh with all elements and shows it (AutoRedraw),
-  // or repaints the whole chart (no AutoRedraw).
+  // Draws the data area afresh with all elements and shows it.
   void ShowElements();
   const std::vector<TElement>& Elements() const { return FElements; }
-  // What another chart draws: its caption, scales, active layer and element
-  // store. This picture keeps its own look (colours, font, pixel ratio).
+  // What another chart draws: its caption, scales and element store. This picture keeps its own look (colours, font, pixel ratio).
   void TakeDrawing(const TChartPicture& other);
-
-  bool AutoRedraw() const { return FAutoRedraw; }
-  void SetAutoRedraw(bool on) { FAutoRedraw = on; }
 
   // --- Layout and colours -------------------------------------------------
 
   QString Caption() const { return FCaption; }
   // Repaints the whole chart, as do the writes below.
   void SetCaption(const QString& caption);
-  // Offset of the caption's right end from the right edge of the data area
-  // and of its top from the top edge of the data area.
-  int CaptionPosX() const { return 0; }
+  // Offset of the caption's top from the top edge of the data area; its
+  // right end is the data area's right edge.
   int CaptionPosY() const { return -16; }
   int LRim() const { return 50; }
   int RRim() const { return 20; }
   int TRim() const { return 20; }
   int BRim() const { return 40; }
-  // Only narrows the data area: no shadow is drawn.
-  int ShadowWidth() const { return 0; }
 
   // Background around the data area, and the caption's colour and font:
   // the window gives them from its palette and font.
@@ -155,14 +143,9 @@ class TChartPicture {
   TChartScreen* FScreen = nullptr;
   TScaleProps FScale1X;
   TScaleProps FScale1Y;
-  TScaleProps FScale2X;
-  TScaleProps FScale2Y;
 
   std::vector<TElement> FElements;
   QColor FDataColor = Qt::black;
-  int FLineWidth = 1;
-  int FActiveLayer = 1;
-  bool FAutoRedraw = true;
 
   QString FCaption;
   QColor FWindColor;
