@@ -39,35 +39,6 @@ class TForm1 : public QWidget, private TWindowCommands {
   explicit TForm1(TErrorReporter::TShowError showError = {}, QString decimalSymbol = {});
   ~TForm1() override;
 
-  // The components, named and created in the order of the window's layout.
-  TCaptionLabel* lbl_Steps;
-  QLabel* lbl_timesteps;
-  QLabel* Lbl_Sphere;
-  QLabel* Lbl_statProb;
-  QLabel* Lbl_death;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  TLatticePanel* ZeichenPanel;
-  QPushButton* B_setup;
-  QPushButton* B_stop;
-  TLineChart* Chart1;
-  QLineEdit* E_interf;
-  QLineEdit* E_thresh;
-  QCheckBox* Cb_aging;
-  QLineEdit* E_death;
-  QLineEdit* E_noise;
-  QLineEdit* E_iterate;
-  QLineEdit* E_multi;
-  QLineEdit* E_interEff;
-  QLineEdit* E_diffEff;
-  QCheckBox* Cb_rand;
-  QCheckBox* Cb_Field;
-  QTimer* Timer1;
-  TLatticeImage* LatticeImage = nullptr;
-
   const TSession& Session() const override { return *FSession; }
   const TSimulation& Simulation() const { return FSession->Simulation(); }
   // The totals of the steps since the last reset.
@@ -96,6 +67,36 @@ class TForm1 : public QWidget, private TWindowCommands {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The components, named and created in the order of the window's layout;
+  // each carries its name as its object name too.
+  TCaptionLabel* lbl_Steps;
+  QLabel* lbl_timesteps;
+  QLabel* Lbl_Sphere;
+  QLabel* Lbl_statProb;
+  QLabel* Lbl_death;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  TLatticePanel* ZeichenPanel;
+  QPushButton* B_setup;
+  QPushButton* B_stop;
+  TLineChart* Chart1;
+  QLineEdit* E_interf;
+  QLineEdit* E_thresh;
+  QCheckBox* Cb_aging;
+  QLineEdit* E_death;
+  QLineEdit* E_noise;
+  QLineEdit* E_iterate;
+  QLineEdit* E_multi;
+  QLineEdit* E_interEff;
+  QLineEdit* E_diffEff;
+  QCheckBox* Cb_rand;
+  QCheckBox* Cb_Field;
+  QTimer* Timer1;
+  TLatticeImage* LatticeImage = nullptr;
+
   void CreateComponents();
   void FitOuterSize();
   void ConnectEvents();

@@ -56,11 +56,13 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   }
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Quarnel"));
   EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512));
-  EXPECT_EQ(Form->Timer1->interval(), 1);
-  EXPECT_FALSE(Form->Cb_aging->isChecked() || Form->Cb_rand->isChecked() || Form->Cb_Field->isChecked());
-  EXPECT_EQ(Form->B_stop->text(), QStringLiteral("start / stop"));
-  EXPECT_EQ(Form->Label1->text(), QStringLiteral("noise amplitude :"));
-  EXPECT_TRUE(Form->Label1->alignment() & Qt::AlignRight);
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 1);
+  for (const char* name : {"Cb_aging", "Cb_rand", "Cb_Field"}) {
+    EXPECT_FALSE(Widget<QCheckBox>(name)->isChecked()) << name;
+  }
+  EXPECT_EQ(Widget<QPushButton>("B_stop")->text(), QStringLiteral("start / stop"));
+  EXPECT_EQ(Widget<QLabel>("Label1")->text(), QStringLiteral("noise amplitude :"));
+  EXPECT_TRUE(Widget<QLabel>("Label1")->alignment() & Qt::AlignRight);
 }
 
 // Every caption in the layout's font: none may run under another component
@@ -114,11 +116,12 @@ TEST_F(MainWindowTest, TheStepCounterShowsEveryDigit) {
   Stop();
   // Nine steps before the eighth digit.
   const_cast<TSimulation&>(Form->Simulation()).StepCount = 9'999'999;
-  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
   QTRY_VERIFY(Steps() >= 10'000'000);
   Stop();
-  EXPECT_EQ(Form->lbl_Steps->x(), 670);
-  EXPECT_GE(Form->lbl_Steps->width(), Form->lbl_Steps->fontMetrics().horizontalAdvance(Form->lbl_Steps->text()));
+  const TCaptionLabel* counter = Widget<TCaptionLabel>("lbl_Steps");
+  EXPECT_EQ(counter->x(), 670);
+  EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(counter->text()));
 }
 
 // The panel takes the first focus and shows it on its border.
@@ -126,42 +129,42 @@ TEST_F(MainWindowTest, TheFirstFocusShowsOnThePanel) {
   Open();
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  EXPECT_EQ(QApplication::focusWidget(), Form->ZeichenPanel);
+  const TLatticePanel* panel = Widget<TLatticePanel>("ZeichenPanel");
+  EXPECT_EQ(QApplication::focusWidget(), panel);
   const QColor highlight = Form->palette().color(QPalette::Highlight);
   const QPoint border[] = {{0, 0}, {1, 200}, {402, 403}, {200, 402}};
   QTest::qWait(20);
-  for (const QPoint& p : border) EXPECT_EQ(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
-  Form->E_interf->setFocus();
+  for (const QPoint& p : border) EXPECT_EQ(OnScreen(panel).pixelColor(p), highlight) << p.x() << "," << p.y();
+  Widget<QLineEdit>("E_interf")->setFocus();
   QTest::qWait(20);
-  for (const QPoint& p : border) EXPECT_NE(OnScreen(Form->ZeichenPanel).pixelColor(p), highlight) << p.x() << "," << p.y();
+  for (const QPoint& p : border) EXPECT_NE(OnScreen(panel).pixelColor(p), highlight) << p.x() << "," << p.y();
 }
 
 TEST_F(MainWindowTest, TheStepLabelKeepsItsNameUntilTheFirstStep) {
   Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, QStringLiteral(","));
-  EXPECT_EQ(Form->lbl_Steps->text(), QStringLiteral("lbl_Steps"));
+  EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->text(), QStringLiteral("lbl_Steps"));
   Form->show();
-  QTRY_COMPARE(Form->lbl_Steps->text(), QStringLiteral("1"));
+  QTRY_COMPARE(Widget<TCaptionLabel>("lbl_Steps")->text(), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheLayout) {
   Open();
-  QWidget* expected[] = {Form->B_setup, Form->B_stop,     Form->E_interf,  Form->E_thresh, Form->Cb_aging,
-                         Form->E_death, Form->E_noise,    Form->E_iterate, Form->E_multi,  Form->E_interEff,
-                         Form->E_diffEff, Form->Cb_rand, Form->Cb_Field};
-  QWidget* widget = Form->ZeichenPanel;
-  for (QWidget* next : expected) {
+  const char* expected[] = {"B_setup",   "B_stop",  "E_interf",   "E_thresh",  "Cb_aging", "E_death", "E_noise",
+                            "E_iterate", "E_multi", "E_interEff", "E_diffEff", "Cb_rand",  "Cb_Field"};
+  QWidget* widget = Widget<TLatticePanel>("ZeichenPanel");
+  for (const char* next : expected) {
     widget = widget->nextInFocusChain();
     while (widget->focusPolicy() == Qt::NoFocus) widget = widget->nextInFocusChain();
-    EXPECT_EQ(widget, next) << next->objectName().toStdString();
+    EXPECT_EQ(widget, Widget<QWidget>(next)) << next;
   }
 }
 
 TEST_F(MainWindowTest, DefaultTextsFollowTheDecimalSymbol) {
   for (const QString& symbol : {QStringLiteral(","), QStringLiteral(".")}) {
     Open(symbol);
-    EXPECT_EQ(Form->E_diffEff->text(), QStringLiteral("1") + symbol + QStringLiteral("0"));
-    EXPECT_EQ(Form->E_thresh->text(), QStringLiteral("0") + symbol + QStringLiteral("09"));
-    EXPECT_EQ(Form->E_multi->text(), QStringLiteral("2"));
+    EXPECT_EQ(Widget<QLineEdit>("E_diffEff")->text(), QStringLiteral("1") + symbol + QStringLiteral("0"));
+    EXPECT_EQ(Widget<QLineEdit>("E_thresh")->text(), QStringLiteral("0") + symbol + QStringLiteral("09"));
+    EXPECT_EQ(Widget<QLineEdit>("E_multi")->text(), QStringLiteral("2"));
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
     EXPECT_TRUE(Form->Simulation().LatticeExists());
   }
@@ -170,15 +173,15 @@ TEST_F(MainWindowTest, DefaultTextsFollowTheDecimalSymbol) {
 TEST_F(MainWindowTest, TheOtherSeparatorIsStillInvalid) {
   Open(QStringLiteral("."));
   Stop();
-  Form->E_diffEff->setText(QStringLiteral("0,5"));
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("0,5"));
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("'0,5' is not a valid floating point value.")});
 }
 
 TEST_F(MainWindowTest, AfterAResetThePanelShowsBlackWithTheWhiteSeed) {
   Open();
   Stop();
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   QTest::qWait(20);
   const QImage panel = PanelPicture();
   // The client area starts 2 pixels inside the border.
@@ -196,17 +199,17 @@ TEST_F(MainWindowTest, TheRunGoesWithoutAClickAndStartStopToggles) {
   Open();
   QTest::qWait(200);
   EXPECT_GT(Steps(), 0);
-  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
-  EXPECT_FALSE(Form->Timer1->isActive());
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
   const int stoppedAt = Steps();
   const QImage picture = PanelPicture();
-  const QImage chart = Form->Chart1->grab().toImage();
+  const QImage chart = Widget<TLineChart>("Chart1")->grab().toImage();
   QTest::qWait(100);
   EXPECT_EQ(Steps(), stoppedAt);
   EXPECT_EQ(PanelPicture(), picture);
-  EXPECT_EQ(Form->Chart1->grab().toImage(), chart);
-  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
-  EXPECT_TRUE(Form->Timer1->isActive());
+  EXPECT_EQ(Widget<TLineChart>("Chart1")->grab().toImage(), chart);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
   QTest::qWait(100);
   EXPECT_GT(Steps(), stoppedAt);
 }
@@ -215,15 +218,15 @@ TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndKeepsTheCount) {
   Open();
   QTest::qWait(150);
   Stop();
-  const QString count = Form->lbl_Steps->text();
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
-  EXPECT_EQ(Form->lbl_Steps->text(), count);
+  const QString count = Widget<TCaptionLabel>("lbl_Steps")->text();
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
+  EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->text(), count);
   EXPECT_EQ(Form->Simulation().StepCount, 0);
-  ASSERT_EQ(Form->Chart1->Picture().Elements().size(), 1u);  // the pen move alone
+  ASSERT_EQ(Widget<TLineChart>("Chart1")->Picture().Elements().size(), 1u);  // the pen move alone
   QTest::qWait(20);
   EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
-  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
-  QTRY_VERIFY(Steps() >= 1 && Form->lbl_Steps->text() != count);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  QTRY_VERIFY(Steps() >= 1 && Widget<TCaptionLabel>("lbl_Steps")->text() != count);
 }
 
 // "new Setup" resets the lattice before it reads the failing field: the box
@@ -233,11 +236,11 @@ TEST_F(MainWindowTest, AnErrorBoxOpensOverTheLatticeAsItStands) {
   QTest::qWait(150);
   Stop();
   QTest::qWait(20);
-  ASSERT_GT(WhitePixels(OnScreen(Form->ZeichenPanel->ClientArea())), 16);
+  ASSERT_GT(WhitePixels(OnScreen(Widget<TLatticePanel>("ZeichenPanel")->ClientArea())), 16);
   int whiteAtTheBox = -1;
-  OnBox = [&] { whiteAtTheBox = WhitePixels(OnScreen(Form->ZeichenPanel->ClientArea())); };
-  Form->E_diffEff->setText(QStringLiteral("x"));
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  OnBox = [&] { whiteAtTheBox = WhitePixels(OnScreen(Widget<TLatticePanel>("ZeichenPanel")->ClientArea())); };
+  Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("x"));
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   ASSERT_EQ(Boxes.size(), 1);
   EXPECT_EQ(whiteAtTheBox, 16);  // the seed alone
 }
@@ -247,7 +250,7 @@ TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
   QTest::qWait(100);
   Stop();
   const QImage crystal = PanelPicture();
-  QTest::mouseClick(Form->Cb_Field, Qt::LeftButton);
+  QTest::mouseClick(Widget<QCheckBox>("Cb_Field"), Qt::LeftButton);
   QTest::qWait(20);
   // The seed now shows its potential instead of its age.
   EXPECT_NE(PanelPicture(), crystal);
@@ -259,13 +262,13 @@ TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTypingEndsAndTypingRedraws)
   Open();
   QTest::qWait(50);
   Stop();
-  Form->E_multi->setFocus();
-  Form->E_multi->selectAll();
-  QTest::keyClick(Form->E_multi, Qt::Key_Backspace);
+  Widget<QLineEdit>("E_multi")->setFocus();
+  Widget<QLineEdit>("E_multi")->selectAll();
+  QTest::keyClick(Widget<QLineEdit>("E_multi"), Qt::Key_Backspace);
   EXPECT_TRUE(Boxes.isEmpty());  // the user may be on the way to a number
   QTRY_COMPARE_WITH_TIMEOUT(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")}, 3000);
   const QImage before = PanelPicture();
-  TypeInto(Form->E_multi, QStringLiteral("4"));
+  TypeInto(Widget<QLineEdit>("E_multi"), QStringLiteral("4"));
   EXPECT_EQ(Boxes.size(), 1);
   QTest::qWait(20);
   EXPECT_NE(PanelPicture(), before);  // the warm melt around the crystal is twice as bright
@@ -274,14 +277,14 @@ TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTypingEndsAndTypingRedraws)
 TEST_F(MainWindowTest, AnInvalidDeathAgeStopsTheCountWithOneBox) {
   Open();
   QTest::qWait(50);
-  Form->E_death->setText(QStringLiteral("x"));
+  Widget<QLineEdit>("E_death")->setText(QStringLiteral("x"));
   QTest::qWait(30);
   const int stoppedAt = Steps();
   QTest::qWait(100);
   EXPECT_EQ(Steps(), stoppedAt);
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("'x' is not a valid integer value.")});
   // A different failure still shows; a valid text lets the run go on.
-  Form->E_death->setText(QStringLiteral("500"));
+  Widget<QLineEdit>("E_death")->setText(QStringLiteral("500"));
   QTRY_VERIFY(Steps() > stoppedAt);
 }
 

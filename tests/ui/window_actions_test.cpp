@@ -68,14 +68,15 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
                                                  "20 steps per second", "5 steps per second", "Faster", "Slower"}));
   EXPECT_TRUE(pace->actions()[0]->isChecked());
-  for (QWidget* panel : {static_cast<QWidget*>(Form->ZeichenPanel), static_cast<QWidget*>(Form->Chart1)}) {
+  for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
     EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
     EXPECT_TRUE(panel->toolTip().contains("F10")) << panel->toolTip().toStdString();
   }
   // A right click on the lattice opens the menu there.
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), Form->LatticeImage->mapToGlobal(QPoint(100, 100)));
-  QApplication::sendEvent(Form->LatticeImage, &click);
+  QWidget* image = Widget<TLatticeImage>("LatticeImage");
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), image->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(image, &click);
   QTRY_VERIFY(Actions().Menu().isVisible());
   Actions().Menu().close();
 }
@@ -84,13 +85,12 @@ TEST_F(WindowActionsTest, TheKeysReachTheWindowFromAnyComponent) {
   Open();
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-  for (QWidget* focus : {static_cast<QWidget*>(Form->E_thresh), static_cast<QWidget*>(Form->B_setup),
-                         static_cast<QWidget*>(Form->ZeichenPanel)}) {
+  for (QWidget* focus : {Widget<QWidget>("E_thresh"), Widget<QWidget>("B_setup"), Widget<QWidget>("ZeichenPanel")}) {
     focus->setFocus();
     const std::string name = focus->objectName().toStdString();
-    ASSERT_TRUE(Form->Timer1->isActive()) << name;
+    ASSERT_TRUE(Widget<QTimer>("Timer1")->isActive()) << name;
     QTest::keyClick(focus, Qt::Key_F5);
-    EXPECT_FALSE(Form->Timer1->isActive()) << name;
+    EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive()) << name;
     const int steps = Form->Simulation().StepCount;
     QTest::keyClick(focus, Qt::Key_F10);
     EXPECT_EQ(Form->Simulation().StepCount, steps + 1) << name;
@@ -115,15 +115,15 @@ TEST_F(WindowActionsTest, StepRunsOneTimerStepOnlyWhileStopped) {
   }
   EXPECT_EQ(Form->Simulation().StepCount, steps + 3);
   // Every rule of a timer step: a failure opens the box.
-  Form->E_noise->setText(QStringLiteral("x"));
+  Widget<QLineEdit>("E_noise")->setText(QStringLiteral("x"));
   Actions().Step()->trigger();
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("'x' is not a valid floating point value.")});
   EXPECT_EQ(Steps(), steps + 3);
   // While running, the timer steps and Step does nothing of its own.
-  Form->E_noise->setText(QStringLiteral("0,4"));
-  QTest::mouseClick(Form->B_stop, Qt::LeftButton);
-  Form->Timer1->stop();  // the run "going on" without its events
-  Form->Timer1->start(3600000);
+  Widget<QLineEdit>("E_noise")->setText(QStringLiteral("0,4"));
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  Widget<QTimer>("Timer1")->stop();  // the run "going on" without its events
+  Widget<QTimer>("Timer1")->start(3600000);
   const int running = Form->Simulation().StepCount;
   Actions().Step()->trigger();
   EXPECT_EQ(Form->Simulation().StepCount, running);
@@ -137,19 +137,19 @@ TEST_F(WindowActionsTest, ThePaceSetsOnlyTheTimersInterval) {
   };
   for (const TCase& c : {TCase{0, 1}, TCase{1, 5}, TCase{2, 16}, TCase{3, 50}, TCase{4, 200}}) {
     Actions().SetPace(c.Pace);
-    EXPECT_EQ(Form->Timer1->interval(), c.Interval) << c.Pace;
-    EXPECT_TRUE(Form->Timer1->isActive());
+    EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), c.Interval) << c.Pace;
+    EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
   }
   // Slower stops at the slowest, faster at full speed.
   Actions().Slower()->trigger();
   EXPECT_EQ(Actions().Pace(), 4u);
   for (int i = 0; i < 6; ++i) Actions().Faster()->trigger();
   EXPECT_EQ(Actions().Pace(), 0u);
-  EXPECT_EQ(Form->Timer1->interval(), 1);
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 1);
   // A stopped run stays stopped.
   Stop();
   Actions().SetPace(3);
-  EXPECT_FALSE(Form->Timer1->isActive());
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
 }
 
 // Load-tolerant: a busy machine may run slower, but never faster.
@@ -168,7 +168,7 @@ TEST_F(WindowActionsTest, TwentyStepsPerSecondComeAtThatRate) {
 
 TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   Open();
-  Form->Cb_Field->click();  // many grays
+  Widget<QCheckBox>("Cb_Field")->click();  // many grays
   QTest::qWait(100);
   Stop();
   AnswerDialogsWith("picture.png");
@@ -182,7 +182,7 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   AnswerDialogsWith("chart.png");
   Actions().SaveChart()->trigger();
   EXPECT_EQ(Contents(Dir.filePath("chart.png")),
-            Encoded([this](QIODevice& out) { return SaveChartPng(Form->Chart1->Picture(), out); }));
+            Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }));
   EXPECT_EQ(QImage::fromData(Contents(Dir.filePath("chart.png"))).size(), QSize(369, 320));
 
   AnswerDialogsWith("run.csv");
@@ -198,7 +198,7 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), image);
 
   // A new setup starts the data afresh.
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   Actions().ExportData()->trigger();
   EXPECT_EQ(Contents(Dir.filePath("run.csv")), QByteArray(CsvHeader) + '\n');
 }
@@ -214,7 +214,7 @@ TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges)
   EXPECT_TRUE(Boxes[0].startsWith("Cannot write " + Dir.filePath("folder") + ": ")) << Boxes[0].toStdString();
   EXPECT_TRUE(QFileInfo(Dir.filePath("folder")).isDir());
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"folder"});
-  EXPECT_FALSE(Form->Timer1->isActive());
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
   // A cancelled dialog writes nothing and says nothing.
   Actions().SetAskPath([](const QString&, const QString&, const QString&) { return QString(); });
   Actions().ExportData()->trigger();
@@ -228,12 +228,12 @@ TEST_F(WindowActionsTest, CtrlCCopiesTheSelectionOfAFieldOrElseThePicture) {
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   QApplication::clipboard()->clear();
-  Form->E_thresh->setFocus();
-  Form->E_thresh->selectAll();
-  QTest::keyClick(Form->E_thresh, Qt::Key_C, Qt::ControlModifier);
+  Widget<QLineEdit>("E_thresh")->setFocus();
+  Widget<QLineEdit>("E_thresh")->selectAll();
+  QTest::keyClick(Widget<QLineEdit>("E_thresh"), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0,09"));
-  Form->E_thresh->deselect();
-  QTest::keyClick(Form->E_thresh, Qt::Key_C, Qt::ControlModifier);
+  Widget<QLineEdit>("E_thresh")->deselect();
+  QTest::keyClick(Widget<QLineEdit>("E_thresh"), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(404, 404));
 }
 
@@ -263,11 +263,12 @@ TEST(RunHistory, ThinsOutEvenlyWhenFull) {
 
 TEST(HelpTexts, FieldsAndCheckBoxesSayWhatTheyDoTheirDefaultAndTheDecimalSymbol) {
   TForm1 form([](const QString&) {}, QStringLiteral(","));
-  EXPECT_TRUE(form.E_thresh->toolTip().contains("freezes")) << form.E_thresh->toolTip().toStdString();
-  EXPECT_TRUE(form.E_thresh->toolTip().contains("Default: 0,09"));
-  EXPECT_TRUE(form.E_thresh->toolTip().contains("decimal symbol \",\""));
-  EXPECT_TRUE(form.E_death->toolTip().contains("Default: 500"));
-  EXPECT_TRUE(form.Cb_aging->toolTip().contains("Default: off"));
+  const QString thresholdTip = Component<QLineEdit>(form, "E_thresh")->toolTip();
+  EXPECT_TRUE(thresholdTip.contains("freezes")) << thresholdTip.toStdString();
+  EXPECT_TRUE(Component<QLineEdit>(form, "E_thresh")->toolTip().contains("Default: 0,09"));
+  EXPECT_TRUE(Component<QLineEdit>(form, "E_thresh")->toolTip().contains("decimal symbol \",\""));
+  EXPECT_TRUE(Component<QLineEdit>(form, "E_death")->toolTip().contains("Default: 500"));
+  EXPECT_TRUE(Component<QCheckBox>(form, "Cb_aging")->toolTip().contains("Default: off"));
   for (QWidget* widget : form.findChildren<QWidget*>()) {
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget)) {
       EXPECT_FALSE(widget->toolTip().isEmpty()) << widget->objectName().toStdString();
@@ -282,12 +283,12 @@ bool Marked(const QWidget* widget) { return widget->palette().color(QPalette::Ba
 TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackThenFailsAsBefore) {
   Open();
   QTest::qWait(50);
-  Form->E_thresh->setFocus();
-  Form->E_thresh->selectAll();
-  QTest::keyClicks(Form->E_thresh, QStringLiteral("-"));  // on the way to "-1"
+  Widget<QLineEdit>("E_thresh")->setFocus();
+  Widget<QLineEdit>("E_thresh")->selectAll();
+  QTest::keyClicks(Widget<QLineEdit>("E_thresh"), QStringLiteral("-"));  // on the way to "-1"
   const int held = Steps();
-  EXPECT_TRUE(Marked(Form->E_thresh));
-  EXPECT_EQ(Form->E_thresh->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
+  EXPECT_TRUE(Marked(Widget<QLineEdit>("E_thresh")));
+  EXPECT_EQ(Widget<QLineEdit>("E_thresh")->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
   QTest::qWait(300);
   EXPECT_EQ(Steps(), held);
   EXPECT_TRUE(Boxes.isEmpty());
@@ -296,23 +297,23 @@ TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackThenFailsAsBefore) {
   QTest::qWait(100);
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_EQ(Steps(), held);
-  EXPECT_TRUE(Marked(Form->E_thresh));  // the silent run shows whom it fails on
+  EXPECT_TRUE(Marked(Widget<QLineEdit>("E_thresh")));  // the silent run shows whom it fails on
   // A text that converts is taken at once, and its mark goes.
-  Form->E_thresh->selectAll();
-  QTest::keyClicks(Form->E_thresh, QStringLiteral("0,1"));
-  EXPECT_FALSE(Marked(Form->E_thresh));
-  EXPECT_FALSE(Form->E_thresh->toolTip().contains("not a valid"));
+  Widget<QLineEdit>("E_thresh")->selectAll();
+  QTest::keyClicks(Widget<QLineEdit>("E_thresh"), QStringLiteral("0,1"));
+  EXPECT_FALSE(Marked(Widget<QLineEdit>("E_thresh")));
+  EXPECT_FALSE(Widget<QLineEdit>("E_thresh")->toolTip().contains("not a valid"));
   QTRY_VERIFY(Steps() > held);
 }
 
 TEST_F(WindowActionsTest, AnEditForgetsTheLastMessageSoANewFailureIsShown) {
   Open();
   QTest::qWait(50);
-  Form->E_noise->setText(QStringLiteral("x"));
+  Widget<QLineEdit>("E_noise")->setText(QStringLiteral("x"));
   QTRY_COMPARE(Boxes.size(), 1);
   QTest::qWait(50);
   EXPECT_EQ(Boxes.size(), 1);  // silent
-  QTest::mouseClick(Form->Cb_aging, Qt::LeftButton);
+  QTest::mouseClick(Widget<QCheckBox>("Cb_aging"), Qt::LeftButton);
   QTRY_COMPARE(Boxes.size(), 2);  // the same failure, told again after the click
   EXPECT_EQ(Boxes[1], Boxes[0]);
 }
@@ -320,18 +321,18 @@ TEST_F(WindowActionsTest, AnEditForgetsTheLastMessageSoANewFailureIsShown) {
 TEST_F(WindowActionsTest, AnArithmeticFailureMarksTheStepCounterUntilAStepSucceeds) {
   Open();
   QTest::qWait(50);
-  Form->E_diffEff->setText(QStringLiteral("1e300"));
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1e300"));
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   QTRY_VERIFY(!Boxes.isEmpty());
   QTest::qWait(50);
-  EXPECT_TRUE(Form->lbl_Steps->autoFillBackground());
-  EXPECT_EQ(Form->lbl_Steps->toolTip(), Boxes.last());
-  EXPECT_FALSE(Marked(Form->E_diffEff));  // no field to blame
-  Form->E_diffEff->setText(QStringLiteral("1,0"));
-  QTest::mouseClick(Form->B_setup, Qt::LeftButton);
+  EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
+  EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->toolTip(), Boxes.last());
+  EXPECT_FALSE(Marked(Widget<QLineEdit>("E_diffEff")));  // no field to blame
+  Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1,0"));
+  QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   QTRY_VERIFY(Form->Simulation().StepCount > 0);
-  EXPECT_FALSE(Form->lbl_Steps->autoFillBackground());
-  EXPECT_TRUE(Form->lbl_Steps->toolTip().isEmpty());
+  EXPECT_FALSE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
+  EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->toolTip().isEmpty());
 }
 
 }  // namespace

@@ -18,6 +18,13 @@
 
 namespace quarnel {
 
+// A component of the window, found by its object name; null when there is
+// none of that name and type.
+template <class T>
+T* Component(const QWidget& window, const char* name) {
+  return window.findChild<T*>(QString::fromLatin1(name));
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void Open(const QString& decimalSymbol = QStringLiteral(",")) {
@@ -31,10 +38,15 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
   }
 
-  int Steps() const { return Form->lbl_Steps->text().toInt(); }
+  template <class T>
+  T* Widget(const char* name) const {
+    return Component<T>(*Form, name);
+  }
+
+  int Steps() const { return Widget<TCaptionLabel>("lbl_Steps")->text().toInt(); }
 
   // The lattice as the panel shows it on the screen, border included.
-  QImage PanelPicture() const { return Form->ZeichenPanel->grab().toImage(); }
+  QImage PanelPicture() const { return Widget<TLatticePanel>("ZeichenPanel")->grab().toImage(); }
 
   void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -42,7 +54,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void Stop() {
-    if (Form->Timer1->isActive()) QTest::mouseClick(Form->B_stop, Qt::LeftButton);
+    if (Widget<QTimer>("Timer1")->isActive()) QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
   }
 
   // What the window shows on the screen (the offscreen platform's grab
