@@ -1,7 +1,5 @@
 #include "batch/batch_outputs.h"
 
-#include <cstdio>
-
 #include "model/number_text.h"
 #include "render/chart/chart_picture.h"
 #include "render/chart_binding.h"
@@ -10,7 +8,6 @@
 namespace quarnel::batch {
 
 void WriteDump(std::ostream& out, const TSimulation& simulation) {
-  const TCNumbers numbers;
   std::string text = "steps ";
   AppendInteger(text, simulation.StepCount);
   text += '\n';
@@ -20,8 +17,6 @@ void WriteDump(std::ostream& out, const TSimulation& simulation) {
     text.clear();
     for (std::int32_t column = 0; column < columns; ++column) {
       const TCell& cell = simulation.Cells(column, row);
-      char potential[48];
-      const int length = std::snprintf(potential, sizeof potential, "%La", cell.Potential);
       text += "cell ";
       AppendInteger(text, column);
       text += ' ';
@@ -29,7 +24,7 @@ void WriteDump(std::ostream& out, const TSimulation& simulation) {
       text += ' ';
       AppendInteger(text, cell.State());
       text += ' ';
-      text.append(potential, static_cast<std::size_t>(length));
+      text += HexReal(cell.Potential);
       text += ' ';
       AppendInteger(text, cell.BirthStep);
       text += ' ';

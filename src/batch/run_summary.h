@@ -28,7 +28,7 @@ class TGrowthWatch {
 // The state a run reached.
 struct TEndState {
   std::int64_t SolidCells = 0;
-  long double PotentialSum = 0;
+  TExtended PotentialSum = 0;
   std::int32_t LastGrowthStep = 0;
   std::int64_t Perimeter = 0;
   double Dimension = 0;  // NaN when undefined

@@ -21,19 +21,18 @@ namespace {
 
 // 1/6 and 1/12 rounded to 80 bits; the diagonal weight is exactly half the
 // orthogonal one.
-constexpr long double OrthogonalWeight = 1.0L / 6.0L;
-constexpr long double DiagonalWeight = 1.0L / 12.0L;
-static_assert(DiagonalWeight * 2 == OrthogonalWeight);
+const TExtended OrthogonalWeight = TExtended(1) / TExtended(6);
+const TExtended DiagonalWeight = TExtended(1) / TExtended(12);
 
-constexpr long double Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
+inline TExtended Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
 
 // The weighted sum of differences for one cell, term by term in neighbour
 // order. Only a lattice one cell wide or high has cells that are their own
 // neighbours, so only there is the test for it paid.
 template <bool MayMeetItself>
-long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours, const long double* potentials) {
-  const long double own = potentials[index];
-  long double delta = 0;
+TExtended WeightedDifferences(std::size_t index, const TNeighbours& neighbours, const TExtended* potentials) {
+  const TExtended own = potentials[index];
+  TExtended delta = 0;
   if constexpr (MayMeetItself) {
     for (int k = 0; k < 8; ++k) {
       const auto n = static_cast<std::size_t>(neighbours[k]);
@@ -50,15 +49,15 @@ long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours
 
 // The sum of a cell whose sum did not come out finite, again, keeping the
 // terms up to the one that overflowed, as an exception at that term would.
-[[noreturn]] void ReplayOverflow(std::size_t index, const TNeighbours& neighbours, const long double* potentials,
-                                 long double& entry) {
-  const long double own = potentials[index];
+[[noreturn]] void ReplayOverflow(std::size_t index, const TNeighbours& neighbours, const TExtended* potentials,
+                                 TExtended& entry) {
+  const TExtended own = potentials[index];
   entry = 0;
   for (int k = 0; k < 8; ++k) {
     const auto n = static_cast<std::size_t>(neighbours[k]);
     if (n == index) continue;
-    const long double next = (potentials[n] - own) * Weight(k) + entry;
-    if (!std::isfinite(next)) break;
+    const TExtended next = (potentials[n] - own) * Weight(k) + entry;
+    if (!IsFinite(next)) break;
     entry = next;
   }
   throw EOverflow();
@@ -66,11 +65,11 @@ long double WeightedDifferences(std::size_t index, const TNeighbours& neighbours
 
 // The sums of the cells in [begin, end); false when one of them overflowed.
 template <bool MayMeetItself>
-bool AccumulateRange(const long double* potentials, const TLattice& lattice, long double* sums, std::size_t begin,
+bool AccumulateRange(const TExtended* potentials, const TLattice& lattice, TExtended* sums, std::size_t begin,
                      std::size_t end) {
-  long double overflowed = 0;
+  TExtended overflowed = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    const long double delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentials);
+    const TExtended delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentials);
     overflowed = (delta - delta) + overflowed;
     sums[i] = delta;
   }
@@ -80,10 +79,10 @@ bool AccumulateRange(const long double* potentials, const TLattice& lattice, lon
 // The deltas as the first pass stopped at its first overflow leaves them:
 // the cells before it with their new sums, the cell itself with its partial
 // sum, the cells after it untouched.
-[[noreturn]] void StopAtOverflow(const long double* potentials, const TLattice& lattice,
-                                 const std::vector<long double>& sums, std::vector<long double>& deltas) {
+[[noreturn]] void StopAtOverflow(const TExtended* potentials, const TLattice& lattice,
+                                 const std::vector<TExtended>& sums, std::vector<TExtended>& deltas) {
   std::size_t i = 0;
-  while (std::isfinite(sums[i])) {
+  while (IsFinite(sums[i])) {
     deltas[i] = sums[i];
     ++i;
   }
@@ -93,11 +92,11 @@ bool AccumulateRange(const long double* potentials, const TLattice& lattice, lon
 // The new potentials of the cells in [begin, end), into next and, when
 // ToCells, into the cells too; false when one of them overflowed.
 template <bool ToCells>
-bool ApplyRange(long double factor, const long double* deltas, const long double* potentials, long double* next,
+bool ApplyRange(TExtended factor, const TExtended* deltas, const TExtended* potentials, TExtended* next,
                 TCell* cells, std::size_t begin, std::size_t end) {
-  long double overflowed = 0;
+  TExtended overflowed = 0;
   for (std::size_t i = begin; i < end; ++i) {
-    const long double potential = factor * deltas[i] + potentials[i];
+    const TExtended potential = factor * deltas[i] + potentials[i];
     overflowed = (potential - potential) + overflowed;
     next[i] = potential;
     if constexpr (ToCells) cells[i].Potential = potential;
@@ -123,7 +122,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     for (std::size_t i = range.Begin; i < range.End; ++i) {
-      std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(long double));
+      std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(TExtended));
     }
   });
   for (std::int32_t n = 1; n <= subSteps; ++n) {
@@ -131,7 +130,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
       SubStep(lattice, DiffusionConst, DiffusionSteps, n == subSteps, pool);
     } catch (const EOverflow&) {
       // The cells get the potentials the sub-step that failed left.
-      for (std::size_t i = 0; i < count; ++i) std::memcpy(&cells[i].Potential, &FPotentials[i], sizeof(long double));
+      for (std::size_t i = 0; i < count; ++i) std::memcpy(&cells[i].Potential, &FPotentials[i], sizeof(TExtended));
       throw;
     }
     FPotentials.swap(FNext);
@@ -141,7 +140,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
 void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last,
                          TThreadPool& pool) {
   std::vector<TCell>& cells = lattice.CellList();
-  std::vector<long double>& deltas = lattice.DiffusionDeltaList();
+  std::vector<TExtended>& deltas = lattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
   const int parts = pool.Size();
 
@@ -164,7 +163,7 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
   // The same factor for every cell; DiffusionSteps is at least 1 here. The
   // new potentials go to the second buffer, and in the last sub-step to the
   // cells as well.
-  const long double DiffusionFactor = static_cast<long double>(DiffusionConst) / DiffusionSteps;
+  const TExtended DiffusionFactor = TExtended(DiffusionConst) / TExtended(DiffusionSteps);
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     finite[static_cast<std::size_t>(part)].Value =
@@ -178,7 +177,7 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
     // Stopped at the first overflow, the cells from it on keep their
     // potentials.
     std::size_t i = 0;
-    while (std::isfinite(FNext[i])) ++i;
+    while (IsFinite(FNext[i])) ++i;
     for (; i < count; ++i) FNext[i] = FPotentials[i];
     FPotentials.swap(FNext);
     throw EOverflow();

@@ -33,9 +33,9 @@ class TDiffusion {
     bool Value = true;
   };
 
-  std::vector<long double> FPotentials;  // dense copy of the potentials
-  std::vector<long double> FNext;        // the potentials after the sub-step
-  std::vector<long double> FDeltaSums;   // the first pass, until it has gone through
+  std::vector<TExtended> FPotentials;  // dense copy of the potentials
+  std::vector<TExtended> FNext;        // the potentials after the sub-step
+  std::vector<TExtended> FDeltaSums;   // the first pass, until it has gone through
   std::vector<TPartFlag> FFinite;
 };
 

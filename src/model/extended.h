@@ -1,9 +1,17 @@
 #pragma once
 // The model's reals: potentials, deltas, sums and every intermediate are
-// the x87 80-bit extended format (64-bit significand, 15-bit exponent),
-// rounded to nearest, ties to even. A build where long double is anything
-// else would run, but not compute the same crystal: it fails here instead.
+// the x87 80-bit extended format (1 sign bit, 15-bit exponent, 64-bit
+// significand with its integer bit), every operation rounded to nearest,
+// ties to even. Where the processor has the x87 unit this is long double
+// itself; elsewhere it is the software type of the same format.
+//
+// The model computes only through the operators and the functions below,
+// so both kinds give the same crystal, bit for bit.
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace quarnel {
 
@@ -12,5 +20,22 @@ using TExtended = long double;
 static_assert(std::numeric_limits<TExtended>::digits == 64 && std::numeric_limits<TExtended>::max_exponent == 16384 &&
                   std::numeric_limits<TExtended>::has_denorm == std::denorm_present,
               "the model computes in the x87 80-bit extended format");
+
+inline bool IsFinite(TExtended value) { return std::isfinite(value); }
+inline bool IsNan(TExtended value) { return std::isnan(value); }
+// Rounded to nearest, ties to even, into double's range; overflow gives an
+// infinity.
+inline double NarrowToDouble(TExtended value) { return static_cast<double>(value); }
+// Nearest, ties to even; the caller checks the 64-bit range first.
+inline std::int64_t RoundToInt64(TExtended value) { return std::llrint(value); }
+
+// The value of the decimal digits (at least one, '0' to '9') times
+// 10^exponent, correctly rounded, as the C library's strtold gives it;
+// beyond the range it is an infinity.
+TExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative);
+// The C library's printf forms of an x87 long double, in the "C" locale:
+// %La, the exact value; and %.*Lg with that many significant digits.
+std::string FormatHex(TExtended value);
+std::string FormatGeneral(TExtended value, int digits);
 
 }  // namespace quarnel

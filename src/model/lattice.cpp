@@ -10,7 +10,7 @@ void TLattice::Allocate(std::int32_t colCount, std::int32_t rowCount) {
   FRowCount = rowCount;
   const std::size_t count = static_cast<std::size_t>(colCount) * static_cast<std::size_t>(rowCount);
   FCells.clear();
-  FDiffusionDelta.assign(count, 0.0L);
+  FDiffusionDelta.assign(count, TExtended(0));
   FGrowthMarks.assign(count, 0);
   FNeighbours.resize(count);
   for (std::int32_t row = 0; row < rowCount; ++row) {

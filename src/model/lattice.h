@@ -55,13 +55,13 @@ class TLattice {
   TCell& Cells(std::int32_t column, std::int32_t row) { return FCells[Index(column, row)]; }
   const TCell& Cells(std::int32_t column, std::int32_t row) const { return FCells[Index(column, row)]; }
   std::int32_t& GrowthMarks(std::int32_t column, std::int32_t row) { return FGrowthMarks[Index(column, row)]; }
-  long double& DiffusionDelta(std::int32_t column, std::int32_t row) { return FDiffusionDelta[Index(column, row)]; }
+  TExtended& DiffusionDelta(std::int32_t column, std::int32_t row) { return FDiffusionDelta[Index(column, row)]; }
 
   // Flat access in scan order, for the passes.
   std::vector<TCell>& CellList() { return FCells; }
   const std::vector<TCell>& CellList() const { return FCells; }
   std::vector<std::int32_t>& GrowthMarkList() { return FGrowthMarks; }
-  std::vector<long double>& DiffusionDeltaList() { return FDiffusionDelta; }
+  std::vector<TExtended>& DiffusionDeltaList() { return FDiffusionDelta; }
   const TNeighbours& Neighbours(std::size_t index) const { return FNeighbours[index]; }
 
   // Wraps a column or row that lies at most one place outside the lattice.
@@ -72,7 +72,7 @@ class TLattice {
   std::int32_t FColCount = 0;
   std::int32_t FRowCount = 0;
   std::vector<TCell> FCells;
-  std::vector<long double> FDiffusionDelta;
+  std::vector<TExtended> FDiffusionDelta;
   std::vector<std::int32_t> FGrowthMarks;
   std::vector<TNeighbours> FNeighbours;
 };

@@ -1,7 +1,8 @@
 #include "model/number_text.h"
 
 #include <charconv>
-#include <cstdio>
+
+#include "model/extended.h"
 
 namespace quarnel {
 
@@ -10,14 +11,6 @@ namespace {
 locale_t CLocale() {
   static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
   return locale;
-}
-
-template <typename... TValues>
-std::string Format(const char* format, TValues... values) {
-  const TCNumbers numbers;
-  char buffer[64];
-  const int length = std::snprintf(buffer, sizeof buffer, format, values...);
-  return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 }  // namespace
@@ -34,8 +27,8 @@ void AppendInteger(std::string& line, std::int64_t value) {
   line.append(buffer, result.ptr);
 }
 
-std::string HexReal(long double value) { return Format("%La", value); }
+std::string HexReal(TExtended value) { return FormatHex(value); }
 
-std::string DecimalReal(long double value, int digits) { return Format("%.*Lg", digits, value); }
+std::string DecimalReal(TExtended value, int digits) { return FormatGeneral(value, digits); }
 
 }  // namespace quarnel

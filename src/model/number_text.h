@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/extended.h"
+
 namespace quarnel {
 
 // Switches this thread to the "C" numeric conventions for its lifetime;
@@ -24,8 +26,8 @@ class TCNumbers {
 void AppendInteger(std::string& line, std::int64_t value);
 
 // The C library's %La: the exact 80-bit value.
-std::string HexReal(long double value);
+std::string HexReal(TExtended value);
 // %.<digits>Lg; the default 21 digits tell any two 80-bit values apart.
-std::string DecimalReal(long double value, int digits = 21);
+std::string DecimalReal(TExtended value, int digits = 21);
 
 }  // namespace quarnel

@@ -21,27 +21,27 @@ void Draw(const TCell& cell, TLatticePicture* picture) {
   if (picture) cell.Draw(*picture);
 }
 
-long double AddUp(long double total, const TCell* cells, std::size_t begin, std::size_t end) {
+TExtended AddUp(TExtended total, const TCell* cells, std::size_t begin, std::size_t end) {
   for (std::size_t i = begin; i < end; ++i) total = total + cells[i].Potential;
   return total;
 }
 
 }  // namespace
 
-long double TRecolouring::Recolour(TLattice& lattice, TLatticePicture* picture, long double scale, bool justTheField,
+TExtended TRecolouring::Recolour(TLattice& lattice, TLatticePicture* picture, TExtended scale, bool justTheField,
                                    TThreadPool& pool) {
   if (pool.Size() == 1) return InScanOrder(lattice.CellList(), picture, scale, justTheField);
   return InParts(lattice.CellList(), picture, scale, justTheField, pool);
 }
 
-inline TRecolouring::TFault TRecolouring::GrayOf(const TCell& cell, long double scale, bool justTheField,
+inline TRecolouring::TFault TRecolouring::GrayOf(const TCell& cell, TExtended scale, bool justTheField,
                                                  std::int32_t& gray) {
   if (!justTheField && cell.State() == 1) {
-    gray = WrapSub(255, RoundInRange(cell.Age * 0.5L));  // an age halved always rounds
+    gray = WrapSub(255, RoundInRange(TExtended(cell.Age) * TExtended(0.5)));  // an age halved always rounds
     return TFault::None;
   }
-  const long double level = scale * cell.Potential;
-  if (!std::isfinite(level)) return TFault::Overflow;
+  const TExtended level = scale * cell.Potential;
+  if (!IsFinite(level)) return TFault::Overflow;
   if (!RoundsInRange(level)) return TFault::Invalid;
   gray = RoundInRange(level);
   return TFault::None;
@@ -52,12 +52,12 @@ void TRecolouring::Throw(TFault fault) {
   throw EInvalidOp();
 }
 
-long double TRecolouring::InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, long double scale,
+TExtended TRecolouring::InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale,
                                       bool justTheField) {
-  long double PotentialSum = 0;
+  TExtended PotentialSum = 0;
   for (TCell& cell : cells) {
     PotentialSum = PotentialSum + cell.Potential;
-    if (!std::isfinite(PotentialSum)) throw EOverflow();
+    if (!IsFinite(PotentialSum)) throw EOverflow();
     std::int32_t gray = 0;
     if (const TFault fault = GrayOf(cell, scale, justTheField, gray); fault != TFault::None) Throw(fault);
     cell.GrayLevel = gray;
@@ -67,10 +67,10 @@ long double TRecolouring::InScanOrder(std::vector<TCell>& cells, TLatticePicture
 }
 
 template <bool AddsUp>
-std::size_t TRecolouring::SetGrays(TCell* cells, TPartRange range, TLatticePicture* picture, long double scale,
-                                   bool justTheField, long double& total, TPart& part) {
+std::size_t TRecolouring::SetGrays(TCell* cells, TPartRange range, TLatticePicture* picture, TExtended scale,
+                                   bool justTheField, TExtended& total, TPart& part) {
   std::int32_t* oldGrays = FOldGrays.data();
-  long double sum = 0;
+  TExtended sum = 0;
   std::size_t i = range.Begin;
   for (; i < range.End; ++i) {
     if constexpr (AddsUp) sum = sum + cells[i].Potential;
@@ -89,7 +89,7 @@ std::size_t TRecolouring::SetGrays(TCell* cells, TPartRange range, TLatticePictu
   return i;
 }
 
-long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* picture, long double scale,
+TExtended TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale,
                                   bool justTheField, TThreadPool& pool) {
   const std::size_t count = cells.size();
   const int parts = pool.Size();
@@ -108,7 +108,7 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
     // little beside the grays; every other part goes on from the total the
     // part before it hands on, once its grays are done.
     const bool first = part == 0;
-    long double total = 0;
+    TExtended total = 0;
     std::size_t i = first ? SetGrays<true>(cells.data(), range, picture, scale, justTheField, total, mine)
                           : SetGrays<false>(cells.data(), range, picture, scale, justTheField, total, mine);
     if (first) {
@@ -121,7 +121,7 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
     mine.Total = total;
     mine.Pass.store(pass, std::memory_order_release);
   });
-  const long double PotentialSum = FParts.back().Total;
+  const TExtended PotentialSum = FParts.back().Total;
 
   // The parts lie in scan order: the first one that failed holds the first
   // failing cell.
@@ -137,10 +137,10 @@ long double TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pi
   // Once the total has overflowed it stays so; only then is the first cell
   // at which it did looked for. It comes first at every cell, so it fails
   // there before the gray.
-  if (!std::isfinite(PotentialSum)) {
-    long double total = 0;
+  if (!IsFinite(PotentialSum)) {
+    TExtended total = 0;
     std::size_t overflowed = 0;
-    while (std::isfinite(total = total + cells[overflowed].Potential)) ++overflowed;
+    while (IsFinite(total = total + cells[overflowed].Potential)) ++overflowed;
     if (overflowed <= stop) {
       stop = overflowed;
       fault = TFault::Overflow;

@@ -22,7 +22,7 @@ class TRecolouring {
   // potential too. A gray or a total that overflows throws EOverflow, a gray
   // that does not round EInvalidOp; the cells before the first failing one
   // keep their new grays, the others their old ones.
-  long double Recolour(TLattice& lattice, TLatticePicture* picture, long double scale, bool justTheField,
+  TExtended Recolour(TLattice& lattice, TLatticePicture* picture, TExtended scale, bool justTheField,
                        TThreadPool& pool);
 
  private:
@@ -34,19 +34,19 @@ class TRecolouring {
   struct alignas(64) TPart {
     std::size_t FaultIndex = 0;
     TFault Fault = TFault::None;
-    long double Total = 0;
+    TExtended Total = 0;
     std::atomic<std::uint32_t> Pass{0};
   };
 
-  static TFault GrayOf(const TCell& cell, long double scale, bool justTheField, std::int32_t& gray);
+  static TFault GrayOf(const TCell& cell, TExtended scale, bool justTheField, std::int32_t& gray);
   [[noreturn]] static void Throw(TFault fault);
   // Sets and draws the grays of a part up to its first failure and returns
   // where it stopped (past the failing cell when it adds up the total too).
   template <bool AddsUp>
-  std::size_t SetGrays(TCell* cells, TPartRange range, TLatticePicture* picture, long double scale, bool justTheField,
-                       long double& total, TPart& part);
-  long double InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, long double scale, bool justTheField);
-  long double InParts(std::vector<TCell>& cells, TLatticePicture* picture, long double scale, bool justTheField,
+  std::size_t SetGrays(TCell* cells, TPartRange range, TLatticePicture* picture, TExtended scale, bool justTheField,
+                       TExtended& total, TPart& part);
+  TExtended InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale, bool justTheField);
+  TExtended InParts(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale, bool justTheField,
                       TThreadPool& pool);
 
   std::vector<std::int32_t> FOldGrays;

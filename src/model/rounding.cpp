@@ -8,9 +8,9 @@ namespace quarnel {
 
 void ThrowInvalidOp() { throw EInvalidOp(); }
 
-double ToDouble(long double value) {
-  const double narrowed = static_cast<double>(value);
-  if (std::isinf(narrowed) && !std::isinf(value)) throw EOverflow();
+double ToDouble(TExtended value) {
+  const double narrowed = NarrowToDouble(value);
+  if (std::isinf(narrowed) && IsFinite(value)) throw EOverflow();
   return narrowed;
 }
 

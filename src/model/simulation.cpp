@@ -18,8 +18,8 @@ void TSimulation::SetThreads(int threads) {
 }
 
 void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight, bool withPicture) {
-  const std::int32_t colCount = Round(static_cast<long double>(panelWidth) / CellPitch);
-  const std::int32_t rowCount = Round(static_cast<long double>(panelHeight) / CellPitch);
+  const std::int32_t colCount = Round(TExtended(panelWidth) / TExtended(CellPitch));
+  const std::int32_t rowCount = Round(TExtended(panelHeight) / TExtended(CellPitch));
   StepCount = 0;
   ReadSetupFields();
   FWithPicture = withPicture;
@@ -91,8 +91,8 @@ void TSimulation::ResetLattice() {
       SeedCell(Cells(column, row));
     }
   } else {
-    const std::int32_t column = Round(static_cast<long double>(ColCount()) / 2);
-    const std::int32_t row = Round(static_cast<long double>(RowCount()) / 2);
+    const std::int32_t column = Round(TExtended(ColCount()) / TExtended(2));
+    const std::int32_t row = Round(TExtended(RowCount()) / TExtended(2));
     SeedCell(Cells(column, row));
   }
   FChart.ClearElements();
@@ -104,8 +104,8 @@ void TSimulation::RecolourCells() {
   PotentialMultiplier = ReadReal(FParameters, TField::E_multi);
   const bool justTheField = FParameters.IsChecked(TCheckBox::Cb_Field);
   // Exact in 80 bits: a double times 255 needs at most 61 significant bits.
-  const long double scale = 255.0L * static_cast<long double>(PotentialMultiplier);
-  const long double PotentialSum =
+  const TExtended scale = TExtended(255) * TExtended(PotentialMultiplier);
+  const TExtended PotentialSum =
       FRecolouring.Recolour(FLattice, FPicture ? &*FPicture : nullptr, scale, justTheField, *FPool);
   if (StepCount < PlottedSteps) PlotPotential(Round(PotentialSum));
 }
@@ -121,7 +121,7 @@ void TSimulation::GrowCrystal() {
 
 void TSimulation::SeedCell(TCell& cell) {
   cell.SetState(1);
-  cell.Potential = 1.0L;
+  cell.Potential = TExtended(1);
   cell.GrayLevel = 255 * cell.State();
   DrawCell(cell);
 }

@@ -68,24 +68,25 @@ void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGro
     TRandom partRandom = random;
     partRandom.Skip(FFirstDraws[static_cast<std::size_t>(part)]);
     for (const TCandidate& candidate : candidates) {
-      const long double rnd = partRandom.Real();
-      // Each operation rounds to 80 bits, in this order.
-      const long double t1 = rnd * 2;
-      const long double t2 = t1 - 1;
-      const long double t3 = t2 * limits.NoiseAmplitude;
-      const long double t4 = t3 + 1;
-      const long double t5 = t4 * limits.Threshold;
-      const long double u1 = candidate.Solid.SolidNeighbourCount * static_cast<long double>(limits.InterfaceConst);
-      const long double u2 = candidate.Solid.SolidNeighbourWeight - u1;
-      const long double u3 = u2 * limits.InterfaceSize;
-      const long double SolidificationLimit = t5 + u3;
+      const TExtended rnd(partRandom.Real());
+      // Each operation rounds to 80 bits, in this order; integers and
+      // doubles are widened exactly.
+      const TExtended t1 = rnd * TExtended(2);
+      const TExtended t2 = t1 - TExtended(1);
+      const TExtended t3 = t2 * TExtended(limits.NoiseAmplitude);
+      const TExtended t4 = t3 + TExtended(1);
+      const TExtended t5 = t4 * TExtended(limits.Threshold);
+      const TExtended u1 = TExtended(candidate.Solid.SolidNeighbourCount) * TExtended(limits.InterfaceConst);
+      const TExtended u2 = TExtended(candidate.Solid.SolidNeighbourWeight) - u1;
+      const TExtended u3 = u2 * TExtended(limits.InterfaceSize);
+      const TExtended SolidificationLimit = t5 + u3;
       if (cells[candidate.Index].Potential <= SolidificationLimit) marks[candidate.Index] = 1;
     }
     for (const TCandidate& candidate : candidates) {
       if (marks[candidate.Index] != 1) continue;
       TCell& cell = cells[candidate.Index];
       cell.SetState(1);
-      cell.Potential = cell.Potential + 1;  // the latent heat of the cell
+      cell.Potential = cell.Potential + TExtended(1);  // the latent heat of the cell
       cell.BirthStep = StepCount;
       cell.Age = 0;
       marks[candidate.Index] = 0;

@@ -1,13 +1,10 @@
 #include "model/text_conversion.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "model/extended.h"
 
 namespace quarnel {
 
@@ -28,20 +25,6 @@ int HexDigitValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Qt sets the global C locale from the user's settings, which changes what
-// strtold accepts as decimal point; the final conversion therefore runs
-// under a private "C" locale. It lives as long as the process.
-locale_t ClassicLocale() {
-  static const locale_t locale = [] {
-    locale_t created = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (created == static_cast<locale_t>(0)) {
-      throw std::runtime_error("cannot create the C locale");
-    }
-    return created;
-  }();
-  return locale;
 }
 
 // Beyond this an exponent only says "overflow" or "zero"; capping it keeps
@@ -103,7 +86,7 @@ std::int32_t StrToInt(const std::string& text) {
   return static_cast<std::int32_t>(bits);
 }
 
-long double StrToFloat(const std::string& text,
+TExtended StrToFloat(const std::string& text,
                        std::string_view decimalSymbol) {
   const std::size_t n = text.size();
   bool negative = false;
@@ -142,37 +125,27 @@ long double StrToFloat(const std::string& text,
   while (i < n && text[i] == ' ') ++i;
   if (i != n) ThrowNotReal(text);
 
-  // Rewrite as d.ddd...e<exp> over the significant digits only, so that
-  // neither long zero runs nor huge exponents reach strtold unchecked.
+  // Over the significant digits only, so that neither long zero runs nor
+  // huge exponents reach the conversion unchecked.
   const std::string digits = text.substr(intBegin, intEnd - intBegin) +
                              text.substr(fracBegin, fracEnd - fracBegin);
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return negative ? -0.0L : 0.0L;
+  if (first == std::string::npos) return negative ? -TExtended(0) : TExtended(0);
   const std::size_t last = digits.find_last_not_of('0');
 
+  // The exponent of the first significant digit.
   const std::int64_t intDigits = static_cast<std::int64_t>(intEnd - intBegin);
   std::int64_t scale =
       exponent + intDigits - 1 - static_cast<std::int64_t>(first);
   if (scale > NormalisedExponentClamp) scale = NormalisedExponentClamp;
   if (scale < -NormalisedExponentClamp) scale = -NormalisedExponentClamp;
 
-  std::string normalised;
-  normalised.reserve(last - first + 16);
-  if (negative) normalised += '-';
-  normalised += digits[first];
-  if (last > first) {
-    normalised += '.';
-    normalised.append(digits, first + 1, last - first);
-  }
-  normalised += 'e';
-  normalised += std::to_string(scale);
-
-  char* end = nullptr;
-  const long double value =
-      strtold_l(normalised.c_str(), &end, ClassicLocale());
-  if (end != normalised.c_str() + normalised.size() || std::isinf(value)) {
-    ThrowNotReal(text);
-  }
+  const std::string_view significant =
+      std::string_view(digits).substr(first, last - first + 1);
+  const TExtended value = ParseDecimal(
+      significant, scale - static_cast<std::int64_t>(significant.size() - 1),
+      negative);
+  if (!IsFinite(value)) ThrowNotReal(text);
   return value;
 }
 

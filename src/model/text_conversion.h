@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/errors.h"
+#include "model/extended.h"
 
 namespace quarnel {
 
@@ -16,6 +17,6 @@ std::int32_t StrToInt(const std::string& text);
 // Decimal real with the given decimal symbol (one character, UTF-8) and an
 // optional exponent, blanks allowed on both sides. The result is the
 // correctly rounded extended value, independent of the C library's locale.
-long double StrToFloat(const std::string& text, std::string_view decimalSymbol);
+TExtended StrToFloat(const std::string& text, std::string_view decimalSymbol);
 
 }  // namespace quarnel

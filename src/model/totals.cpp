@@ -4,8 +4,8 @@ namespace quarnel {
 
 // Two passes, not one: with the count in the same loop g++ keeps the 80-bit
 // sum in memory, and reloading it costs four times the pass.
-long double PotentialSum(const TLattice& lattice) {
-  long double sum = 0;
+TExtended PotentialSum(const TLattice& lattice) {
+  TExtended sum = 0;
   for (const TCell& cell : lattice.CellList()) sum = sum + cell.Potential;
   return sum;
 }

@@ -7,7 +7,7 @@
 namespace quarnel {
 
 // The 80-bit sum of all potentials, in scan order.
-long double PotentialSum(const TLattice& lattice);
+TExtended PotentialSum(const TLattice& lattice);
 std::int64_t SolidCells(const TLattice& lattice);
 
 }  // namespace quarnel

@@ -11,7 +11,7 @@ namespace quarnel {
 struct TStepTotals {
   std::int64_t Step = 0;
   std::int64_t SolidCells = 0;
-  long double PotentialSum = 0;
+  TExtended PotentialSum = 0;
 };
 
 // The totals of the step just completed.
