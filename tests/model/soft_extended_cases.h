@@ -101,7 +101,7 @@ inline TSoftExtended Operand(TCaseRandom& random) {
     }
     case 1: return Special(random);
     case 2: {  // denormal with any number of leading zeros
-      const std::uint64_t significand = (random.Next() | 1) >> (1 + random.Below(64));
+      const std::uint64_t significand = (random.Next() | 1) >> (1 + random.Below(63));
       return TSoftExtended::FromBits(significand, WithSign(0, negative));
     }
     case 3: {  // near the bottom of the normal range

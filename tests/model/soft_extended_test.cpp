@@ -7,12 +7,14 @@
 
 #include <cinttypes>
 #include <clocale>
+#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/soft_extended.h"
 #include "soft_extended_cases.h"
@@ -107,6 +109,43 @@ TEST(SoftExtended, KnownConversionsAndComparisons) {
   EXPECT_EQ(TSoftExtended::FromBits(~std::uint64_t{0}, 0x43FE).ToDouble(), std::numeric_limits<double>::infinity());
   EXPECT_TRUE(IsFinite(TSoftExtended(1e308)) && !IsFinite(TSoftExtended::Infinity()) && !IsFinite(nan));
   EXPECT_TRUE(IsInf(-TSoftExtended::Infinity()) && !IsInf(nan) && IsNan(nan) && SignBit(nan));
+}
+
+
+TEST(SoftExtended, KnownText) {
+  const TSoftExtended third = TSoftExtended(1) / TSoftExtended(3);
+  const struct {
+    std::string Actual;
+    const char* Expected;
+  } cases[] = {
+      {FormatHex(TSoftExtended(1)), "0x8p-3"},
+      {FormatHex(third), "0xa.aaaaaaaaaaaaaabp-5"},
+      {FormatHex(-TSoftExtended()), "-0x0p+0"},
+      {FormatHex(TSoftExtended::FromBits(3, 0)), "0x0.000000000000003p-16385"},
+      {FormatHex(TSoftExtended::DefaultNan()), "-nan"},
+      {FormatHex(TSoftExtended::Infinity()), "inf"},
+      {FormatGeneral(third, 21), "0.333333333333333333342"},
+      {FormatGeneral(third, 17), "0.33333333333333333"},
+      {FormatGeneral(third, 40), "0.3333333333333333333423683514373792036167"},
+      {FormatGeneral(TSoftExtended(123456789), 6), "1.23457e+08"},
+      {FormatGeneral(-TSoftExtended(), 3), "-0"},
+      {FormatGeneral(TSoftExtended(99999.5), 5), "1e+05"},   // rounds up into one more digit
+      {FormatGeneral(TSoftExtended(9.96), 2), "10"},
+      {FormatGeneral(TSoftExtended(2.5), 1), "2"},           // an exact tie, to even
+      {FormatGeneral(TSoftExtended(0.0001), 3), "0.0001"},
+      {FormatGeneral(TSoftExtended(0.00001), 3), "1e-05"},
+      {FormatGeneral(TSoftExtended::FromBits(~std::uint64_t{0}, 0x7FFE), 17), "1.1897314953572318e+4932"},
+      {FormatGeneral(TSoftExtended::FromBits(3, 0), 21), "1.09355985956474238076e-4950"},
+      {FormatGeneral(-TSoftExtended::Infinity(), 21), "-inf"},
+      {FormatGeneral(ParseDecimal("1", -4950, false), 21), "1.09355985956474238076e-4950"},
+      {FormatHex(ParseDecimal("18", -4952, true)), "-0x0p+0"},           // below half the smallest denormal
+      {FormatHex(ParseDecimal("19", -4952, false)), "0x0.000000000000001p-16385"},  // above it
+      {FormatHex(ParseDecimal("1", 4933, false)), "inf"},
+      {FormatHex(ParseDecimal("00012500", -5, false)), "0x8p-6"},
+      {FormatHex(ParseDecimal("1", 100000, true)), "-inf"},
+      {FormatHex(ParseDecimal("1", -100000, false)), "0x0p+0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Actual, c.Expected);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -317,6 +356,141 @@ TEST(SoftExtended, ConversionsMatchTheX87) {
     const volatile long double y = ToHardware(rounded);
     if (rounded.ToInt64Rounded() != std::llrintl(y) && failures.Report())
       ADD_FAILURE() << "llrintl " << Hex(rounded) << ": " << rounded.ToInt64Rounded() << " instead of " << std::llrintl(y);
+  }
+}
+
+
+// The exact decimal expansion of odd * 2^power, as digits and a power of
+// ten, by schoolbook arithmetic on the digit string: the halfway cases
+// between neighbouring values, whose rounding only the last digit decides.
+std::pair<std::string, std::int64_t> ExactDecimal(unsigned __int128 odd, std::int32_t power) {
+  // Limbs of nine decimal digits, least significant first.
+  std::vector<std::uint32_t> limbs;
+  for (; odd != 0; odd /= 1000000000) limbs.push_back(static_cast<std::uint32_t>(odd % 1000000000));
+  const auto multiply = [&limbs](std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product % 1000000000);
+      carry = product / 1000000000;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+  };
+  const std::uint32_t base = power >= 0 ? 2 : 5;
+  std::int32_t count = power >= 0 ? power : -power;
+  const std::uint32_t step = power >= 0 ? 1u << 20 : 48828125;  // 2^20, 5^11
+  for (; count >= (power >= 0 ? 20 : 11); count -= (power >= 0 ? 20 : 11)) multiply(step);
+  for (; count > 0; --count) multiply(base);
+  std::string digits = std::to_string(limbs.back());
+  for (std::size_t k = limbs.size() - 1; k-- > 0;) {
+    const std::string chunk = std::to_string(limbs[k]);
+    digits += std::string(9 - chunk.size(), '0') + chunk;
+  }
+  return {digits, power >= 0 ? 0 : power};  // odd * 5^k * 10^-k for power -k
+}
+
+class TCLocale {
+ public:
+  TCLocale() : FLocale(newlocale(LC_ALL_MASK, "C", nullptr)) {}
+  ~TCLocale() { freelocale(FLocale); }
+  TCLocale(const TCLocale&) = delete;
+  TCLocale& operator=(const TCLocale&) = delete;
+  long double Parse(const std::string& text) const { return strtold_l(text.c_str(), nullptr, FLocale); }
+
+ private:
+  locale_t FLocale;
+};
+
+std::string RandomDigits(TCaseRandom& random, std::uint32_t count) {
+  std::string digits;
+  for (std::uint32_t i = 0; i < count; ++i) digits += static_cast<char>('0' + random.Below(10));
+  if (random.Below(8) == 0) digits.insert(0, random.Below(4), '0');
+  if (random.Below(8) == 0) digits.append(random.Below(30), '0');
+  return digits;
+}
+
+TEST(SoftExtended, ParseDecimalMatchesStrtold) {
+  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
+  const TCLocale c;
+  TCaseRandom random(0xDEC);
+  TFailureLimit failures;
+  for (std::uint32_t i = 0; i < Cases / 200 && !failures.Exhausted(); ++i) {
+    std::string digits;
+    std::int64_t exponent = 0;
+    const std::uint32_t kind = random.Below(32);
+    if (kind < 8) {  // halfway between two neighbours, and just beside it
+      const std::uint64_t significand = random.Next() | TSoftExtended::IntegerBit;
+      // Among the denormals too, where the ties are some 11000 digits long.
+      const std::int32_t power = kind != 0 ? static_cast<std::int32_t>(random.Below(400)) - 200
+                                           : -16446 + static_cast<std::int32_t>(random.Below(4));
+      auto [exact, tenPower] = ExactDecimal((static_cast<unsigned __int128>(significand) << 1) | 1, power);
+      switch (random.Below(3)) {
+        case 0: exact += '1'; --tenPower; break;  // just above the tie
+        case 1: {  // just below: one unit less in the last place, then nines
+          std::size_t k = exact.size();
+          while (exact[--k] == '0') exact[k] = '9';
+          --exact[k];
+          exact += '9';
+          --tenPower;
+          break;
+        }
+        default: break;
+      }
+      digits = exact;
+      exponent = tenPower;
+    } else {
+      const std::uint32_t count = kind < 12 ? 100 + random.Below(700) : 1 + random.Below(60);
+      digits = RandomDigits(random, count);
+      const auto length = static_cast<std::int64_t>(count);
+      switch (random.Below(5)) {
+        case 0: exponent = -4951 - length + static_cast<std::int64_t>(random.Below(60)) - 30; break;  // underflow
+        case 1: exponent = 4932 - length + static_cast<std::int64_t>(random.Below(6)) - 3; break;     // overflow
+        case 2: exponent = static_cast<std::int64_t>(random.Below(10001)) - 5000 - length; break;
+        case 3: exponent = static_cast<std::int64_t>(random.Below(200001)) - 100000; break;
+        default: exponent = static_cast<std::int64_t>(random.Below(61)) - 30 - length; break;
+      }
+    }
+    const bool negative = random.Coin();
+    const std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
+    const TSoftExtended expected = FromHardware(c.Parse(text));
+    const TSoftExtended actual = ParseDecimal(digits, exponent, negative);
+    if (!SameBits(actual, expected) && failures.Report()) {
+      ADD_FAILURE() << text << ": " << Hex(actual) << " instead of " << Hex(expected);
+    }
+  }
+}
+
+// printf's own output, in the C locale a test program starts in.
+std::string Printed(const char* format, int digits, long double value) {
+  char text[128];
+  if (digits < 0) {
+    std::snprintf(text, sizeof text, format, value);
+  } else {
+    std::snprintf(text, sizeof text, format, digits, value);
+  }
+  return text;
+}
+
+TEST(SoftExtended, FormatMatchesPrintf) {
+  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
+  TCaseRandom random(0xF0);
+  TFailureLimit failures;
+  for (std::uint32_t i = 0; i < Cases / 100 && !failures.Exhausted(); ++i) {
+    TSoftExtended value = Operand(random);
+    // Short significands print with few digits, where %g's choices show.
+    if (random.Below(4) == 0 && IsFinite(value) && value != TSoftExtended()) {
+      value = TSoftExtended::FromBits(ShortSignificand(random),
+                                      WithSign(static_cast<std::uint16_t>(16383 - 40 + random.Below(100)), SignBit(value)));
+    }
+    const long double x = ToHardware(value);
+    const std::string hex = FormatHex(value);
+    if (hex != Printed("%La", -1, x) && failures.Report()) ADD_FAILURE() << Hex(value) << ": " << hex;
+    const int digits = 1 + static_cast<int>(random.Below(40));
+    const std::string general = FormatGeneral(value, digits);
+    const std::string expected = Printed("%.*Lg", digits, x);
+    if (general != expected && failures.Report()) {
+      ADD_FAILURE() << Hex(value) << " %." << digits << "Lg: " << general << " instead of " << expected;
+    }
   }
 }
 
