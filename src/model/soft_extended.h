@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace quarnel {
@@ -236,6 +237,16 @@ class TSoftExtended {
   std::uint64_t FSignificand = 0;
   std::uint16_t FSignExponent = 0;
 };
+
+// A plain value, as cheap to copy and store as the long double it replaces.
+static_assert(std::is_trivially_copyable_v<TSoftExtended> && sizeof(TSoftExtended) <= 16);
+
+// Declared here as well so that quarnel::IsFinite(x) finds them, not only
+// a call that names no namespace.
+bool IsFinite(TSoftExtended x);
+bool IsInf(TSoftExtended x);
+bool IsNan(TSoftExtended x);
+bool SignBit(TSoftExtended x);
 
 // Decimal text to the format: significand digits (only '0'-'9', at least
 // one, any length, leading and trailing zeros allowed) times 10^exponent,

@@ -25,7 +25,7 @@
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
 #define QUARNEL_SOFT_EXTENDED_CASES 2000000
 #else
-#define QUARNEL_SOFT_EXTENDED_CASES 60000
+#define QUARNEL_SOFT_EXTENDED_CASES 300000
 #endif
 #endif
 
@@ -419,10 +419,15 @@ TEST(SoftExtended, ParseDecimalMatchesStrtold) {
     std::int64_t exponent = 0;
     const std::uint32_t kind = random.Below(32);
     if (kind < 8) {  // halfway between two neighbours, and just beside it
-      const std::uint64_t significand = random.Next() | TSoftExtended::IntegerBit;
-      // Among the denormals too, where the ties are some 11000 digits long.
-      const std::int32_t power = kind != 0 ? static_cast<std::int32_t>(random.Below(400)) - 200
-                                           : -16446 + static_cast<std::int32_t>(random.Below(4));
+      std::uint64_t significand = random.Next() | TSoftExtended::IntegerBit;
+      std::int32_t power = static_cast<std::int32_t>(random.Below(400)) - 200;
+      if (kind == 0) {  // among the denormals, where the ties are some 11000 digits long
+        significand >>= random.Below(64);
+        power = -16446;
+      } else if (kind == 1) {  // in the top binade, up to the tie that overflows
+        if (random.Coin()) significand = ~std::uint64_t{0};
+        power = 16319;
+      }
       auto [exact, tenPower] = ExactDecimal((static_cast<unsigned __int128>(significand) << 1) | 1, power);
       switch (random.Below(3)) {
         case 0: exact += '1'; --tenPower; break;  // just above the tie
