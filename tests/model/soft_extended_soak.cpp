@@ -1,7 +1,7 @@
 // A long run of TSoftExtended against the x87: soft_extended_soak N [seed]
 // checks N random cases of every operation (N / 1000 of the decimal text,
 // which is slower) and prints the count of mismatches, with the first few.
-// Not part of the tests: it runs for as long as it is told.
+// Not among the unit tests: it runs for as long as it is told.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>

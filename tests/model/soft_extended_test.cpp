@@ -5,6 +5,7 @@
 // everywhere.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cinttypes>
 #include <clocale>
 #include <locale.h>
@@ -40,10 +41,6 @@ std::string Hex(TSoftExtended value) {
   char text[40];
   std::snprintf(text, sizeof text, "%04X:%016" PRIX64, value.SignExponent(), value.Significand());
   return text;
-}
-
-bool SameBits(TSoftExtended a, TSoftExtended b) {
-  return a.Significand() == b.Significand() && a.SignExponent() == b.SignExponent();
 }
 
 // Stops a random sweep after a few reported failures: one bug would
@@ -148,7 +145,13 @@ TEST(SoftExtended, KnownText) {
   for (const auto& c : cases) EXPECT_EQ(c.Actual, c.Expected);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+// Only where long double is the x87 format: 64 bits of significand.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+
+bool SameBits(TSoftExtended a, TSoftExtended b) {
+  return a.Significand() == b.Significand() && a.SignExponent() == b.SignExponent();
+}
+
 
 // The 10 bytes of an x87 long double and back.
 long double ToHardware(TSoftExtended value) {
@@ -194,7 +197,6 @@ TSoftExtended Soft(EOperation operation, TSoftExtended a, TSoftExtended b) {
 class SoftExtendedArithmetic : public testing::TestWithParam<EOperation> {};
 
 TEST_P(SoftExtendedArithmetic, MatchesTheX87BitForBit) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   const EOperation operation = GetParam();
   TCaseRandom random(0x5EED0000 + static_cast<std::uint64_t>(operation));
   TFailureLimit failures;
@@ -245,7 +247,6 @@ INSTANTIATE_TEST_SUITE_P(Operations, SoftExtendedArithmetic,
 // Unnormals, pseudo-infinities, pseudo-NaNs and pseudo-denormals as
 // operands: never produced, but the x87 answers them, and so does this.
 TEST(SoftExtended, UnsupportedEncodingsAsTheX87TreatsThem) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   TCaseRandom random(0x0DD);
   TFailureLimit failures;
   for (std::uint32_t i = 0; i < Cases / 20 && !failures.Exhausted(); ++i) {
@@ -281,7 +282,6 @@ TEST(SoftExtended, UnsupportedEncodingsAsTheX87TreatsThem) {
 }
 
 TEST(SoftExtended, ComparisonsAndClassesMatchTheX87) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   TCaseRandom random(0xC0335);
   TFailureLimit failures;
   for (std::uint32_t i = 0; i < Cases && !failures.Exhausted(); ++i) {
@@ -320,7 +320,6 @@ std::uint64_t DoubleBits(double value) {
 }
 
 TEST(SoftExtended, ConversionsMatchTheX87) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   TCaseRandom random(0xC0417);
   TFailureLimit failures;
   for (std::uint32_t i = 0; i < Cases && !failures.Exhausted(); ++i) {
@@ -410,7 +409,6 @@ std::string RandomDigits(TCaseRandom& random, std::uint32_t count) {
 }
 
 TEST(SoftExtended, ParseDecimalMatchesStrtold) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   const TCLocale c;
   TCaseRandom random(0xDEC);
   TFailureLimit failures;
@@ -477,7 +475,6 @@ std::string Printed(const char* format, int digits, long double value) {
 }
 
 TEST(SoftExtended, FormatMatchesPrintf) {
-  if constexpr (!HardwareIsX87) GTEST_SKIP() << "long double is not the x87 format here";
   TCaseRandom random(0xF0);
   TFailureLimit failures;
   for (std::uint32_t i = 0; i < Cases / 100 && !failures.Exhausted(); ++i) {
@@ -499,7 +496,7 @@ TEST(SoftExtended, FormatMatchesPrintf) {
   }
 }
 
-#endif  // x86
+#endif  // long double is the x87 format
 
 }  // namespace
 }  // namespace quarnel
