@@ -1,0 +1,266 @@
+#pragma once
+// The x87 80-bit extended format in software: the model computes in it, and
+// on x86-64 g++ gives it as long double, but elsewhere (ARM64, WebAssembly)
+// long double is another format, so runs would drift apart from the first
+// rounding on. Every operation here rounds once, to nearest with ties to
+// even, at 64 bits of significand with the full 15-bit exponent, with the
+// x87's answers to the corner cases (masked exceptions): gradual underflow,
+// infinities on overflow, its default NaN ("real indefinite") for invalid
+// operations and its way of choosing between NaN operands. The results are
+// the same bits as the x87's, so a run on x86-64 with long double and one
+// with this type elsewhere agree.
+//
+// Encodings the x87 itself no longer accepts (unnormals, pseudo-infinities,
+// pseudo-NaNs: a nonzero exponent with the integer bit clear) are handled
+// as the x87 handles them: invalid operands that give the default NaN and
+// compare unordered. Pseudo-denormals (zero exponent, integer bit set) are
+// read as the x87 reads them, as the denormal exponent with that
+// significand. No operation ever produces any of these.
+//
+// Nothing here uses long double or the FPU, and the hot operations (+, -,
+// *, comparisons, classification) are inline with a path for normal
+// operands that avoids every special case.
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace quarnel {
+
+class TSoftExtended {
+ public:
+  static constexpr std::int32_t ExponentBias = 16383;
+  static constexpr std::uint16_t MaxExponent = 0x7FFF;  // infinities and NaNs
+  static constexpr std::uint64_t IntegerBit = 0x8000000000000000ull;
+  static constexpr std::uint64_t QuietBit = 0x4000000000000000ull;
+
+  constexpr TSoftExtended() = default;  // +0
+  // Implicit, as for long double, so that constants mix into expressions.
+  // Every int32 and int64 value is exact in 64 bits of significand, and so
+  // is every double, denormals included; a signalling NaN double comes in
+  // quieted, as the x87's load does.
+  TSoftExtended(std::int32_t value) : TSoftExtended(static_cast<std::int64_t>(value)) {}
+  TSoftExtended(std::int64_t value);
+  TSoftExtended(double value);
+
+  // Any pattern: the significand with its explicit integer bit, and the sign
+  // (bit 15) with the biased exponent, as the x87 stores the two in memory.
+  static constexpr TSoftExtended FromBits(std::uint64_t significand, std::uint16_t signExponent) {
+    TSoftExtended result;
+    result.FSignificand = significand;
+    result.FSignExponent = signExponent;
+    return result;
+  }
+  constexpr std::uint64_t Significand() const { return FSignificand; }
+  constexpr std::uint16_t SignExponent() const { return FSignExponent; }
+  constexpr std::uint16_t BiasedExponent() const { return FSignExponent & MaxExponent; }
+
+  static constexpr TSoftExtended Infinity(bool negative = false) {
+    return FromBits(IntegerBit, static_cast<std::uint16_t>(MaxExponent | (negative ? 0x8000 : 0)));
+  }
+  // What the x87 gives for an invalid operation.
+  static constexpr TSoftExtended DefaultNan() { return FromBits(IntegerBit | QuietBit, 0xFFFF); }
+
+  // sign * wide / 2^127 * 2^(biasedExponent - 16383) rounded once into the
+  // format, where wide has bit 127 set and the exponent may lie outside the
+  // range (the result is then denormal, zero or infinite): the last step of
+  // every operation, open to the text conversions as well.
+  static TSoftExtended FromWide(bool negative, std::int32_t biasedExponent, unsigned __int128 wide) {
+    return RoundPack(negative, biasedExponent, wide);
+  }
+
+  // Nearest double, ties to even, with double's exponent range: denormal
+  // doubles, infinity on overflow, NaNs keep their sign and top payload bits
+  // and come out quiet; as the x87's store to a 64-bit double.
+  double ToDouble() const;
+  // Nearest integer, ties to even, as llrintl. Outside the int64 range, and
+  // for infinities and NaNs, the x87's "integer indefinite" INT64_MIN.
+  std::int64_t ToInt64Rounded() const;
+
+  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+    if (BothNormal(a, b)) return AddNormal(a.Negative(), a.BiasedExponent(), a.FSignificand, b.Negative(),
+                                           b.BiasedExponent(), b.FSignificand);
+    return AddSlow(a, b, false);
+  }
+  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+    if (BothNormal(a, b)) return AddNormal(a.Negative(), a.BiasedExponent(), a.FSignificand, !b.Negative(),
+                                           b.BiasedExponent(), b.FSignificand);
+    return AddSlow(a, b, true);
+  }
+  friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+    if (BothNormal(a, b)) return MulNormal(a.Negative() != b.Negative(), a.BiasedExponent(), a.FSignificand,
+                                           b.BiasedExponent(), b.FSignificand);
+    return MulSlow(a, b);
+  }
+  friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);  // out of line: the divide dominates anyway
+  // Flips the sign of everything, NaNs included, as the x87's fchs.
+  constexpr TSoftExtended operator-() const {
+    return FromBits(FSignificand, static_cast<std::uint16_t>(FSignExponent ^ 0x8000));
+  }
+  constexpr TSoftExtended operator+() const { return *this; }
+
+  TSoftExtended& operator+=(TSoftExtended other) { return *this = *this + other; }
+  TSoftExtended& operator-=(TSoftExtended other) { return *this = *this - other; }
+  TSoftExtended& operator*=(TSoftExtended other) { return *this = *this * other; }
+  TSoftExtended& operator/=(TSoftExtended other) { return *this = *this / other; }
+
+  // IEEE comparisons: NaNs (and the unsupported encodings) are unordered,
+  // so every comparison with one is false but !=; -0 == +0.
+  friend bool operator==(TSoftExtended a, TSoftExtended b) {
+    return !a.Unordered() && !b.Unordered() && a.OrderKey() == b.OrderKey();
+  }
+  friend bool operator!=(TSoftExtended a, TSoftExtended b) { return !(a == b); }
+  friend bool operator<(TSoftExtended a, TSoftExtended b) {
+    return !a.Unordered() && !b.Unordered() && a.OrderKey() < b.OrderKey();
+  }
+  friend bool operator>(TSoftExtended a, TSoftExtended b) { return b < a; }
+  friend bool operator<=(TSoftExtended a, TSoftExtended b) {
+    return !a.Unordered() && !b.Unordered() && a.OrderKey() <= b.OrderKey();
+  }
+  friend bool operator>=(TSoftExtended a, TSoftExtended b) { return b <= a; }
+
+  friend bool IsFinite(TSoftExtended x) {
+    const std::uint16_t exponent = x.BiasedExponent();
+    return exponent != MaxExponent && (exponent == 0 || (x.FSignificand & IntegerBit) != 0);
+  }
+  friend bool IsInf(TSoftExtended x) { return x.BiasedExponent() == MaxExponent && x.FSignificand == IntegerBit; }
+  // True for the unsupported encodings too, which compare unordered as
+  // NaNs do (isnan on the x87 says the same).
+  friend bool IsNan(TSoftExtended x) { return x.Unordered(); }
+  friend bool SignBit(TSoftExtended x) { return x.Negative(); }
+
+ private:
+  using TWide = unsigned __int128;
+
+  constexpr bool Negative() const { return (FSignExponent & 0x8000) != 0; }
+
+  // Normal numbers only: exponent 1..0x7FFE with the integer bit set. One
+  // test for the integer bits of both, since a negative AND needs both set.
+  static bool BothNormal(TSoftExtended a, TSoftExtended b) {
+    return static_cast<std::uint16_t>(a.BiasedExponent() - 1) < MaxExponent - 1 &&
+           static_cast<std::uint16_t>(b.BiasedExponent() - 1) < MaxExponent - 1 &&
+           static_cast<std::int64_t>(a.FSignificand & b.FSignificand) < 0;
+  }
+
+  bool Unordered() const {
+    const std::uint16_t exponent = BiasedExponent();
+    if (exponent == MaxExponent) return FSignificand != IntegerBit;
+    return exponent != 0 && (FSignificand & IntegerBit) == 0;
+  }
+
+  // Signed magnitude as one number that orders like the values: the
+  // exponent above the significand, the sign applied to the whole, so that
+  // -0 and +0 meet at 0. A pseudo-denormal is the same value as the
+  // smallest-exponent normal with its significand, hence the adjustment.
+  __int128 OrderKey() const {
+    std::uint16_t exponent = BiasedExponent();
+    if (exponent == 0 && (FSignificand & IntegerBit) != 0) exponent = 1;
+    const auto magnitude = static_cast<__int128>((static_cast<TWide>(exponent) << 64) | FSignificand);
+    return Negative() ? -magnitude : magnitude;
+  }
+
+  static int LeadingZeros(TWide value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+  }
+
+  // Rounds sign * wide / 2^127 * 2^(exponent - bias), wide having bit 127
+  // set, to the format. The bits of wide below the 64 kept ones decide the
+  // rounding: the top one is the half, the rest only matter as nonzero.
+  static TSoftExtended RoundPack(bool negative, std::int32_t exponent, TWide wide) {
+    if (exponent >= 1 && exponent < MaxExponent) {
+      auto significand = static_cast<std::uint64_t>(wide >> 64);
+      const auto rest = static_cast<std::uint64_t>(wide);
+      if (rest > IntegerBit || (rest == IntegerBit && (significand & 1) != 0)) {
+        if (++significand == 0) {  // rounded up to the next power of two
+          significand = IntegerBit;
+          if (++exponent == MaxExponent) return Infinity(negative);
+        }
+      }
+      return FromBits(significand, static_cast<std::uint16_t>(exponent | (negative ? 0x8000 : 0)));
+    }
+    return RoundPackOutOfRange(negative, exponent, wide);
+  }
+  // Overflow and underflow: out of line, they are rare.
+  static TSoftExtended RoundPackOutOfRange(bool negative, std::int32_t exponent, TWide wide);
+
+  // Sum of two nonzero finite values given as normalised significands
+  // (integer bit set) with exponents that may lie below 1 (denormals
+  // normalised). Both are placed at bit 126 of a 128-bit number, so that a
+  // carry has room and 63 bits stay below the kept ones; what falls off the
+  // smaller one at a large exponent difference is kept as a sticky bit 0,
+  // which is enough to round right even after a one-bit cancellation.
+  static TSoftExtended AddNormal(bool negativeA, std::int32_t exponentA, std::uint64_t significandA,
+                                 bool negativeB, std::int32_t exponentB, std::uint64_t significandB) {
+    if (exponentA < exponentB || (exponentA == exponentB && significandA < significandB)) {
+      std::swap(negativeA, negativeB);
+      std::swap(exponentA, exponentB);
+      std::swap(significandA, significandB);
+    }
+    const TWide large = static_cast<TWide>(significandA) << 63;
+    TWide small = static_cast<TWide>(significandB) << 63;
+    const std::int32_t shift = exponentA - exponentB;
+    if (shift >= 127) {
+      small = 1;
+    } else if (shift > 0) {
+      small = (small >> shift) | ((small << (128 - shift)) != 0 ? 1 : 0);
+    }
+    TWide sum;
+    if (negativeA == negativeB) {
+      sum = large + small;
+    } else {
+      sum = large - small;
+      if (sum == 0) return TSoftExtended();  // x - x is +0 when rounding to nearest
+    }
+    const int zeros = LeadingZeros(sum);
+    return RoundPack(negativeA, exponentA + 1 - zeros, sum << zeros);
+  }
+
+  // Product of two nonzero finite values given as in AddNormal; the
+  // 128-bit product is exact, so only RoundPack rounds.
+  static TSoftExtended MulNormal(bool negative, std::int32_t exponentA, std::uint64_t significandA,
+                                 std::int32_t exponentB, std::uint64_t significandB) {
+    TWide product = static_cast<TWide>(significandA) * significandB;
+    std::int32_t exponent = exponentA + exponentB - ExponentBias + 1;
+    if ((product >> 127) == 0) {
+      product <<= 1;
+      --exponent;
+    }
+    return RoundPack(negative, exponent, product);
+  }
+
+  static TSoftExtended AddSlow(TSoftExtended a, TSoftExtended b, bool subtract);
+  static TSoftExtended MulSlow(TSoftExtended a, TSoftExtended b);
+
+  std::uint64_t FSignificand = 0;
+  std::uint16_t FSignExponent = 0;
+};
+
+// A plain value, as cheap to copy and store as the long double it replaces.
+static_assert(std::is_trivially_copyable_v<TSoftExtended> && sizeof(TSoftExtended) <= 16);
+
+// Declared here as well so that quarnel::IsFinite(x) finds them, not only
+// a call that names no namespace.
+bool IsFinite(TSoftExtended x);
+bool IsInf(TSoftExtended x);
+bool IsNan(TSoftExtended x);
+bool SignBit(TSoftExtended x);
+
+// Decimal text to the format: significand digits (only '0'-'9', at least
+// one, any length, leading and trailing zeros allowed) times 10^exponent,
+// rounded once to nearest, ties to even, as strtold reads "d.dd...e<exp>"
+// (denormals, overflow to infinity, underflow to zero, the sign kept on
+// zero).
+TSoftExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative);
+
+// As printf("%La") with glibc on x86-64: the top four bits of the
+// significand as the digit before the point, e.g. 1 is "0x8p-3".
+std::string FormatHex(TSoftExtended value);
+
+// As printf("%.*Lg", significantDigits, value) with glibc in the C locale:
+// rounded from the exact binary value, ties to even.
+std::string FormatGeneral(TSoftExtended value, int significantDigits);
+
+}  // namespace quarnel
