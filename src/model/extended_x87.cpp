@@ -1,9 +1,10 @@
-// The text forms of the model's reals where they are the processor's own
-// long double: the C library converts them.
+// The model's reals where they are the processor's own long double: the C
+// library converts them to and from text.
 #include <locale.h>
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "model/extended.h"
@@ -53,5 +54,7 @@ TExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool nega
 std::string FormatHex(TExtended value) { return Format("%La", value); }
 
 std::string FormatGeneral(TExtended value, int digits) { return Format("%.*Lg", digits, value); }
+
+void StoreX87Bytes(TExtended value, unsigned char* bytes) { std::memcpy(bytes, &value, X87Bytes); }
 
 }  // namespace quarnel

@@ -269,4 +269,11 @@ TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
   return TSoftExtended::FromWide(negative, exponent, (quotient << 63) | (remainder != 0 ? 1 : 0));
 }
 
+void StoreX87Bytes(TSoftExtended value, unsigned char* bytes) {
+  const std::uint64_t significand = value.Significand();
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(significand >> (8 * i));
+  bytes[8] = static_cast<unsigned char>(value.SignExponent());
+  bytes[9] = static_cast<unsigned char>(value.SignExponent() >> 8);
+}
+
 }  // namespace quarnel

@@ -27,6 +27,11 @@
 #include <type_traits>
 #include <utility>
 
+// Every operation rounds from an exact 128-bit intermediate.
+#if !defined(__SIZEOF_INT128__)
+#error "the software 80-bit type needs a 128-bit integer type (unsigned __int128)"
+#endif
+
 namespace quarnel {
 
 class TSoftExtended {
@@ -70,6 +75,13 @@ class TSoftExtended {
   static TSoftExtended FromWide(bool negative, std::int32_t biasedExponent, unsigned __int128 wide) {
     return RoundPack(negative, biasedExponent, wide);
   }
+
+  // Decimal text to the format: significand digits (only '0'-'9', at least
+  // one, any length, leading and trailing zeros allowed) times 10^exponent,
+  // rounded once to nearest, ties to even, as strtold reads "d.dd...e<exp>"
+  // (denormals, overflow to infinity, underflow to zero, the sign kept on
+  // zero).
+  static TSoftExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative);
 
   // Nearest double, ties to even, with double's exponent range: denormal
   // doubles, infinity on overflow, NaNs keep their sign and top payload bits
@@ -248,12 +260,6 @@ bool IsInf(TSoftExtended x);
 bool IsNan(TSoftExtended x);
 bool SignBit(TSoftExtended x);
 
-// Decimal text to the format: significand digits (only '0'-'9', at least
-// one, any length, leading and trailing zeros allowed) times 10^exponent,
-// rounded once to nearest, ties to even, as strtold reads "d.dd...e<exp>"
-// (denormals, overflow to infinity, underflow to zero, the sign kept on
-// zero).
-TSoftExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative);
 
 // As printf("%La") with glibc on x86-64: the top four bits of the
 // significand as the digit before the point, e.g. 1 is "0x8p-3".
@@ -262,5 +268,9 @@ std::string FormatHex(TSoftExtended value);
 // As printf("%.*Lg", significantDigits, value) with glibc in the C locale:
 // rounded from the exact binary value, ties to even.
 std::string FormatGeneral(TSoftExtended value, int significantDigits);
+
+// The 10 bytes the x87 stores: the significand, then the sign with the
+// exponent, both little-endian.
+void StoreX87Bytes(TSoftExtended value, unsigned char* bytes);
 
 }  // namespace quarnel

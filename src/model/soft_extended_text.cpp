@@ -163,7 +163,7 @@ TBig Divide(TBig& numerator, const TBig& denominator) {
 
 }  // namespace
 
-TSoftExtended ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative) {
+TSoftExtended TSoftExtended::ParseDecimal(std::string_view digits, std::int64_t exponent, bool negative) {
   const TSoftExtended zero = TSoftExtended::FromBits(0, negative ? 0x8000 : 0);
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string_view::npos) return zero;

@@ -1,6 +1,7 @@
 #include "model_arrays.h"
 
 #include <cstring>
+#include <limits>
 
 namespace quarnel::python {
 
@@ -21,8 +22,18 @@ py::array_t<T> CellArray(const TSimulation& simulation, TRead read) {
 
 }  // namespace
 
+// numpy's longdouble is the x87 format only where long double is.
+static_assert(std::numeric_limits<long double>::digits == 64, "numpy.longdouble is not the x87 format here");
+
 py::array_t<long double> PotentialArray(const TSimulation& simulation) {
-  return CellArray<long double>(simulation, [](const TCell& cell) { return cell.Potential; });
+  py::array_t<long double> array({simulation.RowCount(), simulation.ColCount()});
+  auto* out = reinterpret_cast<unsigned char*>(array.mutable_data());
+  std::memset(out, 0, static_cast<std::size_t>(array.nbytes()));
+  for (const TCell& cell : simulation.Lattice().CellList()) {
+    StoreX87Bytes(cell.Potential, out);
+    out += sizeof(long double);
+  }
+  return array;
 }
 
 py::array_t<std::int32_t> StateArray(const TSimulation& simulation) {
@@ -54,10 +65,10 @@ py::array_t<std::uint8_t> PictureArray(const TLatticePicture& picture) {
   return array;
 }
 
-py::object LongDoubleScalar(long double value) {
+py::object LongDoubleScalar(TExtended value) {
   py::array_t<long double> array(std::vector<py::ssize_t>{});
   std::memset(array.mutable_data(), 0, sizeof(long double));
-  *array.mutable_data() = value;
+  StoreX87Bytes(value, reinterpret_cast<unsigned char*>(array.mutable_data()));
   return array[py::tuple()];
 }
 

@@ -21,7 +21,8 @@ pybind11::array_t<std::int32_t> GrayLevelArray(const TSimulation& simulation);
 // (height, width, 3), uint8: red, green, blue.
 pybind11::array_t<std::uint8_t> PictureArray(const TLatticePicture& picture);
 
-// A numpy.longdouble scalar; a Python float would round the value.
-pybind11::object LongDoubleScalar(long double value);
+// A numpy.longdouble scalar of the exact value; a Python float would round
+// it.
+pybind11::object LongDoubleScalar(TExtended value);
 
 }  // namespace quarnel::python

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         for (std::uint32_t k = 1 + random.Below(40); k > 0; --k) digitsText += static_cast<char>('0' + random.Below(10));
         const std::int64_t exponent = static_cast<std::int64_t>(random.Below(10001)) - 5000;
         const std::string parsed = digitsText + "e" + std::to_string(exponent);
-        Check(Same(ParseDecimal(digitsText, exponent, false), FromHardware(std::strtold(parsed.c_str(), nullptr))),
+        Check(Same(TSoftExtended::ParseDecimal(digitsText, exponent, false), FromHardware(std::strtold(parsed.c_str(), nullptr))),
               "parse", a, a);
       }
     }

@@ -134,13 +134,13 @@ TEST(SoftExtended, KnownText) {
       {FormatGeneral(TSoftExtended::FromBits(~std::uint64_t{0}, 0x7FFE), 17), "1.1897314953572318e+4932"},
       {FormatGeneral(TSoftExtended::FromBits(3, 0), 21), "1.09355985956474238076e-4950"},
       {FormatGeneral(-TSoftExtended::Infinity(), 21), "-inf"},
-      {FormatGeneral(ParseDecimal("1", -4950, false), 21), "1.09355985956474238076e-4950"},
-      {FormatHex(ParseDecimal("18", -4952, true)), "-0x0p+0"},           // below half the smallest denormal
-      {FormatHex(ParseDecimal("19", -4952, false)), "0x0.000000000000001p-16385"},  // above it
-      {FormatHex(ParseDecimal("1", 4933, false)), "inf"},
-      {FormatHex(ParseDecimal("00012500", -5, false)), "0x8p-6"},
-      {FormatHex(ParseDecimal("1", 100000, true)), "-inf"},
-      {FormatHex(ParseDecimal("1", -100000, false)), "0x0p+0"},
+      {FormatGeneral(TSoftExtended::ParseDecimal("1", -4950, false), 21), "1.09355985956474238076e-4950"},
+      {FormatHex(TSoftExtended::ParseDecimal("18", -4952, true)), "-0x0p+0"},           // below half the smallest denormal
+      {FormatHex(TSoftExtended::ParseDecimal("19", -4952, false)), "0x0.000000000000001p-16385"},  // above it
+      {FormatHex(TSoftExtended::ParseDecimal("1", 4933, false)), "inf"},
+      {FormatHex(TSoftExtended::ParseDecimal("00012500", -5, false)), "0x8p-6"},
+      {FormatHex(TSoftExtended::ParseDecimal("1", 100000, true)), "-inf"},
+      {FormatHex(TSoftExtended::ParseDecimal("1", -100000, false)), "0x0p+0"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Actual, c.Expected);
 }
@@ -456,7 +456,7 @@ TEST(SoftExtended, ParseDecimalMatchesStrtold) {
     const bool negative = random.Coin();
     const std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(exponent);
     const TSoftExtended expected = FromHardware(c.Parse(text));
-    const TSoftExtended actual = ParseDecimal(digits, exponent, negative);
+    const TSoftExtended actual = TSoftExtended::ParseDecimal(digits, exponent, negative);
     if (!SameBits(actual, expected) && failures.Report()) {
       ADD_FAILURE() << text << ": " << Hex(actual) << " instead of " << Hex(expected);
     }
