@@ -152,7 +152,7 @@ BENCHMARK_TEMPLATE(BM_Stage, &TSimulation::GrowCrystal)
 void BM_PlainKernel(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-  std::vector<long double> potential(count, 0.0L), delta(count);
+  std::vector<TExtended> potential(count, TExtended(0)), delta(count);
   std::vector<std::array<std::int32_t, 8>> neighbours(count);
   const int offsets[8][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
   for (std::int32_t r = 0; r < n; ++r) {
@@ -163,13 +163,13 @@ void BM_PlainKernel(benchmark::State& state) {
       }
     }
   }
-  potential[count / 2] = 1;
-  const long double w = 1.0L / 6, d = 1.0L / 12, factor = 0.25L;
+  potential[count / 2] = TExtended(1);
+  const TExtended w = TExtended(1) / TExtended(6), d = TExtended(1) / TExtended(12), factor = TExtended(0.25);
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {
-      const long double own = potential[i];
+      const TExtended own = potential[i];
       const auto& around = neighbours[i];
-      long double sum = 0;
+      TExtended sum = 0;
       sum = (potential[static_cast<std::size_t>(around[0])] - own) * w + sum;
       sum = (potential[static_cast<std::size_t>(around[1])] - own) * w + sum;
       sum = (potential[static_cast<std::size_t>(around[2])] - own) * w + sum;
