@@ -24,12 +24,16 @@ void TErrorReporter::Run(const std::function<void()>& handler) {
 
 TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>& step) {
   if (FBoxOpen) return TStepOutcome::NotRun;
+  FLastFailureStops = true;
   try {
     step();
     FLastMessage.clear();
     return TStepOutcome::Done;
   } catch (const std::bad_alloc&) {
     FLastFailure = OutOfMemoryText;
+  } catch (const EConvertError& error) {
+    FLastFailure = error.what();
+    FLastFailureStops = false;
   } catch (const std::exception& error) {
     FLastFailure = error.what();
   }

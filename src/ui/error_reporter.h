@@ -30,6 +30,9 @@ class TErrorReporter {
   // its message in LastFailure, silent or not.
   TStepOutcome RunStep(const std::function<void()>& step);
   const std::string& LastFailure() const { return FLastFailure; }
+  // The last failure was not a text that does not convert: an arithmetic
+  // error or a lack of memory, which no step will get past by itself.
+  bool LastFailureStopsTheRun() const { return FLastFailureStops; }
   // The user changed something: the next failure is shown again.
   void Forget() { FLastMessage.clear(); }
 
@@ -44,6 +47,7 @@ class TErrorReporter {
   bool FBoxOpen = false;
   std::string FLastMessage;
   std::string FLastFailure;
+  bool FLastFailureStops = false;
 };
 
 // The default: a modal critical message box with one OK button, titled with

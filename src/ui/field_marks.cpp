@@ -16,8 +16,6 @@ const QColor MarkColor(0xFF, 0x99, 0x99);
 // Where a marked widget keeps the tooltip it had before.
 constexpr const char* SavedToolTip = "quarnelToolTip";
 
-std::size_t Slot(TField field) { return static_cast<std::size_t>(field); }
-
 }  // namespace
 
 TFieldMarks::TFieldMarks(const std::array<QLineEdit*, Fields.size()>& edits, const TParameterSource& source,
@@ -25,13 +23,8 @@ TFieldMarks::TFieldMarks(const std::array<QLineEdit*, Fields.size()>& edits, con
     : FEdits(edits), FSource(source), FStepCounter(stepCounter) {}
 
 void TFieldMarks::Edited(TField field) {
-  FEditTimes[Slot(field)].start();
+  FTyping[Slot(field)] = true;
   Check(field);
-}
-
-bool TFieldMarks::BeingTyped(TField field) const {
-  const QElapsedTimer& time = FEditTimes[Slot(field)];
-  return time.isValid() && time.elapsed() < TypingTime;
 }
 
 bool TFieldMarks::Check(TField field) {
@@ -51,15 +44,15 @@ bool TFieldMarks::Check(TField field) {
 }
 
 bool TFieldMarks::StepMustWait() {
-  bool wait = false;
   FStepFieldFails = false;
+  FHolding.reset();
   static const std::vector<TField> stepFields = FieldsReadAt(TReadAt::Step);
   for (TField field : stepFields) {
     if (Check(field)) continue;
     FStepFieldFails = true;
-    wait = wait || BeingTyped(field);
+    if (!FHolding && BeingTyped(field)) FHolding = field;
   }
-  return wait;
+  return FHolding.has_value();
 }
 
 void TFieldMarks::StepDone(bool failed, const QString& message) {

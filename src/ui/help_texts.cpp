@@ -24,7 +24,8 @@ QString FieldToolTip(TField field, const QString& decimalSymbol) {
   if (info.Kind == TFieldKind::Integer) {
     tip += QStringLiteral(" (a whole number)");
   } else {
-    tip += QStringLiteral(" (decimal symbol \"%1\", e.g. 1%15 or 2e-3)").arg(decimalSymbol);
+    tip += QStringLiteral(" (decimal symbol \"") + decimalSymbol + QStringLiteral("\", e.g. 1") + decimalSymbol +
+           QStringLiteral("5 or 2e-3)");
   }
   return tip;
 }

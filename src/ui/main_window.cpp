@@ -167,35 +167,40 @@ void TForm1::ConnectEvents() {
     connect(button, &QAbstractButton::clicked, this, [this] { FErrors.Forget(); });
   }
   for (const TFieldInfo& info : Fields) {
-    connect(FEdits[static_cast<std::size_t>(info.Field)], &QLineEdit::textEdited, this, [this, field = info.Field] {
+    QLineEdit* edit = FEdits[static_cast<std::size_t>(info.Field)];
+    connect(edit, &QLineEdit::textEdited, this, [this, field = info.Field] {
       FErrors.Forget();
       FMarks->Edited(field);
     });
+    connect(edit, &QLineEdit::editingFinished, this, [this, field = info.Field] { FieldLeft(field); });
   }
   connect(B_stop, &QPushButton::clicked, this, [this] { FErrors.Run([this] { B_stopClick(); }); });
   connect(B_setup, &QPushButton::clicked, this, [this] {
     FErrors.Run([this] { B_setupClick(); });
+    // The new lattice and its step count belong together, even while the
+    // run is stopped.
+    if (FSession->LatticeExists()) lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
     RepaintLattice();
   });
   connect(Cb_Field, &QCheckBox::toggled, this, [this] {
     FErrors.Run([this] { Cb_FieldClick(); });
     RepaintLattice();
   });
-  // Edits by the user only, not texts set by the program.
-  FRecolourRetry = new QTimer(this);
-  FRecolourRetry->setSingleShot(true);
-  FRecolourRetry->setInterval(TFieldMarks::TypingTime);
-  connect(FRecolourRetry, &QTimer::timeout, this, &TForm1::RecolourEdited);
+  // Edits by the user only, not texts set by the program. A text that
+  // converts is used at once; one on its way to a number ("-" of "-1")
+  // waits until the user leaves the field.
   connect(E_multi, &QLineEdit::textEdited, this, [this] {
-    // A text on its way to a number ("1e" of "1e5") waits for the typing
-    // to end; one that converts is used at once.
-    FRecolourRetry->stop();
-    if (FMarks->Check(TField::E_multi)) {
-      RecolourEdited();
-    } else {
-      FRecolourRetry->start();
-    }
+    FRecolourPending = !FMarks->Check(TField::E_multi);
+    if (!FRecolourPending) RecolourEdited();
   });
+}
+
+void TForm1::FieldLeft(TField field) {
+  FMarks->Left(field);
+  if (field == TField::E_multi && FRecolourPending) {
+    FRecolourPending = false;
+    RecolourEdited();
+  }
 }
 
 void TForm1::RecolourEdited() {
@@ -208,7 +213,11 @@ void TForm1::TimerStep() {
   const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([this] { Timer1Timer(); });
   RepaintLattice();
   if (outcome == TErrorReporter::TStepOutcome::NotRun) return;
-  FMarks->StepDone(outcome == TErrorReporter::TStepOutcome::Failed, TErrorReporter::BoxText(FErrors.LastFailure()));
+  const bool failed = outcome == TErrorReporter::TStepOutcome::Failed;
+  FMarks->StepDone(failed, TErrorReporter::BoxText(FErrors.LastFailure()));
+  // An arithmetic failure comes back at every step until something
+  // changes: the run stops, as the start / stop button would stop it.
+  if (failed && FErrors.LastFailureStopsTheRun() && Timer1->isActive()) Timer1->stop();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -106,6 +106,8 @@ class TForm1 : public QWidget, private TWindowCommands {
   void RecolourEdited();
   // The session keeps every text and check box as the user leaves it.
   void KeepText(TField field);
+  // The user has left a field (or confirmed it with Return).
+  void FieldLeft(TField field);
 
   // TWindowCommands.
   void StartStop() override;
@@ -123,9 +125,9 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFieldMarks> FMarks;
   TWindowActions* FActions = nullptr;
-  // Runs the recolouring of an edit of E_multi whose text does not convert,
-  // once the user has stopped typing.
-  QTimer* FRecolourRetry = nullptr;
+  // An edit of E_multi whose text does not convert waits to recolour until
+  // the user leaves the field.
+  bool FRecolourPending = false;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };
 

@@ -14,6 +14,7 @@ constexpr qint64 Million = 1000000;
 TRunPace::TRunPace(QTimer& timer) : FTimer(timer) {
   FClock.start();
   connect(&FTimer, &QTimer::timeout, this, &TRunPace::Rearm);
+  Set(StartPace);
 }
 
 void TRunPace::Set(std::size_t pace) {

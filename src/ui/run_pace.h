@@ -16,7 +16,7 @@ struct TPaceInfo {
   int StepsPerSecond;  // 0: as fast as the 1 ms timer goes
 };
 
-// From the fastest to the slowest; the first is the window's start.
+// From the fastest to the slowest.
 inline constexpr std::array<TPaceInfo, 5> Paces{{
     {"Full speed", 0},
     {"200 steps per second", 200},
@@ -25,13 +25,19 @@ inline constexpr std::array<TPaceInfo, 5> Paces{{
     {"5 steps per second", 5},
 }};
 
+// The window starts at 60 steps per second, so that the crystal grows over
+// a few seconds before the user's eyes; full speed is a key away.
+inline constexpr std::size_t StartPace = 2;
+static_assert(Paces[StartPace].StepsPerSecond == 60);
+
 // Full speed is the window's own 1 ms timer. A paced timer is re-armed at
 // every event for the time left to the next step's due time, so the time a
 // step takes and the whole milliseconds of the interval do not add up to a
 // slower rate.
 class TRunPace : public QObject {
  public:
-  // Watches the timer's events; construct before anything else connects to them.
+  // Watches the timer's events and sets it to the start pace; construct
+  // before anything else connects to them.
   explicit TRunPace(QTimer& timer);
 
   std::size_t Pace() const { return FPace; }
@@ -42,7 +48,7 @@ class TRunPace : public QObject {
   void Rearm();
 
   QTimer& FTimer;
-  std::size_t FPace = 0;
+  std::size_t FPace = StartPace;
   QElapsedTimer FClock;
   qint64 FNextDue = 0;  // nanoseconds on FClock
 };

@@ -56,7 +56,10 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   }
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Quarnel"));
   EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512));
-  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 1);
+  // Enabled from the start, at 60 steps per second; full speed is the
+  // layout's 1 ms.
+  EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 16);
   for (const char* name : {"Cb_aging", "Cb_rand", "Cb_Field"}) {
     EXPECT_FALSE(Widget<QCheckBox>(name)->isChecked()) << name;
   }
@@ -214,13 +217,13 @@ TEST_F(MainWindowTest, TheRunGoesWithoutAClickAndStartStopToggles) {
   EXPECT_GT(Steps(), stoppedAt);
 }
 
-TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndKeepsTheCount) {
+TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndStepZero) {
   Open();
   QTest::qWait(150);
   Stop();
   const QString count = Widget<TCaptionLabel>("lbl_Steps")->text();
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
-  EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->text(), count);
+  EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->text(), QStringLiteral("0"));
   EXPECT_EQ(Form->Simulation().StepCount, 0);
   ASSERT_EQ(Widget<TLineChart>("Chart1")->Picture().Elements().size(), 1u);  // the pen move alone
   QTest::qWait(20);
@@ -258,15 +261,18 @@ TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
             static_cast<int>(std::lround(static_cast<double>(Form->Simulation().Cells(50, 50).Potential) * 510)));
 }
 
-TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTypingEndsAndTypingRedraws) {
+TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTheFieldIsLeftAndTypingRedraws) {
   Open();
   QTest::qWait(50);
   Stop();
-  Widget<QLineEdit>("E_multi")->setFocus();
-  Widget<QLineEdit>("E_multi")->selectAll();
-  QTest::keyClick(Widget<QLineEdit>("E_multi"), Qt::Key_Backspace);
+  QLineEdit* multiplier = Widget<QLineEdit>("E_multi");
+  multiplier->setFocus();
+  multiplier->selectAll();
+  QTest::keyClick(multiplier, Qt::Key_Backspace);
+  QTest::qWait(1500);
   EXPECT_TRUE(Boxes.isEmpty());  // the user may be on the way to a number
-  QTRY_COMPARE_WITH_TIMEOUT(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")}, 3000);
+  QTest::keyClick(multiplier, Qt::Key_Return);  // leaves it as it is
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'' is not a valid floating point value.")});
   const QImage before = PanelPicture();
   TypeInto(Widget<QLineEdit>("E_multi"), QStringLiteral("4"));
   EXPECT_EQ(Boxes.size(), 1);

@@ -67,7 +67,10 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
                                                  "20 steps per second", "5 steps per second", "Faster", "Slower"}));
-  EXPECT_TRUE(pace->actions()[0]->isChecked());
+  // The window starts at 60 steps per second.
+  EXPECT_TRUE(pace->actions()[2]->isChecked());
+  EXPECT_EQ(Actions().Pace(), StartPace);
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 16);
   for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
     EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
@@ -95,9 +98,9 @@ TEST_F(WindowActionsTest, TheKeysReachTheWindowFromAnyComponent) {
     QTest::keyClick(focus, Qt::Key_F10);
     EXPECT_EQ(Form->Simulation().StepCount, steps + 1) << name;
     QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(Actions().Pace(), 1u) << name;
+    EXPECT_EQ(Actions().Pace(), StartPace + 1) << name;
     QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(Actions().Pace(), 0u) << name;
+    EXPECT_EQ(Actions().Pace(), StartPace) << name;
     QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(Form->History().Rows().size(), 0u) << name;
     QTest::keyClick(focus, Qt::Key_F5);
@@ -266,7 +269,9 @@ TEST(HelpTexts, FieldsAndCheckBoxesSayWhatTheyDoTheirDefaultAndTheDecimalSymbol)
   const QString thresholdTip = Component<QLineEdit>(form, "E_thresh")->toolTip();
   EXPECT_TRUE(thresholdTip.contains("freezes")) << thresholdTip.toStdString();
   EXPECT_TRUE(Component<QLineEdit>(form, "E_thresh")->toolTip().contains("Default: 0,09"));
-  EXPECT_TRUE(Component<QLineEdit>(form, "E_thresh")->toolTip().contains("decimal symbol \",\""));
+  EXPECT_TRUE(thresholdTip.contains("decimal symbol \",\", e.g. 1,5 or 2e-3")) << thresholdTip.toStdString();
+  TForm1 pointForm([](const QString&) {}, QStringLiteral("."));
+  EXPECT_TRUE(Component<QLineEdit>(pointForm, "E_noise")->toolTip().contains("decimal symbol \".\", e.g. 1.5 or"));
   EXPECT_TRUE(Component<QLineEdit>(form, "E_death")->toolTip().contains("Default: 500"));
   EXPECT_TRUE(Component<QCheckBox>(form, "Cb_aging")->toolTip().contains("Default: off"));
   for (QWidget* widget : form.findChildren<QWidget*>()) {
@@ -280,29 +285,37 @@ TEST(HelpTexts, FieldsAndCheckBoxesSayWhatTheyDoTheirDefaultAndTheDecimalSymbol)
 
 bool Marked(const QWidget* widget) { return widget->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base); }
 
-TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackThenFailsAsBefore) {
+TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackUntilTheFieldIsLeft) {
   Open();
   QTest::qWait(50);
-  Widget<QLineEdit>("E_thresh")->setFocus();
-  Widget<QLineEdit>("E_thresh")->selectAll();
-  QTest::keyClicks(Widget<QLineEdit>("E_thresh"), QStringLiteral("-"));  // on the way to "-1"
+  QLineEdit* threshold = Widget<QLineEdit>("E_thresh");
+  threshold->setFocus();
+  threshold->selectAll();
+  QTest::keyClicks(threshold, QStringLiteral("-"));  // on the way to "-1"
   const int held = Steps();
-  EXPECT_TRUE(Marked(Widget<QLineEdit>("E_thresh")));
-  EXPECT_EQ(Widget<QLineEdit>("E_thresh")->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
-  QTest::qWait(300);
+  EXPECT_TRUE(Marked(threshold));
+  EXPECT_EQ(threshold->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
+  // However long the user pauses, no box takes the next keys.
+  QTest::qWait(1500);
   EXPECT_EQ(Steps(), held);
   EXPECT_TRUE(Boxes.isEmpty());
-  // A second after the last key the step runs and fails, once.
+  QTest::keyClicks(threshold, QStringLiteral("0"));
+  EXPECT_EQ(threshold->text(), QStringLiteral("-0"));
+  threshold->selectAll();
+  QTest::keyClicks(threshold, QStringLiteral("x"));
+  // Leaving the field lets the step run and fail, once.
+  QTest::keyClick(threshold, Qt::Key_Return);
   QTRY_COMPARE_WITH_TIMEOUT(Boxes.size(), 1, 3000);
+  EXPECT_EQ(Boxes[0], QStringLiteral("'x' is not a valid floating point value."));
   QTest::qWait(100);
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_EQ(Steps(), held);
-  EXPECT_TRUE(Marked(Widget<QLineEdit>("E_thresh")));  // the silent run shows whom it fails on
+  EXPECT_TRUE(Marked(threshold));  // the silent run shows whom it fails on
   // A text that converts is taken at once, and its mark goes.
-  Widget<QLineEdit>("E_thresh")->selectAll();
-  QTest::keyClicks(Widget<QLineEdit>("E_thresh"), QStringLiteral("0,1"));
-  EXPECT_FALSE(Marked(Widget<QLineEdit>("E_thresh")));
-  EXPECT_FALSE(Widget<QLineEdit>("E_thresh")->toolTip().contains("not a valid"));
+  threshold->selectAll();
+  QTest::keyClicks(threshold, QStringLiteral("0,1"));
+  EXPECT_FALSE(Marked(threshold));
+  EXPECT_FALSE(threshold->toolTip().contains("not a valid"));
   QTRY_VERIFY(Steps() > held);
 }
 
@@ -318,18 +331,25 @@ TEST_F(WindowActionsTest, AnEditForgetsTheLastMessageSoANewFailureIsShown) {
   EXPECT_EQ(Boxes[1], Boxes[0]);
 }
 
-TEST_F(WindowActionsTest, AnArithmeticFailureMarksTheStepCounterUntilAStepSucceeds) {
+TEST_F(WindowActionsTest, AnArithmeticFailureStopsTheRunAndMarksTheStepCounterUntilAStepSucceeds) {
   Open();
   QTest::qWait(50);
   Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1e300"));
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   QTRY_VERIFY(!Boxes.isEmpty());
-  QTest::qWait(50);
+  QTest::qWait(100);
+  EXPECT_EQ(Boxes.size(), 1);
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());  // stopped, as start / stop would
   EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
   EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->toolTip(), Boxes.last());
   EXPECT_FALSE(Marked(Widget<QLineEdit>("E_diffEff")));  // no field to blame
+  // Started again with nothing changed, it fails and stops again.
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  QTRY_COMPARE(Boxes.size(), 2);
+  QTRY_VERIFY(!Widget<QTimer>("Timer1")->isActive());
   Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1,0"));
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
   QTRY_VERIFY(Form->Simulation().StepCount > 0);
   EXPECT_FALSE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
   EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->toolTip().isEmpty());
