@@ -25,7 +25,7 @@ shoot() {
   sleep 1
   xdotool mousemove --window "$window" 700 480 click 1  # the keyboard's focus
   xdotool key --window "$window" F5 ctrl+n              # stop, new setup
-  xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus  # 20 steps per second
+  xdotool key --window "$window" ctrl+minus  # from 60 to 20 steps per second
   xdotool key --window "$window" F5
   sleep 2.2                                              # about 45 steps
   xdotool key --window "$window" F5

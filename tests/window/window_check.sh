@@ -127,7 +127,7 @@ sleep 1
 shot step1
 shot step2
 same step1 step2 || fail "more than one step after F10"
-xdotool key --window "$window" ctrl+minus ctrl+minus ctrl+minus  # 20 steps per second
+xdotool key --window "$window" ctrl+minus  # from 60 to 20 steps per second
 xdotool key --window "$window" F5
 changes step2 paced || fail "F5 did not start a run"
 xdotool key --window "$window" F5
