@@ -12,8 +12,9 @@ std::uint64_t Mix(std::uint64_t z) {
 }
 }  // namespace
 
-std::uint64_t TClockSeedSource::NextSeed() {
-  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+std::uint64_t ClockSeed() {
+  const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return Mix(now) % 1'000'000'000;
 }
 
 std::uint64_t TSequenceSeedSource::NextSeed() {

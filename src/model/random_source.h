@@ -1,7 +1,8 @@
 #pragma once
 // The random generator of the run. It is re-seeded at every reset and at the
-// start of every solidification stage; where the seeds come from is up to
-// the owner: the clock in the window, a fixed sequence for reproducible runs.
+// start of every solidification stage, from a sequence of seeds that starts
+// at the seed of the set-up: from the clock unless one is given, so that
+// every run can be repeated.
 #include <cstdint>
 
 namespace quarnel {
@@ -12,11 +13,9 @@ class TSeedSource {
   virtual std::uint64_t NextSeed() = 0;
 };
 
-// Seeds from the system clock.
-class TClockSeedSource : public TSeedSource {
- public:
-  std::uint64_t NextSeed() override;
-};
+// A seed from the system clock, short enough to read and type again (nine
+// digits).
+std::uint64_t ClockSeed();
 
 // Seeds derived from a base number and the count of seeds handed out, so
 // that a whole run can be repeated.
@@ -24,6 +23,7 @@ class TSequenceSeedSource : public TSeedSource {
  public:
   explicit TSequenceSeedSource(std::uint64_t base) : FBase(base) {}
   std::uint64_t NextSeed() override;
+  std::uint64_t Base() const { return FBase; }
 
  private:
   std::uint64_t FBase;

@@ -4,15 +4,6 @@
 
 namespace quarnel {
 
-namespace {
-
-std::unique_ptr<TSeedSource> MakeSeeds(const TSessionOptions& options) {
-  if (options.Seed) return std::make_unique<TSequenceSeedSource>(*options.Seed);
-  return std::make_unique<TClockSeedSource>();
-}
-
-}  // namespace
-
 TFieldTexts SessionTexts(const TSessionOptions& options) {
   TFieldTexts texts(options.DecimalSymbol);
   for (const TFieldInfo& field : Fields) {
@@ -26,8 +17,8 @@ TSession::TSession(const TSessionOptions& options, TChartRequests* chartView)
     : FOptions(options),
       FTexts(SessionTexts(options)),
       FChart(chartView),
-      FSeeds(MakeSeeds(options)),
-      FSimulation(FTexts, FChart, *FSeeds) {
+      FSeeds(options.Seed.value_or(ClockSeed())),
+      FSimulation(FTexts, FChart, FSeeds) {
   FSimulation.SetThreads(options.Threads.value_or(DefaultThreadCount()));
 }
 
@@ -41,8 +32,13 @@ void TSession::Step() {
   if (FOptions.KeepHistory) FHistory.Add(StepTotals(FSimulation));
 }
 
-void TSession::NewSetup() {
+void TSession::NewSetup(std::optional<std::uint64_t> seed) {
   if (!LatticeExists()) return;
+  if (seed) {
+    FSeeds = TSequenceSeedSource(*seed);
+  } else if (!FOptions.Seed) {
+    FSeeds = TSequenceSeedSource(ClockSeed());
+  }
   FHistory.Clear();
   FSimulation.NewSetup();
 }

@@ -22,7 +22,7 @@ namespace quarnel {
 struct TSessionOptions {
   std::int32_t Columns = DefaultLatticeSide;
   std::int32_t Rows = DefaultLatticeSide;
-  // Unset: seeds from the clock, as the window takes them.
+  // The seed of the set-up; unset: one from the clock.
   std::optional<std::uint64_t> Seed;
   // The decimal symbol of the regional settings, one character.
   std::string DecimalSymbol = ".";
@@ -63,8 +63,11 @@ class TSession {
 
   // One timer event.
   void Step();
-  // The "new Setup" button.
-  void NewSetup();
+  // The "new Setup" button. The new set-up starts from the given seed;
+  // without one, a session started from a given seed goes on with its
+  // sequence (so the whole run repeats), one started from the clock takes
+  // a new seed from the clock.
+  void NewSetup(std::optional<std::uint64_t> seed = std::nullopt);
   // Gray levels, picture and chart point again, as a change of the
   // multiplier or of "just the field" asks.
   void Recolour();
@@ -86,12 +89,15 @@ class TSession {
   const TChartRecord& Chart() const { return FChart; }
   // Empty unless the options keep it.
   const TRunHistory& History() const { return FHistory; }
+  // The seed the current set-up started from: a run of a new session with
+  // it and the same texts repeats this one.
+  std::uint64_t SetupSeed() const { return FSeeds.Base(); }
 
  private:
   TSessionOptions FOptions;
   TFieldTexts FTexts;
   TChartRecord FChart;
-  std::unique_ptr<TSeedSource> FSeeds;
+  TSequenceSeedSource FSeeds;
   TSimulation FSimulation;
   TRunHistory FHistory;
 };

@@ -217,8 +217,16 @@ PYBIND11_MODULE(quarnel, module) {
           },
           py::arg("count") = 1,
           "Runs count timer steps; raises on the first one that fails, leaving the state it reached.")
-      .def("new_setup", &TSession::NewSetup, "As the \"new Setup\" button: step 0, the lattice reset, the "
-                                               "iteration steps and constants read again.")
+      .def(
+          "new_setup", [](TSession& run, const py::object& seed) { run.NewSetup(SeedArgument(seed)); },
+          py::arg("seed") = py::none(),
+          "As the \"new Setup\" button: step 0, the lattice reset, the iteration steps and constants read again. "
+          "With a seed, the new set-up starts from it; without one, a simulation made with a seed goes on with "
+          "its sequence and one seeded from the clock takes a new seed from the clock.")
+      .def_property_readonly(
+          "seed", [](const TSession& run) { return run.SetupSeed(); },
+          "The seed the current set-up started from: quarnel-batch --seed with it (and the same texts) "
+          "repeats the run.")
       .def(
           "set_text",
           [](TSession& run, const std::string& name, const py::object& text) {

@@ -155,6 +155,36 @@ TEST(Session, KeepsTheTotalsOfEveryStepSinceTheLastReset) {
   EXPECT_TRUE(without.History().Rows().empty());
 }
 
+// A set-up's seed repeats it: a new setup from a seed is the run a new
+// session with that seed makes.
+TEST(Session, EverySetUpHasASeedThatRepeatsIt) {
+  TSessionOptions options;
+  options.IsChecked(TCheckBox::Cb_rand) = true;  // four seeds at random places
+  TSession fromClock(options);
+  fromClock.SetUp();
+  EXPECT_LT(fromClock.SetupSeed(), 1'000'000'000u);
+  for (int k = 0; k < 30; ++k) fromClock.Step();
+  const std::uint64_t first = fromClock.SetupSeed();
+  fromClock.NewSetup();
+  EXPECT_NE(fromClock.SetupSeed(), first);  // a new one from the clock
+  fromClock.NewSetup(424242);
+  EXPECT_EQ(fromClock.SetupSeed(), 424242u);
+  for (int k = 0; k < 30; ++k) fromClock.Step();
+
+  options.Seed = 424242;
+  TSession repeated(options);
+  repeated.SetUp();
+  for (int k = 0; k < 30; ++k) repeated.Step();
+  EXPECT_EQ(State(fromClock.Simulation()), State(repeated.Simulation()));
+
+  // A session with a given seed goes on with its sequence at a new setup.
+  const std::string before = State(repeated.Simulation());
+  repeated.NewSetup();
+  EXPECT_EQ(repeated.SetupSeed(), 424242u);
+  for (int k = 0; k < 30; ++k) repeated.Step();
+  EXPECT_NE(State(repeated.Simulation()), before);
+}
+
 TEST(ChartRecord, AClearDropsTheElementsBeforeItAndKeepsTheRanges) {
   TRecordingChart view;
   TChartRecord record(&view);

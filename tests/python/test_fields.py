@@ -123,3 +123,16 @@ def test_aging_box_is_read_at_every_step():
     # Ages are counted only while the box is ticked; old cells melted.
     assert aged.ages.any() and not kept.ages.any()
     assert not np.array_equal(aged.potentials, kept.potentials)
+
+
+def test_a_set_up_from_a_seed_repeats_the_run_of_that_seed():
+    from_clock = quarnel.Simulation(random_seed=True)
+    assert 0 <= from_clock.seed < 10**9
+    from_clock.step(10)
+    from_clock.new_setup(seed=5)
+    assert from_clock.seed == 5
+    from_clock.step(20)
+    repeated = quarnel.Simulation(random_seed=True, seed=5)
+    repeated.step(20)
+    assert np.array_equal(from_clock.potentials, repeated.potentials)
+    assert np.array_equal(from_clock.states, repeated.states)
