@@ -1,6 +1,8 @@
 // The event handlers of the main window.
 #include <QTimer>
 
+#include <utility>
+
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
@@ -40,7 +42,7 @@ void TForm1::B_stopClick() {
 }
 
 void TForm1::B_setupClick() {
-  FSession->NewSetup();
+  FSession->NewSetup(std::exchange(FNextSeed, std::nullopt));
 }
 
 void TForm1::Cb_FieldClick() { Recolour(); }

@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "ui/field_marks.h"
 #include "ui/help_texts.h"
 #include "ui/lattice_view.h"
+#include "ui/run_pace.h"
 #include "ui/window_actions.h"
 
 namespace quarnel {
@@ -22,6 +25,7 @@ namespace {
 constexpr int WindowWidth = 800;  // outer size, frame included
 constexpr int WindowHeight = 512;
 constexpr int TimerInterval = 1;  // milliseconds
+constexpr int StatusInterval = 100;  // milliseconds between looks at the run
 
 // The window's font: Tahoma (see layout_font.h), a plain sans where it is
 // missing, with characters 10 pixels high.
@@ -81,8 +85,16 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   FSession = std::make_unique<TSession>(options, FChartBinding.get());
   FMarks = std::make_unique<TFieldMarks>(FEdits, FSession->Texts(), lbl_Steps);
   FActions = new TWindowActions(*this, *this, *Timer1, {ZeichenPanel, Chart1});
+  CreateStatusBand();
   ConnectEvents();
   FErrors.Run([this] { FormCreate(); });
+  // The image exists from here on: the status line tells of the cell under
+  // the mouse.
+  if (LatticeImage != nullptr) {
+    LatticeImage->setMouseTracking(true);
+    LatticeImage->installEventFilter(this);
+  }
+  UpdateStatus();
 }
 
 TForm1::~TForm1() {
@@ -146,6 +158,36 @@ void TForm1::CreateComponents() {
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+void TForm1::CreateStatusBand() {
+  FStatusLine = Place(new TStatusLine(this), "StatusLine", {8, 468, 600, 14});
+  FPaceBox = Place(new QComboBox(this), "PaceBox", {616, 465, 169, 20});
+  FActions->ConnectPaceBox(*FPaceBox);
+  auto* refresh = new QTimer(this);
+  refresh->setInterval(StatusInterval);
+  connect(refresh, &QTimer::timeout, this, &TForm1::UpdateStatus);
+  refresh->start();
+}
+
+void TForm1::UpdateStatus() {
+  FStatus.Running = Timer1->isActive();
+  const std::string_view pace = Paces[FActions->Pace()].Caption;
+  FStatus.Pace = QString::fromUtf8(pace.data(), static_cast<qsizetype>(pace.size()));
+  FStatusLine->Show(FStatus, *FSession);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LatticeImage && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+    if (event->type() == QEvent::MouseMove) {
+      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+      FStatus.Cell = std::pair{at.x() / CellPitch, at.y() / CellPitch};
+    } else {
+      FStatus.Cell.reset();
+    }
+    UpdateStatus();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::ConnectEvents() {
   // Handlers that draw have the lattice image repainted once when they end,
   // also when they fail half-way: the screen shows what they left.
@@ -174,12 +216,18 @@ void TForm1::ConnectEvents() {
     });
     connect(edit, &QLineEdit::editingFinished, this, [this, field = info.Field] { FieldLeft(field); });
   }
-  connect(B_stop, &QPushButton::clicked, this, [this] { FErrors.Run([this] { B_stopClick(); }); });
+  connect(B_stop, &QPushButton::clicked, this, [this] {
+    FStatus.Failure.reset();
+    FErrors.Run([this] { B_stopClick(); });
+    UpdateStatus();
+  });
   connect(B_setup, &QPushButton::clicked, this, [this] {
     FErrors.Run([this] { B_setupClick(); });
     // The new lattice and its step count belong together, even while the
     // run is stopped.
     if (FSession->LatticeExists()) lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
+    FStatus.Failure.reset();
+    UpdateStatus();
     RepaintLattice();
   });
   connect(Cb_Field, &QCheckBox::toggled, this, [this] {
@@ -209,7 +257,13 @@ void TForm1::RecolourEdited() {
 }
 
 void TForm1::TimerStep() {
-  if (FMarks->StepMustWait()) return;
+  const bool held = FMarks->StepMustWait();
+  if (held != FStatus.HeldBy.has_value()) {
+    FStatus.HeldBy.reset();
+    if (held) FStatus.HeldBy = Text(Info(*FMarks->Holding()).Caption).remove(QLatin1Char(':')).trimmed();
+    UpdateStatus();
+  }
+  if (held) return;
   const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([this] { Timer1Timer(); });
   RepaintLattice();
   if (outcome == TErrorReporter::TStepOutcome::NotRun) return;
@@ -217,7 +271,11 @@ void TForm1::TimerStep() {
   FMarks->StepDone(failed, TErrorReporter::BoxText(FErrors.LastFailure()));
   // An arithmetic failure comes back at every step until something
   // changes: the run stops, as the start / stop button would stop it.
-  if (failed && FErrors.LastFailureStopsTheRun() && Timer1->isActive()) Timer1->stop();
+  if (failed && FErrors.LastFailureStopsTheRun()) {
+    Timer1->stop();
+    FStatus.Failure = std::pair{FErrors.LastFailure(), WrapAdd(FSession->Simulation().StepCount, 1)};
+    UpdateStatus();
+  }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -258,6 +316,11 @@ void TForm1::KeepText(TField field) {
 void TForm1::StartStop() { B_stop->click(); }
 
 void TForm1::NewSetup() { B_setup->click(); }
+
+void TForm1::NewSetupFrom(std::uint64_t seed) {
+  FNextSeed = seed;
+  B_setup->click();
+}
 
 bool TForm1::Running() const { return Timer1->isActive(); }
 

@@ -5,16 +5,20 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/parameters.h"
 #include "model/session.h"
 #include "render/chart_binding.h"
 #include "ui/error_reporter.h"
+#include "ui/status_line.h"
 #include "ui/window_commands.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +66,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   void FormDestroy();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +103,10 @@ class TForm1 : public QWidget, private TWindowCommands {
   TLatticeImage* LatticeImage = nullptr;
 
   void CreateComponents();
+  // Below the chart, beside the 26 components: the status line and the
+  // pace.
+  void CreateStatusBand();
+  void UpdateStatus();
   void FitOuterSize();
   void ConnectEvents();
   void CreateLatticeImage();
@@ -112,6 +121,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   // TWindowCommands.
   void StartStop() override;
   void NewSetup() override;
+  void NewSetupFrom(std::uint64_t seed) override;
   bool Running() const override;
   void StepOnce() override { TimerStep(); }
   const TChartPicture& ChartPicture() const override;
@@ -128,6 +138,11 @@ class TForm1 : public QWidget, private TWindowCommands {
   // An edit of E_multi whose text does not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;
+  // The seed the next new setup starts from, when one was asked for.
+  std::optional<std::uint64_t> FNextSeed;
+  TStatusLine* FStatusLine = nullptr;
+  QComboBox* FPaceBox = nullptr;
+  TStatus FStatus;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };
 

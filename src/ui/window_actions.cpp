@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
 
+#include <charconv>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "model/session.h"
@@ -31,6 +37,22 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& fi
   return dialog.selectedFiles().constFirst();
 }
 
+QString AskSeedWithDialog(QWidget* parent, const QString& current) {
+  return QInputDialog::getText(parent, QStringLiteral("New setup with seed"),
+                               QStringLiteral("Seed, a whole number (quarnel-batch --seed):"), QLineEdit::Normal,
+                               current);
+}
+
+// A whole number of 64 bits, as quarnel-batch takes it.
+std::optional<std::uint64_t> ParseSeed(const QString& text) {
+  const std::string digits = text.trimmed().toStdString();
+  std::uint64_t seed = 0;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return seed;
+}
+
 [[noreturn]] void CannotWrite(const QString& path, const QString& reason) {
   throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
 }
@@ -45,6 +67,7 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
       FAskPath([this](const QString& caption, const QString& filter, const QString& suffix) {
         return AskWithDialog(&FWindow, caption, filter, suffix);
       }),
+      FAskSeed([this](const QString& current) { return AskSeedWithDialog(&FWindow, current); }),
       FMenu(new QMenu(&window)),
       FPace(timer) {
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
@@ -54,6 +77,21 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     if (!FCommands.Running()) FCommands.StepOnce();
   });
   FNewSetup = Add(QStringLiteral("New setup"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { FCommands.NewSetup(); });
+  FNewSetupWithSeed =
+      Add(QStringLiteral("New setup with seed…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, [this] {
+        const QString text = FAskSeed(QString::number(FCommands.Session().SetupSeed()));
+        if (text.isNull()) return;
+        if (const std::optional<std::uint64_t> seed = ParseSeed(text)) {
+          FCommands.NewSetupFrom(*seed);
+          return;
+        }
+        FCommands.RunHandler([&text] {
+          throw std::runtime_error(QStringLiteral("'%1' is not a seed: a whole number from 0 to %2")
+                                       .arg(text)
+                                       .arg(std::numeric_limits<std::uint64_t>::max())
+                                       .toStdString());
+        });
+      });
 
   QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
   FPaceGroup = new QActionGroup(this);
@@ -129,7 +167,21 @@ QAction* TWindowActions::Add(const QString& text, const QList<QKeySequence>& key
 
 void TWindowActions::SetPace(std::size_t pace) {
   FPaceActions[pace]->setChecked(true);
+  if (FPaceBox != nullptr) {
+    const QSignalBlocker quiet(FPaceBox);
+    FPaceBox->setCurrentIndex(static_cast<int>(pace));
+  }
   FPace.Set(pace);
+}
+
+void TWindowActions::ConnectPaceBox(QComboBox& box) {
+  FPaceBox = &box;
+  for (const TPaceInfo& pace : Paces) {
+    box.addItem(QString::fromUtf8(pace.Caption.data(), static_cast<qsizetype>(pace.Caption.size())));
+  }
+  box.setCurrentIndex(static_cast<int>(Pace()));
+  box.setToolTip(QStringLiteral("Steps per second (Ctrl+Plus, Ctrl+Minus)"));
+  connect(&box, &QComboBox::activated, this, [this](int index) { SetPace(static_cast<std::size_t>(index)); });
 }
 
 void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
@@ -155,14 +207,17 @@ void TWindowActions::Save(const QString& caption, const QString& filter, const Q
 }
 
 QString TWindowActions::MenuHelp() const {
-  QString help = QStringLiteral("Right-click for the menu. Keys:");
-  for (const QAction* action : {FStartStop, FStep, FNewSetup, FFaster, FSlower, FSavePicture, FSaveChart, FExportData,
-                                FCopyPicture}) {
+  // A table, so that the keys and the commands stand in columns.
+  QString help = QStringLiteral("<p>Right-click for the menu. Keys:</p><table>");
+  for (const QAction* action : {FStartStop, FStep, FNewSetup, FNewSetupWithSeed, FFaster, FSlower, FSavePicture,
+                                FSaveChart, FExportData, FCopyPicture}) {
     QString text = action->text();
     text.remove(QStringLiteral("…"));
-    help += QStringLiteral("\n%1\t%2").arg(action->shortcut().toString(QKeySequence::NativeText), text);
+    if (action == FCopyPicture) text += QStringLiteral(" (when no text is selected)");
+    help += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
+                .arg(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(), text.toHtmlEscaped());
   }
-  return help + QStringLiteral(" (when no text is selected)");
+  return help + QStringLiteral("</table>");
 }
 
 bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {

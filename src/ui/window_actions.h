@@ -15,6 +15,7 @@
 
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -34,11 +35,17 @@ class TWindowActions : public QObject {
   TWindowActions(QWidget& window, TWindowCommands& commands, QTimer& timer,
                  std::initializer_list<QWidget*> menuSurfaces);
   void SetAskPath(TAskPath askPath) { FAskPath = std::move(askPath); }
+  // Asks for a seed, showing the current one; empty when cancelled.
+  using TAskSeed = std::function<QString(const QString& current)>;
+  void SetAskSeed(TAskSeed askSeed) { FAskSeed = std::move(askSeed); }
+  // A drop-down of the paces, kept in step with the menu and the keys.
+  void ConnectPaceBox(QComboBox& box);
 
   QMenu& Menu() const { return *FMenu; }
   QAction* StartStop() const { return FStartStop; }
   QAction* Step() const { return FStep; }
   QAction* NewSetup() const { return FNewSetup; }
+  QAction* NewSetupWithSeed() const { return FNewSetupWithSeed; }
   QAction* Faster() const { return FFaster; }
   QAction* Slower() const { return FSlower; }
   QAction* SavePicture() const { return FSavePicture; }
@@ -65,10 +72,12 @@ class TWindowActions : public QObject {
   QWidget& FWindow;
   TWindowCommands& FCommands;
   TAskPath FAskPath;
+  TAskSeed FAskSeed;
   QMenu* FMenu;
   QAction* FStartStop;
   QAction* FStep;
   QAction* FNewSetup;
+  QAction* FNewSetupWithSeed;
   QAction* FFaster;
   QAction* FSlower;
   QAction* FSavePicture;
@@ -77,6 +86,7 @@ class TWindowActions : public QObject {
   QAction* FCopyPicture;
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;
+  QComboBox* FPaceBox = nullptr;
   TRunPace FPace;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the window's menu and keys may ask of the window: its commands and
 // what it shows, nothing of its widgets.
+#include <cstdint>
 #include <functional>
 
 namespace quarnel {
@@ -14,6 +15,8 @@ class TWindowCommands {
   // As a click on "start / stop", and on "new Setup".
   virtual void StartStop() = 0;
   virtual void NewSetup() = 0;
+  // A new setup that starts from the given seed.
+  virtual void NewSetupFrom(std::uint64_t seed) = 0;
   // Whether the timer is running.
   virtual bool Running() const = 0;
   // One step as the timer runs it, under the same rules.

@@ -8,17 +8,22 @@
 #include <QContextMenuEvent>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include "model/number_text.h"
+#include "model/run_history.h"
+#include "model/session.h"
+#include "model/totals.h"
 #include "model/totals_csv.h"
 #include "render/png_file.h"
 #include "ui/chart/line_chart.h"
-#include "model/run_history.h"
 #include "ui/run_pace.h"
 #include "ui/window_actions.h"
 #include "window_fixture.h"
@@ -61,9 +66,9 @@ QStringList Texts(const QList<QAction*>& actions) {
 TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Open();
   const QList<QAction*> items = Actions().Menu().actions();
-  EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "Pace", "Save picture…", "Save chart…",
-                                       "Export data…", "Copy picture"}));
-  QMenu* pace = items[3]->menu();
+  EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
+                                       "Save picture…", "Save chart…", "Export data…", "Copy picture"}));
+  QMenu* pace = items[4]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
                                                  "20 steps per second", "5 steps per second", "Faster", "Slower"}));
@@ -353,6 +358,97 @@ TEST_F(WindowActionsTest, AnArithmeticFailureStopsTheRunAndMarksTheStepCounterUn
   QTRY_VERIFY(Form->Simulation().StepCount > 0);
   EXPECT_FALSE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
   EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->toolTip().isEmpty());
+}
+
+// --- The status line ----------------------------------------------------------
+
+TEST_F(WindowActionsTest, TheStatusLineSaysWhatTheRunIsDoing) {
+  Open();
+  const QLabel* status = Widget<QLabel>("StatusLine");
+  ASSERT_NE(status, nullptr);
+  const QString seed = QStringLiteral("seed %1").arg(Form->Session().SetupSeed());
+  QTRY_VERIFY(status->text().startsWith("running at 60 steps per second"));
+  EXPECT_TRUE(status->text().contains(seed)) << status->text().toStdString();
+  Stop();
+  QTRY_VERIFY(status->text().startsWith("stopped  ·  " + seed));
+  EXPECT_TRUE(status->text().contains(QStringLiteral("%1 solid").arg(SolidCells(Form->Simulation().Lattice()))));
+
+  // The cell under the mouse.
+  QWidget* image = Widget<TLatticeImage>("LatticeImage");
+  QMouseEvent move(QEvent::MouseMove, QPointF(50 * 4 + 1, 50 * 4 + 3), image->mapToGlobal(QPointF(201, 203)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &move);
+  EXPECT_TRUE(status->text().contains("cell 50, 50: solid, potential ")) << status->text().toStdString();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(image, &leave);
+  EXPECT_FALSE(status->text().contains("cell 50, 50"));
+
+  // A failure that stops the run, and the field that holds it back.
+  Widget<QLineEdit>("E_multi")->setText(QStringLiteral("1e4930"));
+  Actions().Step()->trigger();
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("stopped: Floating point overflow in step %1")
+                                            .arg(Form->Simulation().StepCount + 1)))
+      << status->text().toStdString();
+  Widget<QLineEdit>("E_multi")->setText(QStringLiteral("2"));
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  QLineEdit* noise = Widget<QLineEdit>("E_noise");
+  noise->setFocus();
+  noise->selectAll();
+  QTest::keyClicks(noise, QStringLiteral("-"));
+  QTRY_VERIFY(status->text().startsWith("waiting for \"noise amplitude\" to convert"));
+  QTest::keyClicks(noise, QStringLiteral("0,5"));
+  QTRY_VERIFY(status->text().startsWith("running at"));
+}
+
+TEST_F(WindowActionsTest, ThePaceBoxFollowsTheKeysAndSetsThePace) {
+  Open();
+  auto* box = Widget<QComboBox>("PaceBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->count(), static_cast<int>(Paces.size()));
+  EXPECT_EQ(box->currentIndex(), static_cast<int>(StartPace));
+  Actions().Slower()->trigger();
+  EXPECT_EQ(box->currentIndex(), static_cast<int>(StartPace) + 1);
+  box->setCurrentIndex(0);
+  emit box->activated(0);
+  EXPECT_EQ(Actions().Pace(), 0u);
+  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 1);
+}
+
+// A set-up from a seed is the run quarnel-batch and Python make with it.
+TEST_F(WindowActionsTest, ANewSetupWithASeedRepeatsTheRunOfThatSeed) {
+  Open();
+  Stop();
+  QString shown;
+  Actions().SetAskSeed([&shown](const QString& current) {
+    shown = current;
+    return QStringLiteral(" 31337 ");
+  });
+  const QString before = QString::number(Form->Session().SetupSeed());
+  Actions().NewSetupWithSeed()->trigger();
+  EXPECT_EQ(shown, before);
+  EXPECT_EQ(Form->Session().SetupSeed(), 31337u);
+  EXPECT_EQ(Steps(), 0);
+  for (int k = 0; k < 25; ++k) Actions().Step()->trigger();
+
+  TSessionOptions options;
+  options.Seed = 31337;
+  options.DecimalSymbol = ",";
+  TSession session(options);
+  session.SetUp();
+  for (int k = 0; k < 25; ++k) session.Step();
+  for (std::int32_t row = 0; row < 101; ++row) {
+    for (std::int32_t column = 0; column < 101; ++column) {
+      const TCell& window = Form->Simulation().Cells(column, row);
+      const TCell& batch = session.Simulation().Cells(column, row);
+      ASSERT_EQ(window.State(), batch.State()) << column << "," << row;
+      ASSERT_EQ(HexReal(window.Potential), HexReal(batch.Potential)) << column << "," << row;
+    }
+  }
+  // A text that is no seed gets a box and changes nothing.
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral("-1"); });
+  Actions().NewSetupWithSeed()->trigger();
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'-1' is not a seed: a whole number from 0 to 18446744073709551615.")});
+  EXPECT_EQ(Form->Session().SetupSeed(), 31337u);
 }
 
 }  // namespace

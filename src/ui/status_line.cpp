@@ -1,0 +1,58 @@
+#include "ui/status_line.h"
+
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "model/totals.h"
+
+namespace quarnel {
+
+namespace {
+
+QString CellText(const TSession& session, std::int32_t column, std::int32_t row) {
+  const TSimulation& simulation = session.Simulation();
+  if (column < 0 || row < 0 || column >= simulation.ColCount() || row >= simulation.RowCount()) return {};
+  const TCell& cell = simulation.Cells(column, row);
+  QString text = QStringLiteral("cell %1, %2: %3, potential %4")
+                     .arg(column)
+                     .arg(row)
+                     .arg(cell.State() == 1 ? QStringLiteral("solid") : QStringLiteral("liquid"))
+                     .arg(QString::fromStdString(DecimalReal(cell.Potential, 5)));
+  if (cell.State() == 1) text += QStringLiteral(", age %1").arg(cell.Age);
+  return text;
+}
+
+}  // namespace
+
+QString StatusText(const TStatus& status, const TSession& session) {
+  QString text;
+  if (status.HeldBy) {
+    text = QStringLiteral("waiting for \"%1\" to convert").arg(*status.HeldBy);
+  } else if (status.Running) {
+    text = QStringLiteral("running at ") + status.Pace.toLower();
+  } else if (status.Failure) {
+    text = QStringLiteral("stopped: %1 in step %2")
+               .arg(QString::fromStdString(status.Failure->first))
+               .arg(status.Failure->second);
+  } else {
+    text = QStringLiteral("stopped");
+  }
+  if (!session.LatticeExists()) return text;
+  text += QStringLiteral("  ·  seed %1  ·  %2 solid").arg(session.SetupSeed()).arg(SolidCells(session.Simulation().Lattice()));
+  if (status.Cell) {
+    const QString cell = CellText(session, status.Cell->first, status.Cell->second);
+    if (!cell.isEmpty()) text += QStringLiteral("  ·  ") + cell;
+  }
+  return text;
+}
+
+TStatusLine::TStatusLine(QWidget* parent) : QLabel(parent) {
+  setObjectName(QStringLiteral("StatusLine"));
+  setTextFormat(Qt::PlainText);
+}
+
+void TStatusLine::Show(const TStatus& status, const TSession& session) {
+  const QString text = StatusText(status, session);
+  if (text != this->text()) setText(text);
+}
+
+}  // namespace quarnel
