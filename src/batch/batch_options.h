@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "model/session.h"
+#include "render/gif_movie.h"
 
 namespace quarnel::batch {
 
-constexpr int DefaultFramesPerSecond = 25;
 // A GIF counts a frame's time in hundredths of a second.
 constexpr int MaxFramesPerSecond = 100;
 

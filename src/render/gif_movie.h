@@ -11,6 +11,9 @@ struct GifFileType;
 
 namespace quarnel {
 
+// What a movie plays at unless told otherwise, frames a second.
+constexpr int DefaultFramesPerSecond = 25;
+
 class TGifMovie {
  public:
   // Receives the file's bytes in order; false when they cannot be written.

@@ -170,6 +170,7 @@ void TForm1::CreateStatusBand() {
 
 void TForm1::UpdateStatus() {
   FStatus.Running = Timer1->isActive();
+  FStatus.Recording = FRecording.has_value();
   const std::string_view pace = Paces[FActions->Pace()].Caption;
   FStatus.Pace = QString::fromUtf8(pace.data(), static_cast<qsizetype>(pace.size()));
   FStatusLine->Show(FStatus, *FSession);
@@ -226,6 +227,7 @@ void TForm1::ConnectEvents() {
     // The new lattice and its step count belong together, even while the
     // run is stopped.
     if (FSession->LatticeExists()) lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
+    RecordFrame();
     FStatus.Failure.reset();
     UpdateStatus();
     RepaintLattice();
@@ -269,6 +271,7 @@ void TForm1::TimerStep() {
   if (outcome == TErrorReporter::TStepOutcome::NotRun) return;
   const bool failed = outcome == TErrorReporter::TStepOutcome::Failed;
   FMarks->StepDone(failed, TErrorReporter::BoxText(FErrors.LastFailure()));
+  if (!failed) RecordFrame();
   // An arithmetic failure comes back at every step until something
   // changes: the run stops, as the start / stop button would stop it.
   if (failed && FErrors.LastFailureStopsTheRun()) {
@@ -325,5 +328,30 @@ void TForm1::NewSetupFrom(std::uint64_t seed) {
 bool TForm1::Running() const { return Timer1->isActive(); }
 
 const TChartPicture& TForm1::ChartPicture() const { return Chart1->Picture(); }
+
+void TForm1::StartRecording(const QString& path, std::int32_t every) {
+  FRecording.emplace(path, every);
+  RecordFrame();
+  UpdateStatus();
+}
+
+void TForm1::StopRecording() {
+  // The recording ends whether or not its file could be written.
+  try {
+    FRecording->Finish();
+  } catch (...) {
+    FRecording.reset();
+    UpdateStatus();
+    throw;
+  }
+  FRecording.reset();
+  UpdateStatus();
+}
+
+void TForm1::RecordFrame() {
+  if (FRecording && FSession->Simulation().Picture() != nullptr) {
+    FRecording->Record(*FSession->Simulation().Picture(), FSession->Simulation().StepCount);
+  }
+}
 
 }  // namespace quarnel

@@ -14,6 +14,7 @@
 #include "model/session.h"
 #include "render/chart_binding.h"
 #include "ui/error_reporter.h"
+#include "ui/movie_recording.h"
 #include "ui/status_line.h"
 #include "ui/window_commands.h"
 
@@ -125,6 +126,11 @@ class TForm1 : public QWidget, private TWindowCommands {
   bool Running() const override;
   void StepOnce() override { TimerStep(); }
   const TChartPicture& ChartPicture() const override;
+  void StartRecording(const QString& path, std::int32_t every) override;
+  void StopRecording() override;
+  bool Recording() const override { return FRecording.has_value(); }
+  // The frame of the step just done, while a movie is recorded.
+  void RecordFrame();
 
   // The fields and check boxes in the order of their tables.
   std::array<QLineEdit*, Fields.size()> FEdits{};
@@ -140,6 +146,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   bool FRecolourPending = false;
   // The seed the next new setup starts from, when one was asked for.
   std::optional<std::uint64_t> FNextSeed;
+  std::optional<TMovieRecording> FRecording;
   TStatusLine* FStatusLine = nullptr;
   QComboBox* FPaceBox = nullptr;
   TStatus FStatus;

@@ -36,6 +36,7 @@ QString StatusText(const TStatus& status, const TSession& session) {
   } else {
     text = QStringLiteral("stopped");
   }
+  if (status.Recording) text += QStringLiteral(", recording");
   if (!session.LatticeExists()) return text;
   text += QStringLiteral("  ·  seed %1  ·  %2 solid").arg(session.SetupSeed()).arg(SolidCells(session.Simulation().Lattice()));
   if (status.Cell) {

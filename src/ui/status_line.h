@@ -15,6 +15,7 @@ namespace quarnel {
 
 struct TStatus {
   bool Running = false;
+  bool Recording = false;
   QString Pace;
   // The message and step of the failure that stopped the run.
   std::optional<std::pair<std::string, std::int32_t>> Failure;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QSignalBlocker>
 #include <QGuiApplication>
@@ -26,15 +27,27 @@ namespace quarnel {
 
 namespace {
 
-QString AskWithDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix) {
-  QFileDialog dialog(parent, caption, QString(), filter);
+QString AskWithDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix,
+                      const QString& name, QString& lastFolder) {
+  QFileDialog dialog(parent, caption, lastFolder, filter);
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  const QString path = dialog.selectedFiles().constFirst();
+  lastFolder = QFileInfo(path).absolutePath();
+  return path;
+}
+
+int AskEveryWithDialog(QWidget* parent) {
+  bool accepted = false;
+  const int every = QInputDialog::getInt(parent, QStringLiteral("Record movie"),
+                                         QStringLiteral("A frame every how many steps (quarnel-batch --every):"), 5,
+                                         1, std::numeric_limits<std::int32_t>::max(), 1, &accepted);
+  return accepted ? every : 0;
 }
 
 QString AskSeedWithDialog(QWidget* parent, const QString& current) {
@@ -64,10 +77,11 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     : QObject(&window),
       FWindow(window),
       FCommands(commands),
-      FAskPath([this](const QString& caption, const QString& filter, const QString& suffix) {
-        return AskWithDialog(&FWindow, caption, filter, suffix);
+      FAskPath([this](const QString& caption, const QString& filter, const QString& suffix, const QString& name) {
+        return AskWithDialog(&FWindow, caption, filter, suffix, name, FLastFolder);
       }),
       FAskSeed([this](const QString& current) { return AskSeedWithDialog(&FWindow, current); }),
+      FAskEvery([this] { return AskEveryWithDialog(&FWindow); }),
       FMenu(new QMenu(&window)),
       FPace(timer) {
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
@@ -137,14 +151,16 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   FCopyPicture = Add(QStringLiteral("Copy picture"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] {
     QGuiApplication::clipboard()->setImage(LatticeFileImage(*FCommands.Session().Simulation().Picture()));
   });
+  FRecordMovie = Add(QStringLiteral("Record movie…"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { ToggleRecording(); });
   // Nothing to save or copy before the lattice exists.
   connect(FMenu, &QMenu::aboutToShow, this, [this] {
     const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
-    for (QAction* action : {FSavePicture, FCopyPicture}) action->setEnabled(lattice);
+    for (QAction* action : {FSavePicture, FCopyPicture, FRecordMovie}) action->setEnabled(lattice);
     FStep->setEnabled(!FCommands.Running());
+    FRecordMovie->setText(FCommands.Recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record movie…"));
   });
   connect(FMenu, &QMenu::aboutToHide, this, [this] {
-    for (QAction* action : {FSavePicture, FCopyPicture, FStep}) action->setEnabled(true);
+    for (QAction* action : {FSavePicture, FCopyPicture, FStep, FRecordMovie}) action->setEnabled(true);
   });
 
   for (QWidget* widget : menuSurfaces) {
@@ -190,7 +206,7 @@ void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
 
 void TWindowActions::Save(const QString& caption, const QString& filter, const QString& suffix,
                           const std::function<bool(QIODevice&)>& write) {
-  const QString path = FAskPath(caption, filter, suffix);
+  const QString path = FAskPath(caption, filter, suffix, OfferedName(QStringLiteral("step"), suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
     // Written beside the target and renamed over it when complete: a file
@@ -206,11 +222,31 @@ void TWindowActions::Save(const QString& caption, const QString& filter, const Q
   });
 }
 
+QString TWindowActions::OfferedName(const QString& what, const QString& suffix) const {
+  const TSession& session = FCommands.Session();
+  const std::uint64_t number =
+      what == QStringLiteral("seed") ? session.SetupSeed() : static_cast<std::uint64_t>(session.Simulation().StepCount);
+  return QStringLiteral("quarnel-%1-%2.%3").arg(what).arg(number, 6, 10, QLatin1Char('0')).arg(suffix);
+}
+
+void TWindowActions::ToggleRecording() {
+  if (FCommands.Recording()) {
+    FCommands.RunHandler([this] { FCommands.StopRecording(); });
+    return;
+  }
+  const QString path = FAskPath(QStringLiteral("Record movie"), QStringLiteral("GIF images (*.gif)"),
+                                QStringLiteral("gif"), OfferedName(QStringLiteral("seed"), QStringLiteral("gif")));
+  if (path.isEmpty()) return;
+  const int every = FAskEvery();
+  if (every < 1) return;
+  FCommands.RunHandler([&] { FCommands.StartRecording(path, every); });
+}
+
 QString TWindowActions::MenuHelp() const {
   // A table, so that the keys and the commands stand in columns.
   QString help = QStringLiteral("<p>Right-click for the menu. Keys:</p><table>");
   for (const QAction* action : {FStartStop, FStep, FNewSetup, FNewSetupWithSeed, FFaster, FSlower, FSavePicture,
-                                FSaveChart, FExportData, FCopyPicture}) {
+                                FSaveChart, FExportData, FCopyPicture, FRecordMovie}) {
     QString text = action->text();
     text.remove(QStringLiteral("…"));
     if (action == FCopyPicture) text += QStringLiteral(" (when no text is selected)");

@@ -24,9 +24,11 @@ namespace quarnel {
 
 class TWindowActions : public QObject {
  public:
-  // Asks where to save: a dialog's caption, its file-type filter and the
-  // suffix a name gets when it has none. Empty when cancelled.
-  using TAskPath = std::function<QString(const QString& caption, const QString& filter, const QString& suffix)>;
+  // Asks where to save: a dialog's caption, its file-type filter, the
+  // suffix a name gets when it has none, and the name it offers. Empty when
+  // cancelled.
+  using TAskPath = std::function<QString(const QString& caption, const QString& filter, const QString& suffix,
+                                         const QString& name)>;
 
   // The actions go on the window, where their keys work from any of its
   // components; the timer is the one whose pace they set; the menu opens
@@ -38,6 +40,9 @@ class TWindowActions : public QObject {
   // Asks for a seed, showing the current one; empty when cancelled.
   using TAskSeed = std::function<QString(const QString& current)>;
   void SetAskSeed(TAskSeed askSeed) { FAskSeed = std::move(askSeed); }
+  // Asks every how many steps a movie takes a frame; 0 when cancelled.
+  using TAskEvery = std::function<int()>;
+  void SetAskEvery(TAskEvery askEvery) { FAskEvery = std::move(askEvery); }
   // A drop-down of the paces, kept in step with the menu and the keys.
   void ConnectPaceBox(QComboBox& box);
 
@@ -52,6 +57,7 @@ class TWindowActions : public QObject {
   QAction* SaveChart() const { return FSaveChart; }
   QAction* ExportData() const { return FExportData; }
   QAction* CopyPicture() const { return FCopyPicture; }
+  QAction* RecordMovie() const { return FRecordMovie; }
   // Index into Paces.
   std::size_t Pace() const { return FPace.Pace(); }
   void SetPace(std::size_t pace);
@@ -67,12 +73,17 @@ class TWindowActions : public QObject {
   // Writes a file the user names; the writer returns false when it fails.
   void Save(const QString& caption, const QString& filter, const QString& suffix,
             const std::function<bool(QIODevice&)>& write);
+  // The name a save offers: the run's step or seed in it.
+  QString OfferedName(const QString& what, const QString& suffix) const;
+  void ToggleRecording();
   QString MenuHelp() const;
 
   QWidget& FWindow;
   TWindowCommands& FCommands;
   TAskPath FAskPath;
   TAskSeed FAskSeed;
+  TAskEvery FAskEvery;
+  QString FLastFolder;  // where the last file was saved
   QMenu* FMenu;
   QAction* FStartStop;
   QAction* FStep;
@@ -84,6 +95,7 @@ class TWindowActions : public QObject {
   QAction* FSaveChart;
   QAction* FExportData;
   QAction* FCopyPicture;
+  QAction* FRecordMovie;
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;
   QComboBox* FPaceBox = nullptr;

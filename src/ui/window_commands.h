@@ -1,6 +1,8 @@
 #pragma once
 // What the window's menu and keys may ask of the window: its commands and
 // what it shows, nothing of its widgets.
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -23,6 +25,12 @@ class TWindowCommands {
   virtual void StepOnce() = 0;
   // Runs a command and shows the error that leaves it, as the buttons do.
   virtual void RunHandler(const std::function<void()>& handler) = 0;
+
+  // A movie of the steps from now on, every so many steps, until
+  // StopRecording. Both throw when the file cannot be written.
+  virtual void StartRecording(const QString& path, std::int32_t every) = 0;
+  virtual void StopRecording() = 0;
+  virtual bool Recording() const = 0;
 
   virtual const TSession& Session() const = 0;
   virtual const TChartPicture& ChartPicture() const = 0;

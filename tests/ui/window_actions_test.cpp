@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "model/number_text.h"
@@ -37,7 +38,10 @@ class WindowActionsTest : public MainWindowTest {
 
   // Saves answer with a path in a folder of their own.
   void AnswerDialogsWith(const QString& name) {
-    Actions().SetAskPath([this, name](const QString&, const QString&, const QString&) { return Dir.filePath(name); });
+    Actions().SetAskPath([this, name](const QString&, const QString&, const QString&, const QString& offered) {
+      Offered = offered;
+      return Dir.filePath(name);
+    });
   }
 
   static QByteArray Contents(const QString& path) {
@@ -46,6 +50,7 @@ class WindowActionsTest : public MainWindowTest {
   }
 
   QTemporaryDir Dir;
+  QString Offered;  // the name the last save dialog offered
 };
 
 QByteArray Encoded(const std::function<bool(QIODevice&)>& write) {
@@ -67,7 +72,8 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Open();
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
-                                       "Save picture…", "Save chart…", "Export data…", "Copy picture"}));
+                                       "Save picture…", "Save chart…", "Export data…", "Copy picture",
+                                       "Record movie…"}));
   QMenu* pace = items[4]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
@@ -181,6 +187,7 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   Stop();
   AnswerDialogsWith("picture.png");
   Actions().SavePicture()->trigger();
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-step-%1.png").arg(Steps(), 6, 10, QLatin1Char('0')));
   const QByteArray picture = Contents(Dir.filePath("picture.png"));
   EXPECT_EQ(picture, Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }));
   const QImage image = QImage::fromData(picture);
@@ -224,7 +231,7 @@ TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges)
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"folder"});
   EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
   // A cancelled dialog writes nothing and says nothing.
-  Actions().SetAskPath([](const QString&, const QString&, const QString&) { return QString(); });
+  Actions().SetAskPath([](const QString&, const QString&, const QString&, const QString&) { return QString(); });
   Actions().ExportData()->trigger();
   EXPECT_EQ(Boxes.size(), 1);
 }
@@ -449,6 +456,33 @@ TEST_F(WindowActionsTest, ANewSetupWithASeedRepeatsTheRunOfThatSeed) {
   Actions().NewSetupWithSeed()->trigger();
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("'-1' is not a seed: a whole number from 0 to 18446744073709551615.")});
   EXPECT_EQ(Form->Session().SetupSeed(), 31337u);
+}
+
+// The movie recorded from a new setup is the one quarnel-batch --movie
+// writes for the same seed, texts and steps.
+TEST_F(WindowActionsTest, AMovieFromTheWindowIsQuarnelBatchsMovie) {
+  Open(QStringLiteral("."));
+  Stop();
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral("2718"); });
+  Actions().NewSetupWithSeed()->trigger();
+  AnswerDialogsWith("window.gif");
+  Actions().SetAskEvery([] { return 3; });
+  Actions().RecordMovie()->trigger();
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-seed-002718.gif"));
+  EXPECT_TRUE(Widget<QLabel>("StatusLine")->text().startsWith("stopped, recording"));
+  for (int k = 0; k < 12; ++k) Actions().Step()->trigger();
+  Actions().RecordMovie()->trigger();  // stops
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+
+  QProcess batch;
+  batch.setWorkingDirectory(Dir.path());
+  batch.start(QStringLiteral(QUARNEL_BATCH_EXE), {"--seed", "2718", "--steps", "12", "--every", "3", "--movie",
+                                                 "batch.gif", "--decimal-symbol", "."});
+  ASSERT_TRUE(batch.waitForFinished(60000));
+  ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+  const QByteArray movie = Contents(Dir.filePath("window.gif"));
+  EXPECT_GT(movie.size(), 1000);
+  EXPECT_EQ(movie, Contents(Dir.filePath("batch.gif")));
 }
 
 }  // namespace
