@@ -150,6 +150,33 @@ shot after_save
 cmp -s <(convert "$work/saved.png" -crop 400x400+0+0 rgb:-) <(convert "$work/after_save.png" -crop $lattice rgb:-) ||
   fail "the saved picture is not the one on the screen"
 
+# A field being typed into holds the run back without a box, however long
+# the pause; leaving it (Tab) opens one box, over the main window.
+boxes() { xdotool search --onlyvisible --name '^quarnel$' 2>/dev/null | grep -vx "$window" || true; }
+xdotool key --window "$window" F5  # running again
+type_into 555 58 -                 # E_thresh, on the way to a negative number
+sleep 3
+[ -z "$(boxes)" ] || fail "a box opened while a field was being typed into"
+xdotool key --window "$window" Tab
+xdotool key --window "$window" F10  # a step, should the run be stopped
+for _ in $(seq 30); do
+  [ -n "$(boxes)" ] && break
+  sleep 0.1
+done
+box=$(boxes | head -1)
+[ -n "$box" ] || fail "no box when the field with a bad text was left"
+[ "$(boxes | wc -l)" = 1 ] || fail "more than one box"
+xdotool windowfocus "$box" 2>/dev/null || true
+sleep 0.3
+xdotool key Return  # OK, to the box, which has the focus
+for _ in $(seq 30); do
+  [ -z "$(boxes)" ] && break
+  sleep 0.1
+done
+[ -z "$(boxes)" ] || fail "the box did not close"
+type_into 555 58 9e-2              # the default threshold, in any decimal symbol
+xdotool key --window "$window" Tab
+
 echo "window check passed ($($managed && echo with || echo without) a window manager):" \
   "$grown white pixels after the run, seed alone after new Setup, $before → $after red chart pixels on restore," \
-  "F10, F5 and a save through the context menu"
+  "F10, F5, a save through the context menu, and no box while typing"
