@@ -69,6 +69,8 @@ void TFieldMarks::Mark(QWidget* widget, const QString& message) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, MarkColor);
     palette.setColor(QPalette::Window, MarkColor);
+    // A label takes the window's background role (Button), not Window.
+    palette.setColor(widget->backgroundRole(), MarkColor);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }

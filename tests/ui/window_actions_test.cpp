@@ -353,6 +353,8 @@ TEST_F(WindowActionsTest, AnArithmeticFailureStopsTheRunAndMarksTheStepCounterUn
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());  // stopped, as start / stop would
   EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
+  const QImage counter = Widget<TCaptionLabel>("lbl_Steps")->grab().toImage();
+  EXPECT_EQ(counter.pixelColor(counter.width() - 1, 0), QColor(0xFF, 0x99, 0x99));  // red behind the count
   EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->toolTip(), Boxes.last());
   EXPECT_FALSE(Marked(Widget<QLineEdit>("E_diffEff")));  // no field to blame
   // Started again with nothing changed, it fails and stops again.
