@@ -58,6 +58,11 @@ shot stopped2
 same stopped1 stopped2 || fail "the picture changed while stopped"
 grown=$(count stopped1 white $lattice)
 [ "$grown" -gt 64 ] || fail "the crystal did not grow ($grown white pixels)"
+# It starts at 60 steps per second, not at full speed: after about two
+# seconds the chart's curve reaches no further than a few hundred steps
+# (the horizontal scale runs from 0 to 500 over 299 pixels).
+curve_end=$(convert "$work/stopped1.png" -crop $chart +repage -fill black +opaque red -trim -format '%[fx:page.x+w]' info:)
+[ "$curve_end" -lt 250 ] || fail "the run did not start at a watchable pace (the curve reaches column $curve_end)"
 
 # A new multiplier recolours the melt at once: the picture changes.
 type_into 687 82 5  # E_multi
