@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in an
-# optimised build, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the model's tests (the step's threads) once more under ThreadSanitizer.
+# optimised build (the model's tests there twice, with long double and with
+# the software type), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the model's tests (the step's threads) once
+# more under ThreadSanitizer, and the model built for ARM64 under qemu, its
+# runs compared with the x86-64 ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,3 +17,5 @@ ctest --test-dir build-sanitize --output-on-failure
 
 bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TSAN=ON
 ctest --test-dir build-tsan --output-on-failure
+
+bash tests/arm64/check.sh

@@ -8,12 +8,11 @@
 
 #include "batch/output_file.h"
 #include "model/chart_record.h"
+#include "model/dump_text.h"  // the dump, written by the model itself
 #include "model/simulation.h"
 
 namespace quarnel::batch {
 
-// "steps <StepCount>", then one "cell ..." line per cell in scan order.
-void WriteDump(std::ostream& out, const TSimulation& simulation);
 // One "plot x1 y1 x2 y2" line per chart segment.
 void WriteTrace(std::ostream& out, const TChartRecord& chart);
 // The chart drawn from the run's requests on a chart picture of the

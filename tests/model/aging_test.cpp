@@ -34,7 +34,7 @@ TEST_F(AgingTest, ACellDiesOneStepAfterReachingTheDeathAge) {
     run.ApplyAging();
     const TCell& cell = run.Cells(2, 2);
     EXPECT_EQ(cell.State(), c.Dies ? 0 : 1) << c.Birth << " " << c.Step << " " << c.DeathAge;
-    EXPECT_EQ(cell.Potential, c.Dies ? 0.0L : 1.0L);
+    EXPECT_EQ(cell.Potential, TExtended(c.Dies ? 0 : 1));
     EXPECT_EQ(cell.Age, c.Dies ? 0 : c.Step - c.Birth);
     EXPECT_EQ(cell.BirthStep, c.Birth);
   }
@@ -42,7 +42,7 @@ TEST_F(AgingTest, ACellDiesOneStepAfterReachingTheDeathAge) {
 
 TEST_F(AgingTest, OldLiquidCellsLoseTheirPotentialToo) {
   TSimulation& run = Born(0, "5");
-  run.Cells(0, 0).Potential = 0.3L;
+  run.Cells(0, 0).Potential = Decimal("0.3");
   run.StepCount = 6;
   run.ApplyAging();
   EXPECT_EQ(run.Cells(0, 0).Potential, 0);

@@ -17,7 +17,7 @@ std::uint64_t Fingerprint(const TSimulation& run) {
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   };
   for (const TCell& cell : run.Lattice().CellList()) {
-    mix(&cell.Potential, 10);  // the 80 significant bits, not the padding
+    mix(Bytes(cell.Potential).data(), X87Bytes);  // the 80 significant bits, not the padding
     const std::int32_t values[] = {cell.State(), cell.BirthStep, cell.Age, cell.GrayLevel};
     mix(values, sizeof values);
   }

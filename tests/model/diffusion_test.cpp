@@ -2,9 +2,7 @@
 // conservation and overflow.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "model/errors.h"
@@ -14,8 +12,8 @@
 namespace quarnel::testing {
 namespace {
 
-long double Sum(const TSimulation& run) {
-  long double sum = 0;
+TExtended Sum(const TSimulation& run) {
+  TExtended sum = 0;
   for (const TCell& cell : run.Lattice().CellList()) sum += cell.Potential;
   return sum;
 }
@@ -35,15 +33,15 @@ TEST_F(DiffusionTest, WeightsAreSixthAndTwelfthRoundedTo80Bits) {
   TSimulation& run = HotCell(5, 5, 2, 2);
   run.DiffuseOnce();
   // Times 4 undoes the exact factor 1/4 and leaves the weight itself.
-  const long double orthogonal = run.Cells(2, 3).Potential * 4;
-  const long double diagonal = run.Cells(3, 3).Potential * 4;
-  const unsigned char orthogonalBytes[10] = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFC, 0x3F};
-  const unsigned char diagonalBytes[10] = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFB, 0x3F};
-  EXPECT_EQ(std::memcmp(&orthogonal, orthogonalBytes, 10), 0);
-  EXPECT_EQ(std::memcmp(&diagonal, diagonalBytes, 10), 0);
+  const TExtended orthogonal = run.Cells(2, 3).Potential * 4;
+  const TExtended diagonal = run.Cells(3, 3).Potential * 4;
+  const TX87Bytes orthogonalBytes = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFC, 0x3F};
+  const TX87Bytes diagonalBytes = {0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xFB, 0x3F};
+  EXPECT_EQ(Bytes(orthogonal), orthogonalBytes);
+  EXPECT_EQ(Bytes(diagonal), diagonalBytes);
   for (auto [c, r] : {std::pair{2, 1}, {1, 2}, {3, 2}}) EXPECT_EQ(run.Cells(c, r).Potential, orthogonal / 4);
   for (auto [c, r] : {std::pair{1, 1}, {1, 3}, {3, 1}}) EXPECT_EQ(run.Cells(c, r).Potential, diagonal / 4);
-  EXPECT_NEAR(static_cast<double>(run.Cells(2, 2).Potential), 0.75, 1e-15);
+  EXPECT_NEAR(NarrowToDouble(run.Cells(2, 2).Potential), 0.75, 1e-15);
   EXPECT_EQ(run.Cells(0, 0).Potential, 0);
   EXPECT_EQ(run.Cells(4, 2).Potential, 0);
 }
@@ -51,10 +49,10 @@ TEST_F(DiffusionTest, WeightsAreSixthAndTwelfthRoundedTo80Bits) {
 TEST_F(DiffusionTest, TheHotCellLosesWhatTheSumOfItsEightTermsGives) {
   TSimulation& run = HotCell(5, 5, 2, 2);
   run.DiffuseOnce();
-  const long double w = 1.0L / 6, d = 1.0L / 12;
-  long double delta = 0;
-  for (long double weight : {w, w, w, w, d, d, d, d}) delta = (0 - 1.0L) * weight + delta;
-  EXPECT_EQ(run.Cells(2, 2).Potential, 0.25L * delta + 1);
+  const TExtended w = TExtended(1) / 6, d = TExtended(1) / 12;
+  TExtended delta = 0;
+  for (TExtended weight : {w, w, w, w, d, d, d, d}) delta = (0 - TExtended(1)) * weight + delta;
+  EXPECT_EQ(run.Cells(2, 2).Potential, TExtended(0.25) * delta + 1);
 }
 
 // From random potentials the order of the terms shows in the rounding:
@@ -67,22 +65,22 @@ TEST_F(DiffusionTest, EveryCellAddsItsNeighboursInTheFixedOrder) {
     for (int threads : {1, 3}) {
       TSimulation& run = Run(columns, rows);
       run.SetThreads(threads);
-      for (TCell& cell : run.Lattice().CellList()) cell.Potential = draw(random) / 3.0L;  // all 64 bits used
-      std::vector<long double> before;
+      for (TCell& cell : run.Lattice().CellList()) cell.Potential = draw(random) / TExtended(3);  // all 64 bits used
+      std::vector<TExtended> before;
       for (const TCell& cell : run.Lattice().CellList()) before.push_back(cell.Potential);
       run.DiffuseOnce();
       TLattice& lattice = run.Lattice();
       for (std::int32_t r = 0; r < rows; ++r) {
         for (std::int32_t c = 0; c < columns; ++c) {
-          const long double own = before[lattice.Index(c, r)];
-          long double delta = 0;
+          const TExtended own = before[lattice.Index(c, r)];
+          TExtended delta = 0;
           for (int k = 0; k < 8; ++k) {
             const std::int32_t nc = (c + NeighbourOffsets[k].Column + columns) % columns;
             const std::int32_t nr = (r + NeighbourOffsets[k].Row + rows) % rows;
-            delta = (before[lattice.Index(nc, nr)] - own) * (k < 4 ? 1.0L / 6 : 1.0L / 12) + delta;
+            delta = (before[lattice.Index(nc, nr)] - own) * (k < 4 ? TExtended(1) / 6 : TExtended(1) / 12) + delta;
           }
           EXPECT_EQ(lattice.DiffusionDelta(c, r), delta) << columns << "x" << rows << " (" << c << ", " << r << ")";
-          EXPECT_EQ(run.Cells(c, r).Potential, 0.25L * delta + own);
+          EXPECT_EQ(run.Cells(c, r).Potential, TExtended(0.25) * delta + own);
         }
       }
     }
@@ -91,16 +89,16 @@ TEST_F(DiffusionTest, EveryCellAddsItsNeighboursInTheFixedOrder) {
 
 TEST_F(DiffusionTest, EqualPotentialsStayExactlyAsTheyAre) {
   TSimulation& run = Run(7, 4);
-  SetPotentials(0.3L);
+  SetPotentials(Decimal("0.3"));
   run.DiffuseOnce();
-  for (const TCell& cell : run.Lattice().CellList()) EXPECT_EQ(cell.Potential, 0.3L);
+  for (const TCell& cell : run.Lattice().CellList()) EXPECT_EQ(cell.Potential, Decimal("0.3"));
 }
 
 TEST_F(DiffusionTest, HeatCrossesTheEdgesOfTheLattice) {
   TSimulation& run = HotCell(101, 101, 0, 0);
   run.DiffuseOnce();
-  const long double orthogonal = run.Cells(0, 1).Potential;
-  const long double diagonal = run.Cells(1, 1).Potential;
+  const TExtended orthogonal = run.Cells(0, 1).Potential;
+  const TExtended diagonal = run.Cells(1, 1).Potential;
   EXPECT_GT(diagonal, 0);
   EXPECT_EQ(run.Cells(100, 0).Potential, orthogonal);
   EXPECT_EQ(run.Cells(0, 100).Potential, orthogonal);
@@ -113,13 +111,13 @@ TEST_F(DiffusionTest, HeatCrossesTheEdgesOfTheLattice) {
 TEST_F(DiffusionTest, OnOneRowTheSelfNeighboursAreSkippedAndDiagonalsCountTwice) {
   TSimulation& run = HotCell(5, 1, 2, 0);
   run.DiffuseOnce();
-  const long double w = 1.0L / 6, d = 1.0L / 12;
+  const TExtended w = TExtended(1) / 6, d = TExtended(1) / 12;
   // Seen from the right neighbour: the hot cell once orthogonally, twice diagonally.
-  const long double share = (1.0L * d) + ((1.0L * d) + (1.0L * w + 0));
-  EXPECT_EQ(run.Cells(3, 0).Potential, 0.25L * share);
-  EXPECT_EQ(run.Cells(1, 0).Potential, 0.25L * share);
+  const TExtended share = (TExtended(1) * d) + ((TExtended(1) * d) + (TExtended(1) * w + 0));
+  EXPECT_EQ(run.Cells(3, 0).Potential, TExtended(0.25) * share);
+  EXPECT_EQ(run.Cells(1, 0).Potential, TExtended(0.25) * share);
   EXPECT_EQ(run.Cells(0, 0).Potential, 0);
-  EXPECT_NEAR(static_cast<double>(Sum(run)), 1.0, 1e-18);
+  EXPECT_NEAR(NarrowToDouble(Sum(run)), 1.0, 1e-18);
 }
 
 TEST_F(DiffusionTest, OnOneCellNothingMoves) {
@@ -133,9 +131,9 @@ TEST_F(DiffusionTest, OnTwoColumnsBothSideNeighboursAreTheSameCellAndBothCount) 
   TSimulation& run = HotCell(2, 3, 0, 1);
   run.DiffuseOnce();
   // (1, 1) sees the hot cell as its left and right neighbour: 2/6, four diagonals: 4/12.
-  EXPECT_NEAR(static_cast<double>(run.Cells(1, 1).Potential), 0.25 * (2.0 / 6 + 0.0), 1e-18);
-  EXPECT_NEAR(static_cast<double>(run.Cells(1, 0).Potential), 0.25 * (2.0 / 12), 1e-18);
-  EXPECT_NEAR(static_cast<double>(Sum(run)), 1.0, 1e-18);
+  EXPECT_NEAR(NarrowToDouble(run.Cells(1, 1).Potential), 0.25 * (2.0 / 6 + 0.0), 1e-18);
+  EXPECT_NEAR(NarrowToDouble(run.Cells(1, 0).Potential), 0.25 * (2.0 / 12), 1e-18);
+  EXPECT_NEAR(NarrowToDouble(Sum(run)), 1.0, 1e-18);
 }
 
 TEST_F(DiffusionTest, KeepsTheSumOfAllPotentialsUpToRounding) {
@@ -143,16 +141,16 @@ TEST_F(DiffusionTest, KeepsTheSumOfAllPotentialsUpToRounding) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> potential(-1, 3);
   for (TCell& cell : run.Lattice().CellList()) cell.Potential = potential(random);
-  const long double before = Sum(run);
+  const TExtended before = Sum(run);
   for (int i = 0; i < 50; ++i) run.DiffuseOnce();
-  EXPECT_NEAR(static_cast<double>(Sum(run) - before), 0.0, 1e-14);
+  EXPECT_NEAR(NarrowToDouble(Sum(run) - before), 0.0, 1e-14);
 }
 
 TEST_F(DiffusionTest, OverflowStopsAtTheCellKeepingWhatCameBefore) {
   TSimulation& run = Run(5, 5);
   SetPotentials(0);
-  run.Cells(2, 2).Potential = LDBL_MAX * 0.75L;
-  run.Cells(2, 3).Potential = -LDBL_MAX * 0.75L;  // the first neighbour of (2, 2)
+  run.Cells(2, 2).Potential = MaxFinite() * TExtended(0.75);
+  run.Cells(2, 3).Potential = -MaxFinite() * TExtended(0.75);  // the first neighbour of (2, 2)
   TLattice& lattice = run.Lattice();
   lattice.DiffusionDelta(3, 3) = 42;
   try {
@@ -172,10 +170,10 @@ TEST_F(DiffusionTest, OverflowInTheSecondPassKeepsTheCellsAlreadyUpdated) {
   Parameters.SetText(TField::E_iterate, "2");
   TSimulation& run = Run(3, 1);
   SetPotentials(0);
-  run.Cells(2, 0).Potential = 1e4900L;
+  run.Cells(2, 0).Potential = Decimal("1e4900");
   EXPECT_THROW(run.DiffuseOnce(), EOverflow);
-  EXPECT_EQ(run.Cells(0, 0).Potential, 0.0L);  // gains 1e4900 * ~1/3 * 1e308: the first to overflow
-  EXPECT_EQ(run.Cells(2, 0).Potential, 1e4900L);
+  EXPECT_EQ(run.Cells(0, 0).Potential, TExtended(0));  // gains 1e4900 * ~1/3 * 1e308: the first to overflow
+  EXPECT_EQ(run.Cells(2, 0).Potential, Decimal("1e4900"));
 }
 
 
@@ -230,10 +228,10 @@ TEST_P(SubStepsTest, AtOnceLeaveWhatOneByOneLeave) {
 // their difference overflows in the first pass; a lone cell doubles until
 // its new potential overflows in the second.
 void OppositeNeighbours(TSimulation& run) {
-  Put(run, {105}, LDBL_MAX * 0.3L);
-  Put(run, {125}, -LDBL_MAX * 0.3L);
+  Put(run, {105}, MaxFinite() * Decimal("0.3"));
+  Put(run, {125}, -MaxFinite() * Decimal("0.3"));
 }
-void LoneCell(TSimulation& run) { Put(run, {105}, LDBL_MAX * 0.3L); }
+void LoneCell(TSimulation& run) { Put(run, {105}, MaxFinite() * Decimal("0.3")); }
 
 const TSubStepCase SubStepCases[] = {
     {"AGrownCrystal", "5", "1", [](TSimulation& run) { Steps(run, 30); }, 0},

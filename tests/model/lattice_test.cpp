@@ -79,7 +79,7 @@ TEST_F(ModelTest, ResetLeavesOnlyTheSeedSolidAndDrawsIt) {
       const TCell& cell = run.Cells(c, r);
       const bool seed = c == 50 && r == 50;
       ASSERT_EQ(cell.State(), seed ? 1 : 0);
-      ASSERT_EQ(cell.Potential, seed ? 1.0L : 0.0L);
+      ASSERT_EQ(cell.Potential, TExtended(seed ? 1 : 0));
       ASSERT_EQ(cell.GrayLevel, seed ? 255 : 0);
       ASSERT_EQ(cell.BirthStep, 0);
       ASSERT_EQ(cell.Age, 0);
@@ -117,7 +117,7 @@ TEST_F(ModelTest, RandomSeedsPlaceOneToFourCellsThatVaryFromResetToReset) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (cells[i].State() == 1) {
         solid.insert(i);
-        EXPECT_EQ(cells[i].Potential, 1.0L);
+        EXPECT_EQ(cells[i].Potential, TExtended(1));
         EXPECT_EQ(cells[i].GrayLevel, 255);
       }
     }
@@ -132,7 +132,7 @@ TEST_F(ModelTest, RandomSeedsOnAOneCellLatticeAllHitTheSameCell) {
   Parameters.SetChecked(TCheckBox::Cb_rand, true);
   TSimulation& run = Run(1, 1);
   EXPECT_EQ(run.Cells(0, 0).State(), 1);
-  EXPECT_EQ(run.Cells(0, 0).Potential, 1.0L);
+  EXPECT_EQ(run.Cells(0, 0).Potential, TExtended(1));
 }
 
 TEST_F(ModelTest, InvalidDeathAgeFailsTheResetAfterSeedingAndClearing) {

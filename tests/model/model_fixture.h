@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "extended_values.h"
 #include "model/simulation.h"
 
 namespace quarnel::testing {
@@ -62,7 +63,7 @@ class ModelTest : public ::testing::Test {
   }
 
   // Sets every potential (the cells stay liquid).
-  void SetPotentials(long double value) {
+  void SetPotentials(TExtended value) {
     for (TCell& cell : Simulation->Lattice().CellList()) cell.Potential = value;
   }
 

@@ -22,15 +22,19 @@ class RecolouringTest : public ModelTest {
 };
 
 TEST_F(RecolouringTest, PotentialGivesTheGrayUnclamped) {
-  const std::pair<long double, std::int32_t> cases[] = {
-      {0, 0}, {0.5L, 255}, {0.6L, 306}, {-0.01L, -5}, {1.0L, 510}, {0.001L, 1}};
+  const std::pair<TExtended, std::int32_t> cases[] = {{0, 0},
+                                                     {TExtended(0.5), 255},
+                                                     {Decimal("0.6"), 306},
+                                                     {Decimal("-0.01"), -5},
+                                                     {TExtended(1), 510},
+                                                     {Decimal("0.001"), 1}};
   for (bool field : {false, true}) {
     Parameters.SetChecked(TCheckBox::Cb_Field, field);
     for (const auto& [potential, level] : cases) {
       TSimulation& run = Small();
       run.Cells(2, 2).Potential = potential;
       run.RecolourCells();
-      EXPECT_EQ(run.Cells(2, 2).GrayLevel, level) << static_cast<double>(potential);
+      EXPECT_EQ(run.Cells(2, 2).GrayLevel, level) << FormatHex(potential);
     }
   }
 }
@@ -42,7 +46,7 @@ TEST_F(RecolouringTest, SolidCellsShowTheirAgeInTheCrystalDisplayOnly) {
     TCell& cell = run.Cells(2, 2);
     cell.SetState(1);
     cell.Age = age;
-    cell.Potential = 0.5L;
+    cell.Potential = TExtended(0.5);
     Parameters.SetChecked(TCheckBox::Cb_Field, false);
     run.RecolourCells();
     EXPECT_EQ(cell.GrayLevel, level) << age;
@@ -54,14 +58,15 @@ TEST_F(RecolouringTest, SolidCellsShowTheirAgeInTheCrystalDisplayOnly) {
 
 TEST_F(RecolouringTest, DrawsEveryCellWithItsNewGray) {
   TSimulation& run = Small();
-  run.Cells(0, 2).Potential = 0.6L;  // 306 draws as gray 50
+  run.Cells(0, 2).Potential = Decimal("0.6");  // 306 draws as gray 50
   run.RecolourCells();
   EXPECT_EQ(run.Picture()->Gray(1, 9), 50);
   EXPECT_EQ(run.Picture()->Gray(5, 5), 0);
 }
 
 TEST_F(RecolouringTest, TheRoundedTotalGoesToTheChart) {
-  const std::pair<long double, double> cases[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {1234.49L, 1234}};
+  const std::pair<TExtended, double> cases[] = {
+      {TExtended(2.5), 2}, {TExtended(3.5), 4}, {TExtended(-2.5), -2}, {Decimal("1234.49"), 1234}};
   for (const auto& [total, plotted] : cases) {
     TSimulation& run = Small();
     run.Cells(0, 0).Potential = total;
@@ -94,7 +99,7 @@ TEST_F(RecolouringTest, TheChartStopsAtStepFiveHundred) {
 
 TEST_F(RecolouringTest, AnInvalidMultiplierChangesNothing) {
   TSimulation& run = Small();
-  run.Cells(0, 0).Potential = 0.5L;
+  run.Cells(0, 0).Potential = TExtended(0.5);
   Parameters.SetText(TField::E_multi, "");
   EXPECT_THROW(run.RecolourCells(), EConvertError);
   EXPECT_EQ(run.Cells(0, 0).GrayLevel, -7);
@@ -103,9 +108,9 @@ TEST_F(RecolouringTest, AnInvalidMultiplierChangesNothing) {
 
 TEST_F(RecolouringTest, AGrayBeyondSixtyFourBitsStopsAtThatCell) {
   TSimulation& run = Small();
-  run.Cells(0, 0).Potential = 0.5L;
-  run.Cells(1, 1).Potential = 1e30L;
-  run.Cells(2, 2).Potential = 0.5L;
+  run.Cells(0, 0).Potential = TExtended(0.5);
+  run.Cells(1, 1).Potential = Decimal("1e30");
+  run.Cells(2, 2).Potential = TExtended(0.5);
   try {
     run.RecolourCells();
     FAIL() << "no error";
@@ -121,7 +126,7 @@ TEST_F(RecolouringTest, AGrayBeyondSixtyFourBitsStopsAtThatCell) {
 
 TEST_F(RecolouringTest, AProductBeyondTheExtendedRangeOverflows) {
   TSimulation& run = Small();
-  run.Cells(1, 1).Potential = 1e4931L;
+  run.Cells(1, 1).Potential = Decimal("1e4931");
   EXPECT_THROW(run.RecolourCells(), EOverflow);
 }
 

@@ -6,25 +6,37 @@
 
 #include "model/errors.h"
 #include "model/rounding.h"
+#include "extended_values.h"
 
-namespace quarnel {
+namespace quarnel::testing {
 namespace {
 
 TEST(Round, TiesGoToTheEvenNeighbourAndTheLow32BitsAreKept) {
-  const std::pair<long double, std::int32_t> cases[] = {
-      {50.5L, 50},       {51.5L, 52},         {-2.5L, -2},        {2.5L, 2},      {3.5L, 4},     {-5.1L, -5},
-      {0.49999L, 0},     {0x1p32L + 5, 5},    {0x1p31L, std::numeric_limits<std::int32_t>::min()},
-      {-0x1p63L, 0},     {0x1p63L - 1, -1},   {-0x1p31L - 1, std::numeric_limits<std::int32_t>::max()}};
-  for (const auto& [value, expected] : cases) EXPECT_EQ(Round(value), expected) << static_cast<double>(value);
+  const TExtended twoTo63 = TExtended(0x1p63);
+  const std::pair<TExtended, std::int32_t> cases[] = {
+      {TExtended(50.5), 50},
+      {TExtended(51.5), 52},
+      {TExtended(-2.5), -2},
+      {TExtended(2.5), 2},
+      {TExtended(3.5), 4},
+      {Decimal("-5.1"), -5},
+      {Decimal("0.49999"), 0},
+      {TExtended(0x1p32) + 5, 5},
+      {TExtended(0x1p31), std::numeric_limits<std::int32_t>::min()},
+      {-twoTo63, 0},
+      {twoTo63 - 1, -1},  // needs all 64 bits
+      {TExtended(-0x1p31) - 1, std::numeric_limits<std::int32_t>::max()}};
+  for (const auto& [value, expected] : cases) EXPECT_EQ(Round(value), expected) << FormatHex(value);
 }
 
 TEST(Round, OutsideTheSixtyFourBitRangeIsAnInvalidOperation) {
   // 2^63 - 0.5 is a tie that rounds to the even 2^63, just out of range.
-  for (long double value : {0x1p63L, 0x1p63L - 0.5L, -0x1p63L - 1, 1e30L, -1e30L,
-                            std::numeric_limits<long double>::infinity(), std::nanl("")}) {
+  const TExtended twoTo63 = TExtended(0x1p63);
+  for (TExtended value : {twoTo63, twoTo63 - TExtended(0.5), -twoTo63 - 1, Decimal("1e30"), Decimal("-1e30"), Infinity(),
+                          QuietNan()}) {
     try {
       Round(value);
-      ADD_FAILURE() << "no error for " << static_cast<double>(value);
+      ADD_FAILURE() << "no error for " << FormatHex(value);
     } catch (const EInvalidOp& error) {
       EXPECT_STREQ(error.what(), "Invalid floating point operation");
     }
@@ -32,10 +44,10 @@ TEST(Round, OutsideTheSixtyFourBitRangeIsAnInvalidOperation) {
 }
 
 TEST(ToDouble, OverflowsAboveTheDoubleRangeAndUnderflowsSilently) {
-  EXPECT_THROW(ToDouble(1e400L), EOverflow);
-  EXPECT_THROW(ToDouble(-1e400L), EOverflow);
-  EXPECT_EQ(ToDouble(1e-400L), 0.0);
-  EXPECT_EQ(ToDouble(0.1L), 0.1);  // rounded once, to nearest
+  EXPECT_THROW(ToDouble(Decimal("1e400")), EOverflow);
+  EXPECT_THROW(ToDouble(Decimal("-1e400")), EOverflow);
+  EXPECT_EQ(ToDouble(Decimal("1e-400")), 0.0);
+  EXPECT_EQ(ToDouble(TExtended(1) / 10), 0.1);  // rounded once, to nearest
   EXPECT_EQ(ToDouble(std::numeric_limits<double>::max()), std::numeric_limits<double>::max());
 }
 
@@ -48,4 +60,4 @@ TEST(WrappingArithmetic, WrapsWithoutOverflow) {
 }
 
 }  // namespace
-}  // namespace quarnel
+}  // namespace quarnel::testing

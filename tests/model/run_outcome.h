@@ -43,11 +43,11 @@ inline TOutcome Outcome(std::int32_t columns, std::int32_t rows, const std::func
   TLattice& lattice = run.Lattice();
   for (std::size_t i = 0; i < lattice.Count(); ++i) {
     const TCell& cell = lattice.CellList()[i];
-    append(outcome.State, &cell.Potential, 10);  // the 80 significant bits
+    append(outcome.State, Bytes(cell.Potential).data(), X87Bytes);
     const std::int32_t values[] = {cell.State(), cell.BirthStep, cell.Age, cell.GrayLevel,
                                    lattice.GrowthMarkList()[i]};
     append(outcome.State, values, sizeof values);
-    append(outcome.State, &lattice.DiffusionDeltaList()[i], 10);
+    append(outcome.State, Bytes(lattice.DiffusionDeltaList()[i]).data(), X87Bytes);
   }
   const TLatticePicture& picture = *run.Picture();
   append(outcome.State, picture.Pixels(),
@@ -61,7 +61,7 @@ inline void Steps(TSimulation& run, int steps) {
 }
 
 // Sets the cells at the given flat indices to a potential.
-inline void Put(TSimulation& run, std::initializer_list<std::size_t> cells, long double potential) {
+inline void Put(TSimulation& run, std::initializer_list<std::size_t> cells, TExtended potential) {
   for (std::size_t i : cells) run.Lattice().CellList()[i].Potential = potential;
 }
 

@@ -54,10 +54,10 @@ TEST_F(ModelTest, WithoutDiffusionTheLatentHeatStaysInItsCell) {
     TSimulation& run = Run(9, 9);
     run.Step();  // the seed cannot spread, its neighbours solidify
     run.Step();
-    EXPECT_EQ(run.Cells(4, 4).Potential, 1.0L) << text;
-    EXPECT_EQ(run.Cells(4, 5).Potential, 1.0L) << text;
-    EXPECT_EQ(run.Cells(4, 6).Potential, 1.0L) << text;
-    EXPECT_EQ(run.Cells(0, 0).Potential, 0.0L) << text;
+    EXPECT_EQ(run.Cells(4, 4).Potential, TExtended(1)) << text;
+    EXPECT_EQ(run.Cells(4, 5).Potential, TExtended(1)) << text;
+    EXPECT_EQ(run.Cells(4, 6).Potential, TExtended(1)) << text;
+    EXPECT_EQ(run.Cells(0, 0).Potential, TExtended(0)) << text;
   }
 }
 
@@ -124,9 +124,9 @@ TEST_P(StepFailure, StopsTheStepAtTheFailingRead) {
   Parameters.SetText(TField::E_death, "4");
   TSimulation& run = Run(21, 21);
   for (int i = 0; i < 5; ++i) run.Step();  // the seed, born at 0, dies in the next step
-  const long double seedPotential = run.Cells(10, 10).Potential;
+  const TExtended seedPotential = run.Cells(10, 10).Potential;
   const std::int32_t seedGray = run.Cells(10, 10).GrayLevel;
-  const long double farPotential = run.Cells(10, 14).Potential;
+  const TExtended farPotential = run.Cells(10, 14).Potential;
   const std::int32_t solidBefore = run.Cells(10, 14).State();
   Chart.Segments.clear();
 
@@ -173,7 +173,7 @@ TEST_F(ModelTest, NewSetupKeepsTheSetupValuesAfterTheFailingField) {
   EXPECT_EQ(run.DiffusionSteps, 2);
   EXPECT_EQ(run.DiffusionConst, 1.0);
   EXPECT_EQ(run.InterfaceConst, 1.5);
-  EXPECT_EQ(run.Cells(2, 2).Potential, 1.0L);  // the reset is done
+  EXPECT_EQ(run.Cells(2, 2).Potential, TExtended(1));  // the reset is done
 }
 
 TEST_F(ModelTest, SetupCutShortBeforeTheCellsLeavesNoLattice) {

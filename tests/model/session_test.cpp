@@ -25,9 +25,8 @@ std::vector<K> Kinds(const TChartRecord& chart) {
 std::string State(const TSimulation& simulation) {
   std::string state = std::to_string(simulation.StepCount) + ";";
   for (const TCell& cell : simulation.Lattice().CellList()) {
-    char bits[10];
-    std::memcpy(bits, &cell.Potential, sizeof bits);
-    state.append(bits, sizeof bits);
+    const TX87Bytes bits = Bytes(cell.Potential);
+    state.append(reinterpret_cast<const char*>(bits.data()), bits.size());
     state += std::to_string(cell.State()) + "," + std::to_string(cell.BirthStep) + "," + std::to_string(cell.Age) +
              "," + std::to_string(cell.GrayLevel) + ";";
   }

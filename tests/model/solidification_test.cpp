@@ -24,7 +24,7 @@ class SolidificationTest : public ModelTest {
 
 struct TNeighbourCase {
   std::vector<std::pair<int, int>> Solid;
-  long double Weight;
+  TExtended Weight;
   std::int32_t Count;
 };
 
@@ -62,23 +62,23 @@ TEST_F(SolidificationTest, OnOneRowTheWrappedSelfCountsOnlyWhenSolid) {
 
 TEST_F(SolidificationTest, ACellAtItsLimitFreezesAndOneAboveItDoesNot) {
   // One orthogonal solid neighbour: 0.09 + (2 - 1 * 1.5) * 0.02.
-  const long double orthogonal = 1.0L * 0.09 + (2 - 1 * 1.5L) * 0.02;
+  const TExtended orthogonal = TExtended(1) * 0.09 + (2 - 1 * TExtended(1.5)) * 0.02;
   // One diagonal solid neighbour: 0.09 + (1 - 1 * 1.5) * 0.02.
-  const long double diagonal = 1.0L * 0.09 + (1 - 1 * 1.5L) * 0.02;
+  const TExtended diagonal = TExtended(1) * 0.09 + (1 - 1 * TExtended(1.5)) * 0.02;
   struct TCase {
     std::pair<int, int> Solid;
-    long double Potential;
+    TExtended Potential;
     bool Freezes;
   } cases[] = {{{3, 4}, orthogonal, true},
-               {{3, 4}, std::nextafter(orthogonal, 1.0L), false},
+               {{3, 4}, NextAfter(orthogonal, TExtended(1)), false},
                {{4, 4}, diagonal, true},
-               {{4, 4}, std::nextafter(diagonal, 1.0L), false},
+               {{4, 4}, NextAfter(diagonal, TExtended(1)), false},
                {{4, 4}, -5, true}};
   for (const TCase& c : cases) {
     TSimulation& run = Lattice({c.Solid});
     run.Cells(3, 3).Potential = c.Potential;
     run.GrowCrystal();
-    EXPECT_EQ(run.Cells(3, 3).State(), c.Freezes ? 1 : 0) << static_cast<double>(c.Potential);
+    EXPECT_EQ(run.Cells(3, 3).State(), c.Freezes ? 1 : 0) << NarrowToDouble(c.Potential);
   }
 }
 
@@ -88,7 +88,8 @@ TEST_F(SolidificationTest, NoiseSpreadsTheThresholdWithinItsBounds) {
   // Next to the seed at (3, 3): (3, 4) orthogonal, limit 0.064 .. 0.136.
   int frozenLow = 0, frozenHigh = 0, frozenMiddle = 0;
   for (int trial = 0; trial < 200; ++trial) {
-    for (auto [potential, counter] : {std::pair{0.0639L, &frozenLow}, {0.1361L, &frozenHigh}, {0.1L, &frozenMiddle}}) {
+    for (auto [potential, counter] :
+         {std::pair{Decimal("0.0639"), &frozenLow}, {Decimal("0.1361"), &frozenHigh}, {Decimal("0.1"), &frozenMiddle}}) {
       run.NewSetup();
       SetPotentials(0);
       run.Cells(3, 4).Potential = potential;
@@ -105,7 +106,7 @@ TEST_F(SolidificationTest, NoiseSpreadsTheThresholdWithinItsBounds) {
 TEST_F(SolidificationTest, AllDecisionsAreTakenOnTheStatesAtTheStart) {
   TSimulation& run = Lattice({{3, 3}});
   run.StepCount = 17;
-  run.Cells(3, 4).Potential = 0.05L;
+  run.Cells(3, 4).Potential = Decimal("0.05");
   run.Cells(3, 4).Age = 9;
   run.GrowCrystal();
   for (std::int32_t r = 0; r < 7; ++r) {
@@ -116,7 +117,7 @@ TEST_F(SolidificationTest, AllDecisionsAreTakenOnTheStatesAtTheStart) {
     }
   }
   const TCell& frozen = run.Cells(3, 4);
-  EXPECT_EQ(frozen.Potential, 0.05L + 1);
+  EXPECT_EQ(frozen.Potential, Decimal("0.05") + 1);
   EXPECT_EQ(frozen.BirthStep, 17);
   EXPECT_EQ(frozen.Age, 0);
   EXPECT_EQ(run.Cells(3, 3).BirthStep, 0);  // the solid seed is left alone

@@ -16,8 +16,9 @@
 #include <unistd.h>
 
 #include "comma_locale.h"
+#include "extended_values.h"
 
-namespace quarnel {
+namespace quarnel::testing {
 namespace {
 
 template <class Conversion>
@@ -38,20 +39,18 @@ std::string RealMessage(const std::string& text) {
   return "'" + text + "' is not a valid floating point value";
 }
 
-std::string Hex(long double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%La", value);
-  return buffer;
+// Exact comparison of all 80 bits, zero's sign included; printed in hex on
+// failure.
+::testing::AssertionResult SameReal(TExtended actual, TExtended expected) {
+  if (SameBits(actual, expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got " << FormatHex(actual) << ", expected " << FormatHex(expected);
 }
 
-// Exact comparison, zero's sign included; printed in hex on failure.
-::testing::AssertionResult SameReal(long double actual, long double expected) {
-  if (actual == expected && std::signbit(actual) == std::signbit(expected)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "got " << Hex(actual) << ", expected " << Hex(expected);
-}
+// The expected values that are not exact binary fractions come from exact
+// quotients, rounded once as the conversion must round, or from their bits:
+// never from the decimal conversion that is under test.
+const TExtended OneTenth = TExtended(1) / 10;
 
 struct IntCase {
   std::string text;
@@ -111,31 +110,31 @@ TEST(StrToIntTest, EmbeddedNulIsNotTheEndOfTheText) {
 
 struct RealCase {
   std::string text;
-  long double expected;
+  TExtended expected;
 };
 
 TEST(StrToFloatTest, ValidTextsWithDecimalComma) {
   const std::vector<RealCase> cases = {
-      {"0,5", 0.5L},
-      {",", 0.0L},
-      {" , ", 0.0L},
-      {"1,", 1.0L},
-      {",5", 0.5L},
-      {"1,5E1", 15.0L},
-      {"1E", 1.0L},
-      {"1e+", 1.0L},
-      {"1E-", 1.0L},
-      {",E7", 0.0L},
-      {"  1,5  ", 1.5L},
-      {"+2", 2.0L},
-      {"-0,25", -0.25L},
-      {"007,50", 7.5L},
-      {"1E0005", 100000.0L},
-      {"25e-2", 0.25L},
-      {"1,0", 1.0L},
-      {"0,1", 0.1L},
-      {"1,5e-1", 0.15L},
-      {"-0", -0.0L},
+      {"0,5", TExtended(0.5)},
+      {",", TExtended(0)},
+      {" , ", TExtended(0)},
+      {"1,", TExtended(1)},
+      {",5", TExtended(0.5)},
+      {"1,5E1", TExtended(15)},
+      {"1E", TExtended(1)},
+      {"1e+", TExtended(1)},
+      {"1E-", TExtended(1)},
+      {",E7", TExtended(0)},
+      {"  1,5  ", TExtended(1.5)},
+      {"+2", TExtended(2)},
+      {"-0,25", -TExtended(0.25)},
+      {"007,50", TExtended(7.5)},
+      {"1E0005", TExtended(100000)},
+      {"25e-2", TExtended(0.25)},
+      {"1,0", TExtended(1)},
+      {"0,1", OneTenth},
+      {"1,5e-1", TExtended(3) / 20},
+      {"-0", TExtended(-0.0)},
   };
   for (const RealCase& c : cases) {
     SCOPED_TRACE("text: '" + c.text + "'");
@@ -159,9 +158,9 @@ TEST(StrToFloatTest, InvalidTextsWithDecimalComma) {
 }
 
 TEST(StrToFloatTest, DecimalPointIsTheOnlySeparatorWhenSelected) {
-  EXPECT_TRUE(SameReal(StrToFloat("0.5", "."), 0.5L));
-  EXPECT_TRUE(SameReal(StrToFloat(".", "."), 0.0L));
-  EXPECT_TRUE(SameReal(StrToFloat(" 1.5E1 ", "."), 15.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("0.5", "."), TExtended(0.5)));
+  EXPECT_TRUE(SameReal(StrToFloat(".", "."), TExtended(0)));
+  EXPECT_TRUE(SameReal(StrToFloat(" 1.5E1 ", "."), TExtended(15)));
   EXPECT_EQ(ConvertErrorOf([] { StrToFloat("0,5", "."); }),
             RealMessage("0,5"));
   EXPECT_EQ(ConvertErrorOf([] { StrToFloat("1,0", "."); }),
@@ -170,8 +169,8 @@ TEST(StrToFloatTest, DecimalPointIsTheOnlySeparatorWhenSelected) {
 
 TEST(StrToFloatTest, MultibyteDecimalSymbolIsOneUnit) {
   const std::string momayyiz = "\xD9\xAB";  // U+066B ARABIC DECIMAL SEPARATOR
-  EXPECT_TRUE(SameReal(StrToFloat("1" + momayyiz + "5", momayyiz), 1.5L));
-  EXPECT_TRUE(SameReal(StrToFloat(momayyiz, momayyiz), 0.0L));
+  EXPECT_TRUE(SameReal(StrToFloat("1" + momayyiz + "5", momayyiz), TExtended(1.5)));
+  EXPECT_TRUE(SameReal(StrToFloat(momayyiz, momayyiz), TExtended(0)));
   for (const std::string text : {"1\xD9" "5", "1\xAB" "5", "1.5", "1,5"}) {
     SCOPED_TRACE("text: '" + text + "'");
     EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, momayyiz); }),
@@ -182,19 +181,19 @@ TEST(StrToFloatTest, MultibyteDecimalSymbolIsOneUnit) {
 TEST(StrToFloatTest, ResultIsCorrectlyRoundedExtended) {
   const std::string manyZeros(5000, '0');
   const std::vector<RealCase> cases = {
-      {"0.1", 0.1L},
-      {"1e-1", 0.1L},
-      {"0.3", 0.3L},
-      {"2.718281828459045235360287", 2.718281828459045235360287L},
+      {"0.1", OneTenth},
+      {"1e-1", OneTenth},
+      {"0.3", TExtended(3) / 10},
+      {"2.718281828459045235360287", X87(0x4000, 0xADF85458A2BB4A9B)},  // 0xa.df85458a2bb4a9bp-2
       // Needs all 64 significand bits; a double would lose the low ones.
-      {"12345678901234567890", 12345678901234567890.0L},
+      {"12345678901234567890", X87(0x403E, 12345678901234567890ull)},
       // Halfway between 2^64 and 2^64 + 2: ties to even ...
-      {"18446744073709551617", 18446744073709551616.0L},
+      {"18446744073709551617", TExtended(0x1p64)},
       // ... unless a digit far behind breaks the tie.
-      {"18446744073709551617." + manyZeros + "1", 18446744073709551618.0L},
-      {"0." + manyZeros + "1e5001", 1.0L},
-      {"1" + manyZeros + "e-5000", 1.0L},
-      {"-1" + manyZeros + ".000e-4999", -10.0L},
+      {"18446744073709551617." + manyZeros + "1", TExtended(0x1p64) + 2},
+      {"0." + manyZeros + "1e5001", TExtended(1)},
+      {"1" + manyZeros + "e-5000", TExtended(1)},
+      {"-1" + manyZeros + ".000e-4999", -TExtended(10)},
   };
   for (const RealCase& c : cases) {
     SCOPED_TRACE("text: '" + c.text.substr(0, 40) + "'");
@@ -220,15 +219,14 @@ TEST(StrToFloatTest, ValuesBeyondTheExtendedRangeAreInvalid) {
 }
 
 TEST(StrToFloatTest, RangeLimitsAndUnderflow) {
-  using Limits = std::numeric_limits<long double>;
   EXPECT_TRUE(SameReal(StrToFloat("1,18973149535723176502e4932", ","),
-                       Limits::max()));
+                       MaxFinite()));
   EXPECT_TRUE(SameReal(StrToFloat("3,6451995318824746025e-4951", ","),
-                       Limits::denorm_min()));
-  EXPECT_TRUE(SameReal(StrToFloat("1e-5000", ","), 0.0L));
-  EXPECT_TRUE(SameReal(StrToFloat("-1e-5000", ","), -0.0L));
-  EXPECT_TRUE(SameReal(StrToFloat("1e-99999999999999999999", ","), 0.0L));
-  EXPECT_TRUE(SameReal(StrToFloat("0e99999999999999999999", ","), 0.0L));
+                       SmallestDenormal()));
+  EXPECT_TRUE(SameReal(StrToFloat("1e-5000", ","), TExtended(0)));
+  EXPECT_TRUE(SameReal(StrToFloat("-1e-5000", ","), TExtended(-0.0)));
+  EXPECT_TRUE(SameReal(StrToFloat("1e-99999999999999999999", ","), TExtended(0)));
+  EXPECT_TRUE(SameReal(StrToFloat("0e99999999999999999999", ","), TExtended(0)));
 }
 
 // Restores the global C locale and LOCPATH however the test ends.
@@ -268,12 +266,12 @@ TEST(StrToFloatTest, IgnoresTheGlobalCLocale) {
   if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma, and none can be built";
   ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
 
-  EXPECT_TRUE(SameReal(StrToFloat("0.1", "."), 0.1L));
-  EXPECT_TRUE(SameReal(StrToFloat("-1.5e3", "."), -1500.0L));
-  EXPECT_TRUE(SameReal(StrToFloat("0,1", ","), 0.1L));
+  EXPECT_TRUE(SameReal(StrToFloat("0.1", "."), OneTenth));
+  EXPECT_TRUE(SameReal(StrToFloat("-1.5e3", "."), -TExtended(1500)));
+  EXPECT_TRUE(SameReal(StrToFloat("0,1", ","), OneTenth));
   EXPECT_THROW(StrToFloat("0,5", "."), EConvertError);
   EXPECT_THROW(StrToFloat("0.5", ","), EConvertError);
 }
 
 }  // namespace
-}  // namespace quarnel
+}  // namespace quarnel::testing

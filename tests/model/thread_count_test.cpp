@@ -2,7 +2,6 @@
 // state a failure leaves are the same for 1, 2, 3 and 8 threads.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <functional>
 #include <string>
 
@@ -57,8 +56,8 @@ const TScenario Scenarios[] = {
     // again later: the first one in scan order decides.
     {"OverflowInTheFirstPass", 20, 20, {},
      [](TSimulation& run) {
-       Put(run, {250, 380}, LDBL_MAX * 0.75L);
-       Put(run, {270, 390}, -LDBL_MAX * 0.75L);
+       Put(run, {250, 380}, MaxFinite() * TExtended(0.75));
+       Put(run, {270, 390}, -MaxFinite() * TExtended(0.75));
        run.DiffuseOnce();
      }},
     {"OverflowInTheSecondPass", 20, 20,
@@ -67,7 +66,7 @@ const TScenario Scenarios[] = {
        texts.SetText(TField::E_iterate, "2");
      },
      [](TSimulation& run) {
-       Put(run, {230, 390}, 1e4900L);
+       Put(run, {230, 390}, Decimal("1e4900"));
        run.DiffuseOnce();
      }},
     // Anti-diffusion until a gray no longer rounds, some steps in.
@@ -75,7 +74,7 @@ const TScenario Scenarios[] = {
      [](TSimulation& run) { Steps(run, 500); }},
     {"AGrayBeyondTheExtendedRange", 20, 20, {},
      [](TSimulation& run) {
-       Put(run, {300}, 1e4931L);
+       Put(run, {300}, Decimal("1e4931"));
        run.RecolourCells();
      }},
     // A gray fails at an earlier cell than the total overflows, and the
@@ -83,14 +82,14 @@ const TScenario Scenarios[] = {
     // potential).
     {"AGrayFailsBeforeTheTotal", 20, 20, [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "1E300"); },
      [](TSimulation& run) {
-       Put(run, {205}, 1e30L);
-       Put(run, {260, 330}, LDBL_MAX * 0.75L);
+       Put(run, {205}, Decimal("1e30"));
+       Put(run, {260, 330}, MaxFinite() * TExtended(0.75));
        run.RecolourCells();
      }},
     {"TheTotalOverflowsBeforeAGrayFails", 20, 20,
      [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "0"); },
      [](TSimulation& run) {
-       Put(run, {220, 290}, LDBL_MAX * 0.75L);
+       Put(run, {220, 290}, MaxFinite() * TExtended(0.75));
        run.RecolourCells();
      }},
 };
