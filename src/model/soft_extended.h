@@ -310,16 +310,14 @@ class TSoftExtended {
     const std::uint64_t largeLow = large << 63;
     const std::uint64_t smallHigh = (small >> 1) >> shift;
     const std::uint64_t smallLow = small << (63 - shift);
-    // Both the sum and the difference, and a select: cheaper than a branch
-    // on the signs, which are as likely to agree as not.
-    std::uint64_t sumLow, differenceLow;
-    const bool carry = __builtin_add_overflow(largeLow, smallLow, &sumLow);
-    const bool borrow = __builtin_sub_overflow(largeLow, smallLow, &differenceLow);
-    const std::uint64_t sumHigh = largeHigh + smallHigh + carry;
-    const std::uint64_t differenceHigh = largeHigh - smallHigh - borrow;
-    const std::uint64_t subtract = -static_cast<std::uint64_t>(((signExponentA ^ signExponentB) >> 15) & 1);
-    std::uint64_t high = Select(subtract, differenceHigh, sumHigh);
-    std::uint64_t low = Select(subtract, differenceLow, sumLow);
+    // The smaller's two's complement by mask when the signs differ, so
+    // that one 128-bit addition serves both cases without a branch on the
+    // signs, which are as likely to agree as not.
+    const std::uint64_t negate = -static_cast<std::uint64_t>(((signExponentA ^ signExponentB) >> 15) & 1);
+    const TWide sum = ((static_cast<TWide>(largeHigh) << 64) | largeLow) +
+                      ((static_cast<TWide>(smallHigh ^ negate) << 64) | (smallLow ^ negate)) + (negate & 1);
+    std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
+    std::uint64_t low = static_cast<std::uint64_t>(sum);
     if (high == 0) [[unlikely]] {
       // x - x is +0 when rounding to nearest; otherwise a cancellation
       // deep enough that only the low half is left.
@@ -350,18 +348,20 @@ class TSoftExtended {
   }
 
   // RoundPack of high:low, high having its top bit set, with the rounding
-  // decision as arithmetic: up when the half bit is set and either a bit
-  // below it or the last kept bit is. A carry out of the significand
-  // leaves the integer bit and one more in the exponent, which at the top
-  // of the range is exactly the infinity.
+  // decision as arithmetic. A carry out of the significand leaves the
+  // integer bit and one more in the exponent, which at the top of the
+  // range is exactly the infinity.
   [[gnu::always_inline]] static TSoftExtended RoundPackFast(std::uint16_t sign, std::int32_t exponent,
                                                             std::uint64_t high, std::uint64_t low) {
     if (static_cast<std::uint32_t>(exponent - 1) >= MaxExponent - 1) [[unlikely]] {
       return RoundPackOutOfRange(sign != 0, exponent, (static_cast<TWide>(high) << 64) | low);
     }
-    const std::uint64_t up = (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | high) & 1;
+    // low + 2^63 - 1 + the last kept bit carries exactly when low is above
+    // the half, or at it with the last kept bit set.
+    std::uint64_t discarded;
+    const bool up = __builtin_add_overflow(low, 0x7FFFFFFFFFFFFFFFull + (high & 1), &discarded);
     std::uint64_t significand;
-    const bool carry = __builtin_add_overflow(high, up, &significand);
+    const bool carry = __builtin_add_overflow(high, static_cast<std::uint64_t>(up), &significand);
     significand |= static_cast<std::uint64_t>(carry) << 63;
     return FromBits(significand, static_cast<std::uint16_t>((exponent + static_cast<std::int32_t>(carry)) | sign));
   }
