@@ -59,8 +59,8 @@ class TSoftExtended {
     return result;
   }
   constexpr std::uint64_t Significand() const { return FSignificand; }
-  constexpr std::uint16_t SignExponent() const { return FSignExponent; }
-  constexpr std::uint16_t BiasedExponent() const { return FSignExponent & MaxExponent; }
+  constexpr std::uint16_t SignExponent() const { return static_cast<std::uint16_t>(FSignExponent); }
+  constexpr std::uint16_t BiasedExponent() const { return static_cast<std::uint16_t>(FSignExponent & MaxExponent); }
 
   static constexpr TSoftExtended Infinity(bool negative = false) {
     return FromBits(IntegerBit, static_cast<std::uint16_t>(MaxExponent | (negative ? 0x8000 : 0)));
@@ -99,8 +99,9 @@ class TSoftExtended {
   }
   [[gnu::always_inline]] friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
     if (BothNormal(a, b)) [[likely]] {
-      return MulNormalFast(static_cast<std::uint16_t>((a.FSignExponent ^ b.FSignExponent) & 0x8000),
-                           a.BiasedExponent(), a.FSignificand, b.BiasedExponent(), b.FSignificand);
+      return MulNormalFast((a.FSignExponent ^ b.FSignExponent) & 0x8000,
+                           static_cast<std::int32_t>(a.FSignExponent & MaxExponent), a.FSignificand,
+                           static_cast<std::int32_t>(b.FSignExponent & MaxExponent), b.FSignificand);
     }
     // A zero times a normal number or a zero, as common in the model as
     // the zero sums, is the zero with the sign of the product.
@@ -112,7 +113,7 @@ class TSoftExtended {
   friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);  // out of line: the divide dominates anyway
   // Flips the sign of everything, NaNs included, as the x87's fchs.
   constexpr TSoftExtended operator-() const {
-    return FromBits(FSignificand, static_cast<std::uint16_t>(FSignExponent ^ 0x8000));
+    return FromBits(FSignificand, static_cast<std::uint16_t>(FSignExponent ^ 0x8000u));
   }
   constexpr TSoftExtended operator+() const { return *this; }
 
@@ -154,8 +155,8 @@ class TSoftExtended {
   // Normal numbers only: exponent 1..0x7FFE with the integer bit set. One
   // test for the integer bits of both, since a negative AND needs both set.
   static bool BothNormal(TSoftExtended a, TSoftExtended b) {
-    return static_cast<std::uint16_t>(a.BiasedExponent() - 1) < MaxExponent - 1 &&
-           static_cast<std::uint16_t>(b.BiasedExponent() - 1) < MaxExponent - 1 &&
+    return (a.FSignExponent & MaxExponent) - 1 < MaxExponent - 1u &&
+           (b.FSignExponent & MaxExponent) - 1 < MaxExponent - 1u &&
            static_cast<std::int64_t>(a.FSignificand & b.FSignificand) < 0;
   }
 
@@ -252,10 +253,9 @@ class TSoftExtended {
   }
 
   // a + b, or a - b with flip 0x8000 (b's sign flipped).
-  [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b, std::uint16_t flip) {
+  [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b, std::uint32_t flip) {
     if (BothNormal(a, b)) [[likely]] {
-      return AddNormalFast(a.FSignExponent, a.FSignificand, static_cast<std::uint16_t>(b.FSignExponent ^ flip),
-                           b.FSignificand);
+      return AddNormalFast(a.FSignExponent, a.FSignificand, b.FSignExponent ^ flip, b.FSignificand);
     }
     return AddZeroOrSlow(a, FromBits(b.FSignificand, static_cast<std::uint16_t>(b.FSignExponent ^ flip)), b, flip);
   }
@@ -263,7 +263,7 @@ class TSoftExtended {
   // common for the call to AddSlow. x + 0 is x exactly for a normal x,
   // and two zeros sum to -0 only when both are -0.
   [[gnu::always_inline]] static TSoftExtended AddZeroOrSlow(TSoftExtended a, TSoftExtended flippedB,
-                                                            TSoftExtended b, std::uint16_t flip) {
+                                                            TSoftExtended b, std::uint32_t flip) {
     if (flippedB.IsZero()) {
       if (a.IsNormal()) return a;
       if (a.IsZero()) return FromBits(0, static_cast<std::uint16_t>(a.FSignExponent & flippedB.FSignExponent));
@@ -285,8 +285,8 @@ class TSoftExtended {
   // whole top half, a result outside the normal range). The window is the
   // one AddNormal uses, the larger at bit 126, and below 64 apart the
   // smaller fits in it whole, so the sum is exact before its one rounding.
-  [[gnu::always_inline]] static TSoftExtended AddNormalFast(std::uint16_t signExponentA, std::uint64_t significandA,
-                                                            std::uint16_t signExponentB,
+  [[gnu::always_inline]] static TSoftExtended AddNormalFast(std::uint32_t signExponentA, std::uint64_t significandA,
+                                                            std::uint32_t signExponentB,
                                                             std::uint64_t significandB) {
     const std::uint64_t exponentA = signExponentA & MaxExponent;
     const std::uint64_t exponentB = signExponentB & MaxExponent;
@@ -298,7 +298,7 @@ class TSoftExtended {
     const std::uint64_t small = Select(swap, significandA, significandB);
     const std::uint64_t exponent = Select(swap, exponentB, exponentA);
     const std::uint64_t shift = exponent - Select(swap, exponentA, exponentB);
-    const auto sign = static_cast<std::uint16_t>(Select(swap, signExponentB, signExponentA) & 0x8000);
+    const auto sign = static_cast<std::uint32_t>(Select(swap, signExponentB, signExponentA) & 0x8000);
     if (shift > 63) [[unlikely]] {
       return AddNormal((signExponentA & 0x8000) != 0, static_cast<std::int32_t>(exponentA), significandA,
                        (signExponentB & 0x8000) != 0, static_cast<std::int32_t>(exponentB), significandB);
@@ -334,7 +334,7 @@ class TSoftExtended {
   // MulNormal for two normal numbers: the product of the significands is
   // at or above 2^126, and the one-bit normalisation is a shift by 0 or 1
   // instead of a branch.
-  [[gnu::always_inline]] static TSoftExtended MulNormalFast(std::uint16_t sign, std::int32_t exponentA,
+  [[gnu::always_inline]] static TSoftExtended MulNormalFast(std::uint32_t sign, std::int32_t exponentA,
                                                             std::uint64_t significandA, std::int32_t exponentB,
                                                             std::uint64_t significandB) {
     const TWide product = static_cast<TWide>(significandA) * significandB;
@@ -351,7 +351,7 @@ class TSoftExtended {
   // decision as arithmetic. A carry out of the significand leaves the
   // integer bit and one more in the exponent, which at the top of the
   // range is exactly the infinity.
-  [[gnu::always_inline]] static TSoftExtended RoundPackFast(std::uint16_t sign, std::int32_t exponent,
+  [[gnu::always_inline]] static TSoftExtended RoundPackFast(std::uint32_t sign, std::int32_t exponent,
                                                             std::uint64_t high, std::uint64_t low) {
     if (static_cast<std::uint32_t>(exponent - 1) >= MaxExponent - 1) [[unlikely]] {
       return RoundPackOutOfRange(sign != 0, exponent, (static_cast<TWide>(high) << 64) | low);
@@ -363,14 +363,19 @@ class TSoftExtended {
     std::uint64_t significand;
     const bool carry = __builtin_add_overflow(high, static_cast<std::uint64_t>(up), &significand);
     significand |= static_cast<std::uint64_t>(carry) << 63;
-    return FromBits(significand, static_cast<std::uint16_t>((exponent + static_cast<std::int32_t>(carry)) | sign));
+    TSoftExtended result;
+    result.FSignificand = significand;
+    result.FSignExponent = static_cast<std::uint32_t>(exponent + static_cast<std::int32_t>(carry)) | sign;
+    return result;
   }
 
   [[gnu::cold]] static TSoftExtended AddSlow(TSoftExtended a, TSoftExtended b, bool subtract);
   [[gnu::cold]] static TSoftExtended MulSlow(TSoftExtended a, TSoftExtended b);
 
   std::uint64_t FSignificand = 0;
-  std::uint16_t FSignExponent = 0;
+  // The 16 bits the x87 stores, in a full word: the hot paths work on it
+  // without 16-bit operations, and the size is the same with the padding.
+  std::uint32_t FSignExponent = 0;
 };
 
 // A plain value, as cheap to copy and store as the long double it replaces.
