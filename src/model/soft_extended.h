@@ -59,8 +59,8 @@ class TSoftExtended {
     return result;
   }
   constexpr std::uint64_t Significand() const { return FSignificand; }
-  constexpr std::uint16_t SignExponent() const { return FSignExponent; }
-  constexpr std::uint16_t BiasedExponent() const { return FSignExponent & MaxExponent; }
+  constexpr std::uint16_t SignExponent() const { return static_cast<std::uint16_t>(FSignExponent); }
+  constexpr std::uint16_t BiasedExponent() const { return static_cast<std::uint16_t>(FSignExponent & MaxExponent); }
 
   static constexpr TSoftExtended Infinity(bool negative = false) {
     return FromBits(IntegerBit, static_cast<std::uint16_t>(MaxExponent | (negative ? 0x8000 : 0)));
@@ -91,31 +91,35 @@ class TSoftExtended {
   // for infinities and NaNs, the x87's "integer indefinite" INT64_MIN.
   std::int64_t ToInt64Rounded() const;
 
-  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
-    if (BothNormal(a, b)) return AddNormal(a.Negative(), a.BiasedExponent(), a.FSignificand, b.Negative(),
-                                           b.BiasedExponent(), b.FSignificand);
-    return AddSlow(a, b, false);
+  // Inlined whole into the model's loops: a call per operation would cost
+  // as much as the operation.
+  [[gnu::always_inline]] friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Add(a, b, 0); }
+  [[gnu::always_inline]] friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+    return Add(a, b, 0x8000);
   }
-  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
-    if (BothNormal(a, b)) return AddNormal(a.Negative(), a.BiasedExponent(), a.FSignificand, !b.Negative(),
-                                           b.BiasedExponent(), b.FSignificand);
-    return AddSlow(a, b, true);
-  }
-  friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
-    if (BothNormal(a, b)) return MulNormal(a.Negative() != b.Negative(), a.BiasedExponent(), a.FSignificand,
-                                           b.BiasedExponent(), b.FSignificand);
+  [[gnu::always_inline]] friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+    if (BothNormal(a, b)) [[likely]] {
+      return MulNormalFast((a.FSignExponent ^ b.FSignExponent) & 0x8000,
+                           static_cast<std::int32_t>(a.FSignExponent & MaxExponent), a.FSignificand,
+                           static_cast<std::int32_t>(b.FSignExponent & MaxExponent), b.FSignificand);
+    }
+    // A zero times a normal number or a zero, as common in the model as
+    // the zero sums, is the zero with the sign of the product.
+    if ((a.IsZero() && (b.IsZero() || b.IsNormal())) || (b.IsZero() && a.IsNormal())) {
+      return FromBits(0, static_cast<std::uint16_t>((a.FSignExponent ^ b.FSignExponent) & 0x8000));
+    }
     return MulSlow(a, b);
   }
   friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);  // out of line: the divide dominates anyway
   // Flips the sign of everything, NaNs included, as the x87's fchs.
   constexpr TSoftExtended operator-() const {
-    return FromBits(FSignificand, static_cast<std::uint16_t>(FSignExponent ^ 0x8000));
+    return FromBits(FSignificand, static_cast<std::uint16_t>(FSignExponent ^ 0x8000u));
   }
   constexpr TSoftExtended operator+() const { return *this; }
 
-  TSoftExtended& operator+=(TSoftExtended other) { return *this = *this + other; }
-  TSoftExtended& operator-=(TSoftExtended other) { return *this = *this - other; }
-  TSoftExtended& operator*=(TSoftExtended other) { return *this = *this * other; }
+  [[gnu::always_inline]] TSoftExtended& operator+=(TSoftExtended other) { return *this = *this + other; }
+  [[gnu::always_inline]] TSoftExtended& operator-=(TSoftExtended other) { return *this = *this - other; }
+  [[gnu::always_inline]] TSoftExtended& operator*=(TSoftExtended other) { return *this = *this * other; }
   TSoftExtended& operator/=(TSoftExtended other) { return *this = *this / other; }
 
   // IEEE comparisons: NaNs (and the unsupported encodings) are unordered,
@@ -151,8 +155,8 @@ class TSoftExtended {
   // Normal numbers only: exponent 1..0x7FFE with the integer bit set. One
   // test for the integer bits of both, since a negative AND needs both set.
   static bool BothNormal(TSoftExtended a, TSoftExtended b) {
-    return static_cast<std::uint16_t>(a.BiasedExponent() - 1) < MaxExponent - 1 &&
-           static_cast<std::uint16_t>(b.BiasedExponent() - 1) < MaxExponent - 1 &&
+    return (a.FSignExponent & MaxExponent) - 1 < MaxExponent - 1u &&
+           (b.FSignExponent & MaxExponent) - 1 < MaxExponent - 1u &&
            static_cast<std::int64_t>(a.FSignificand & b.FSignificand) < 0;
   }
 
@@ -196,7 +200,7 @@ class TSoftExtended {
     return RoundPackOutOfRange(negative, exponent, wide);
   }
   // Overflow and underflow: out of line, they are rare.
-  static TSoftExtended RoundPackOutOfRange(bool negative, std::int32_t exponent, TWide wide);
+  [[gnu::cold]] static TSoftExtended RoundPackOutOfRange(bool negative, std::int32_t exponent, TWide wide);
 
   // Sum of two nonzero finite values given as normalised significands
   // (integer bit set) with exponents that may lie below 1 (denormals
@@ -204,7 +208,7 @@ class TSoftExtended {
   // carry has room and 63 bits stay below the kept ones; what falls off the
   // smaller one at a large exponent difference is kept as a sticky bit 0,
   // which is enough to round right even after a one-bit cancellation.
-  static TSoftExtended AddNormal(bool negativeA, std::int32_t exponentA, std::uint64_t significandA,
+  [[gnu::noinline]] static TSoftExtended AddNormal(bool negativeA, std::int32_t exponentA, std::uint64_t significandA,
                                  bool negativeB, std::int32_t exponentB, std::uint64_t significandB) {
     if (exponentA < exponentB || (exponentA == exponentB && significandA < significandB)) {
       std::swap(negativeA, negativeB);
@@ -243,11 +247,135 @@ class TSoftExtended {
     return RoundPack(negative, exponent, product);
   }
 
-  static TSoftExtended AddSlow(TSoftExtended a, TSoftExtended b, bool subtract);
-  static TSoftExtended MulSlow(TSoftExtended a, TSoftExtended b);
+  // mask all ones: ifSet, mask zero: ifClear.
+  static constexpr std::uint64_t Select(std::uint64_t mask, std::uint64_t ifSet, std::uint64_t ifClear) {
+    return ifClear ^ ((ifSet ^ ifClear) & mask);
+  }
+
+  // a + b, or a - b with flip 0x8000 (b's sign flipped).
+  [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b, std::uint32_t flip) {
+    if (BothNormal(a, b)) [[likely]] {
+      return AddNormalFast(a.FSignExponent, a.FSignificand, b.FSignExponent ^ flip, b.FSignificand);
+    }
+    return AddZeroOrSlow(a, FromBits(b.FSignificand, static_cast<std::uint16_t>(b.FSignExponent ^ flip)), b, flip);
+  }
+  // The model's sums start at 0 and x - x is 0, so a zero operand is too
+  // common for the call to AddSlow. x + 0 is x exactly for a normal x,
+  // and two zeros sum to -0 only when both are -0.
+  [[gnu::always_inline]] static TSoftExtended AddZeroOrSlow(TSoftExtended a, TSoftExtended flippedB,
+                                                            TSoftExtended b, std::uint32_t flip) {
+    if (flippedB.IsZero()) {
+      if (a.IsNormal()) return a;
+      if (a.IsZero()) return FromBits(0, static_cast<std::uint16_t>(a.FSignExponent & flippedB.FSignExponent));
+    } else if (a.IsZero() && flippedB.IsNormal()) {
+      return flippedB;
+    }
+    return AddSlow(a, b, flip != 0);
+  }
+  bool IsZero() const { return FSignificand == 0 && BiasedExponent() == 0; }
+  bool IsNormal() const {
+    return static_cast<std::uint16_t>(BiasedExponent() - 1) < MaxExponent - 1 && (FSignificand & IntegerBit) != 0;
+  }
+
+  // AddNormal for two normal numbers, shaped for the model's sums, whose
+  // signs and exponent differences follow no pattern a branch predictor
+  // could learn: the order by magnitude, the sign and the shifts are
+  // selects and shifts on 64-bit halves, and the only branches are for
+  // what is rare there (exponents 64 or more apart, a cancellation of the
+  // whole top half, a result outside the normal range). The window is the
+  // one AddNormal uses, the larger at bit 126, and below 64 apart the
+  // smaller fits in it whole, so the sum is exact before its one rounding.
+  [[gnu::always_inline]] static TSoftExtended AddNormalFast(std::uint32_t signExponentA, std::uint64_t significandA,
+                                                            std::uint32_t signExponentB,
+                                                            std::uint64_t significandB) {
+    const std::uint64_t exponentA = signExponentA & MaxExponent;
+    const std::uint64_t exponentB = signExponentB & MaxExponent;
+    // The selects as masks: written as conditionals, g++ makes a branch of
+    // them, which mispredicts half the time here.
+    const std::uint64_t swap = -static_cast<std::uint64_t>(((static_cast<TWide>(exponentA) << 64) | significandA) <
+                                                           ((static_cast<TWide>(exponentB) << 64) | significandB));
+    const std::uint64_t large = Select(swap, significandB, significandA);
+    const std::uint64_t small = Select(swap, significandA, significandB);
+    const std::uint64_t exponent = Select(swap, exponentB, exponentA);
+    const std::uint64_t shift = exponent - Select(swap, exponentA, exponentB);
+    const auto sign = static_cast<std::uint32_t>(Select(swap, signExponentB, signExponentA) & 0x8000);
+    if (shift > 63) [[unlikely]] {
+      return AddNormal((signExponentA & 0x8000) != 0, static_cast<std::int32_t>(exponentA), significandA,
+                       (signExponentB & 0x8000) != 0, static_cast<std::int32_t>(exponentB), significandB);
+    }
+    // In 64-bit halves: g++ moves 128-bit values through memory here. The
+    // larger's low half is its last bit alone; the smaller's halves come
+    // from shifts in two steps, so that every count stays below 64.
+    const std::uint64_t largeHigh = large >> 1;
+    const std::uint64_t largeLow = large << 63;
+    const std::uint64_t smallHigh = (small >> 1) >> shift;
+    const std::uint64_t smallLow = small << (63 - shift);
+    // The smaller's two's complement by mask when the signs differ, so
+    // that one 128-bit addition serves both cases without a branch on the
+    // signs, which are as likely to agree as not.
+    const std::uint64_t negate = -static_cast<std::uint64_t>(((signExponentA ^ signExponentB) >> 15) & 1);
+    const TWide sum = ((static_cast<TWide>(largeHigh) << 64) | largeLow) +
+                      ((static_cast<TWide>(smallHigh ^ negate) << 64) | (smallLow ^ negate)) + (negate & 1);
+    std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
+    std::uint64_t low = static_cast<std::uint64_t>(sum);
+    if (high == 0) [[unlikely]] {
+      // x - x is +0 when rounding to nearest; otherwise a cancellation
+      // deep enough that only the low half is left.
+      if (low == 0) return TSoftExtended();
+      return AddNormal((signExponentA & 0x8000) != 0, static_cast<std::int32_t>(exponentA), significandA,
+                       (signExponentB & 0x8000) != 0, static_cast<std::int32_t>(exponentB), significandB);
+    }
+    const int zeros = std::countl_zero(high);
+    high = (high << zeros) | ((low >> 1) >> (63 - zeros));
+    low <<= zeros;
+    return RoundPackFast(sign, static_cast<std::int32_t>(exponent) + 1 - zeros, high, low);
+  }
+
+  // MulNormal for two normal numbers: the product of the significands is
+  // at or above 2^126, and the one-bit normalisation is a shift by 0 or 1
+  // instead of a branch.
+  [[gnu::always_inline]] static TSoftExtended MulNormalFast(std::uint32_t sign, std::int32_t exponentA,
+                                                            std::uint64_t significandA, std::int32_t exponentB,
+                                                            std::uint64_t significandB) {
+    const TWide product = static_cast<TWide>(significandA) * significandB;
+    auto high = static_cast<std::uint64_t>(product >> 64);
+    auto low = static_cast<std::uint64_t>(product);
+    const std::uint32_t below = static_cast<std::uint32_t>(high >> 63) ^ 1;
+    high = (high << below) | ((low >> 63) & below);
+    low <<= below;
+    return RoundPackFast(sign, exponentA + exponentB - ExponentBias + 1 - static_cast<std::int32_t>(below), high,
+                         low);
+  }
+
+  // RoundPack of high:low, high having its top bit set, with the rounding
+  // decision as arithmetic. A carry out of the significand leaves the
+  // integer bit and one more in the exponent, which at the top of the
+  // range is exactly the infinity.
+  [[gnu::always_inline]] static TSoftExtended RoundPackFast(std::uint32_t sign, std::int32_t exponent,
+                                                            std::uint64_t high, std::uint64_t low) {
+    if (static_cast<std::uint32_t>(exponent - 1) >= MaxExponent - 1) [[unlikely]] {
+      return RoundPackOutOfRange(sign != 0, exponent, (static_cast<TWide>(high) << 64) | low);
+    }
+    // low + 2^63 - 1 + the last kept bit carries exactly when low is above
+    // the half, or at it with the last kept bit set.
+    std::uint64_t discarded;
+    const bool up = __builtin_add_overflow(low, 0x7FFFFFFFFFFFFFFFull + (high & 1), &discarded);
+    std::uint64_t significand;
+    const bool carry = __builtin_add_overflow(high, static_cast<std::uint64_t>(up), &significand);
+    significand |= static_cast<std::uint64_t>(carry) << 63;
+    TSoftExtended result;
+    result.FSignificand = significand;
+    result.FSignExponent = static_cast<std::uint32_t>(exponent + static_cast<std::int32_t>(carry)) | sign;
+    return result;
+  }
+
+  [[gnu::cold]] static TSoftExtended AddSlow(TSoftExtended a, TSoftExtended b, bool subtract);
+  [[gnu::cold]] static TSoftExtended MulSlow(TSoftExtended a, TSoftExtended b);
 
   std::uint64_t FSignificand = 0;
-  std::uint16_t FSignExponent = 0;
+  // The 16 bits the x87 stores, in a full word: the hot paths work on it
+  // without 16-bit operations, and the size is the same with the padding.
+  std::uint32_t FSignExponent = 0;
 };
 
 // A plain value, as cheap to copy and store as the long double it replaces.
