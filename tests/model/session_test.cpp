@@ -3,8 +3,6 @@
 // against the model's own reads.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "model/errors.h"
 #include "model/session.h"
 #include "model/totals_csv.h"
