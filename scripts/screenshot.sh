@@ -23,7 +23,7 @@ shoot() {
     sleep 0.2
   done
   sleep 1
-  xdotool mousemove --window "$window" 700 480 click 1  # the keyboard's focus
+  xdotool mousemove --window "$window" 100 500 click 1  # the keyboard's focus
   xdotool key --window "$window" F5 ctrl+n              # stop, new setup
   xdotool key --window "$window" ctrl+minus  # from 60 to 20 steps per second
   xdotool key --window "$window" F5
