@@ -3,6 +3,7 @@
 // and the soak program: uniform patterns miss nearly every interesting
 // case (ties, cancellation, the edges of the range), so most draws aim at
 // one of those on purpose.
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -157,5 +158,25 @@ inline TSoftExtended Partner(TCaseRandom& random, TSoftExtended first, EOperatio
     default: return Operand(random);
   }
 }
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+// The 10 bytes of an x87 long double and back.
+inline long double ToHardware(TSoftExtended value) {
+  long double result = 0;
+  const std::uint64_t significand = value.Significand();
+  const std::uint16_t signExponent = value.SignExponent();
+  std::memcpy(&result, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&result) + 8, &signExponent, 2);
+  return result;
+}
+
+inline TSoftExtended FromHardware(long double value) {
+  std::uint64_t significand;
+  std::uint16_t signExponent;
+  std::memcpy(&significand, &value, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+  return TSoftExtended::FromBits(significand, signExponent);
+}
+#endif
 
 }  // namespace quarnel::soft_extended_cases

@@ -17,23 +17,6 @@ using namespace quarnel::soft_extended_cases;
 
 namespace {
 
-long double ToHardware(TSoftExtended value) {
-  long double result = 0;
-  const std::uint64_t significand = value.Significand();
-  const std::uint16_t signExponent = value.SignExponent();
-  std::memcpy(&result, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&result) + 8, &signExponent, 2);
-  return result;
-}
-
-TSoftExtended FromHardware(long double value) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &value, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return TSoftExtended::FromBits(significand, signExponent);
-}
-
 std::uint64_t Mismatches = 0;
 
 void Check(bool same, const char* what, TSoftExtended a, TSoftExtended b) {

@@ -153,24 +153,6 @@ bool SameBits(TSoftExtended a, TSoftExtended b) {
 }
 
 
-// The 10 bytes of an x87 long double and back.
-long double ToHardware(TSoftExtended value) {
-  long double result = 0;
-  const std::uint64_t significand = value.Significand();
-  const std::uint16_t signExponent = value.SignExponent();
-  std::memcpy(&result, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&result) + 8, &signExponent, 2);
-  return result;
-}
-
-TSoftExtended FromHardware(long double value) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &value, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-  return TSoftExtended::FromBits(significand, signExponent);
-}
-
 // The x87 through volatile operands, so that nothing is folded at compile
 // time by the compiler's own arithmetic.
 long double Hardware(EOperation operation, long double a, long double b) {
