@@ -99,6 +99,9 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
 
 TForm1::~TForm1() {
   Timer1->stop();
+  // A field that loses the focus while the window goes would report it to a
+  // form that is no longer there.
+  for (QLineEdit* edit : FEdits) edit->disconnect(this);
   FormDestroy();
 }
 

@@ -59,7 +59,9 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   // Enabled from the start, at 60 steps per second; full speed is the
   // layout's 1 ms.
   EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
-  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 16);
+  // The paced timer is re-armed for the time left to each step's due time.
+  EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);
+  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 17);
   for (const char* name : {"Cb_aging", "Cb_rand", "Cb_Field"}) {
     EXPECT_FALSE(Widget<QCheckBox>(name)->isChecked()) << name;
   }

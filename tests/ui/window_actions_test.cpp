@@ -81,7 +81,8 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   // The window starts at 60 steps per second.
   EXPECT_TRUE(pace->actions()[2]->isChecked());
   EXPECT_EQ(Actions().Pace(), StartPace);
-  EXPECT_EQ(Widget<QTimer>("Timer1")->interval(), 16);
+  EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);  // re-armed for each step's due time
+  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 17);
   for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
     EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
