@@ -1,22 +1,37 @@
 #include "batch/batch_job.h"
 
+#include <new>
 #include <vector>
 
 #include "batch/exit_codes.h"
-#include "batch/memory_check.h"
 #include "batch/output_table.h"
 #include "batch/progress_bar.h"
 #include "model/errors.h"
+#include "model/memory_check.h"
 #include "model/totals_csv.h"
 
 namespace quarnel::batch {
 
-TBatchJob::TBatchJob(const TBatchOptions& options, const TBatchIo& io, const TInterruption& interruption)
+namespace {
+// Qt, the chart picture and the stream buffers.
+constexpr std::uint64_t WorkingBytes = 64ull << 20;
+}  // namespace
+
+TBatchJob::TBatchJob(const TBatchOptions& options, const TBatchIo& io, TInterruption& interruption)
     : FOptions(options), FIo(io), FInterruption(interruption) {}
 
 void TBatchJob::Report(int exitStatus, const std::string& message) {
   FIo.Err << "quarnel-batch: " << message << '\n';
   FOutcome.Fail(exitStatus, message);
+}
+
+// A reader that went away (a pipe into `head`, say) is no error of the run:
+// nothing is said, and the exit code is the one its SIGPIPE would give.
+void TBatchJob::StandardOutputClosed() {
+  FReaderGone = true;
+  if (FOutcome.ExitStatus == ExitDone) {
+    FOutcome.Fail(ExitReaderGone, "standard output closed after step " + std::to_string(FOutcome.StepsRun));
+  }
 }
 
 bool TBatchJob::Open() {
@@ -32,7 +47,9 @@ bool TBatchJob::Open() {
     Report(ExitWriteFailed, error.what());
     return false;
   }
-  if (const std::string refusal = MemoryRefusal(FOptions, BytesNeeded(FOptions), MemoryRoom()); !refusal.empty()) {
+  // Every output that needs the picture encodes it.
+  const TRunSize size{FOptions.Columns, FOptions.Rows, FOptions.WantsPicture(), FOptions.WantsPicture()};
+  if (const std::string refusal = MemoryRefusal(size, WorkingBytes); !refusal.empty()) {
     Report(ExitNoMemory, refusal);
     return false;
   }
@@ -47,7 +64,7 @@ bool TBatchJob::SetUp() {
     FSession->SetUp();
   } catch (const Exception& error) {
     const TFailure failure = FailureOf(error);
-    FIo.Err << failure.Message << '\n';
+    FIo.Err << Shown(failure) << '\n';
     FOutcome.Fail(failure.ExitStatus, failure.Message);
     return false;
   }
@@ -61,22 +78,30 @@ void TBatchJob::Run() {
   if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation.Lattice());
   if (csv) csv->Stream() << CsvHeader << '\n';
   TProgressBar progress(FIo.Err, FOptions.Steps, FIo.Progress);
+  FSession->SetStopRequest(&FInterruption);
   std::int32_t done = 0;
   try {
-    for (; done < FOptions.Steps && FInterruption.Signal() == 0; ++done) {
+    for (; done < FOptions.Steps && FInterruption.Signal() == 0 && !FReaderGone; ++done) {
       FSession->Step();
-      if (csv) csv->Stream() << CsvRow(StepTotals(simulation)) << '\n';
+      if (csv) {
+        csv->Stream() << CsvRow(StepTotals(simulation)) << '\n';
+        // Nobody reads on: the run stops, the other outputs still get its state.
+        if (csv->ReaderGone()) FReaderGone = true;
+      }
       if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
       if (FGrowth) FGrowth->Update(simulation);
       progress.Update(done + 1);
     }
+  } catch (const EStepStopped&) {
+    // A signal came within a long step, which was taken back.
   } catch (const Exception& error) {
     const TFailure failure = FailureOf(error);
-    FStepFailure = failure.Message;
+    FStepFailure = Shown(failure);
     FOutcome.Fail(failure.ExitStatus, failure.Message);
   }
   progress.Finish(done);
   FOutcome.StepsRun = done;
+  if (FReaderGone) StandardOutputClosed();
   if (const int signal = FInterruption.Signal(); signal != 0 && FOutcome.ExitStatus == ExitDone) {
     const std::string stopped = SignalName(signal) + ": stopped after step " + std::to_string(done) + " of " +
                                 std::to_string(FOptions.Steps);
@@ -94,7 +119,11 @@ void TBatchJob::Write() {
       FinishEncoded(file, FOptions.Path(info.Output), info.Format, encoded);
       finished.push_back(&file);
     } catch (const EOutputError& error) {
-      Report(ExitWriteFailed, error.what());
+      if (error.ReaderGone()) {
+        StandardOutputClosed();
+      } else {
+        Report(ExitWriteFailed, error.what());
+      }
     }
   };
   for (const TOutputInfo& info : Outputs) {
@@ -102,7 +131,13 @@ void TBatchJob::Write() {
       finish(*FFrames->MovieFile(), info, FFrames->FinishMovie());
     }
     std::optional<TOutputFile>& file = FFiles[static_cast<std::size_t>(info.Output)];
-    if (file) finish(*file, info, info.Write == nullptr || info.Write(file->Stream(), *FSession));
+    if (!file) continue;
+    try {
+      finish(*file, info, info.Write == nullptr || info.Write(file->Stream(), *FSession));
+    } catch (const std::bad_alloc&) {
+      // The encoders' copies come on top of the run: too much for what is left.
+      Report(ExitNoMemory, "cannot write " + FOptions.Path(info.Output) + ": not enough memory");
+    }
   }
   // All are put in place together, once every one is complete.
   for (TOutputFile* file : finished) {

@@ -27,7 +27,7 @@ struct TBatchIo {
 
 class TBatchJob {
  public:
-  TBatchJob(const TBatchOptions& options, const TBatchIo& io, const TInterruption& interruption);
+  TBatchJob(const TBatchOptions& options, const TBatchIo& io, TInterruption& interruption);
   TBatchJob(const TBatchJob&) = delete;
   TBatchJob& operator=(const TBatchJob&) = delete;
 
@@ -49,16 +49,18 @@ class TBatchJob {
 
  private:
   void Report(int exitStatus, const std::string& message);
+  void StandardOutputClosed();
 
   const TBatchOptions& FOptions;
   const TBatchIo& FIo;
-  const TInterruption& FInterruption;
+  TInterruption& FInterruption;
   TRunOutcome FOutcome;
   std::array<std::optional<TOutputFile>, OutputCount> FFiles;
   std::optional<TFrameOutputs> FFrames;
   std::unique_ptr<TSession> FSession;
   std::optional<TGrowthWatch> FGrowth;
   std::string FStepFailure;  // shown once the outputs are written
+  bool FReaderGone = false;   // standard output's reader has gone
 };
 
 }  // namespace quarnel::batch

@@ -24,7 +24,7 @@ std::string RegionalDecimalSymbol() {
 
 int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   const auto started = std::chrono::steady_clock::now();
-  const TInterruption interruption;
+  TInterruption interruption;
   std::optional<TOutputFile> summary;
   if (const std::string& path = options.Path(TOutput::Summary); !path.empty()) {
     try {

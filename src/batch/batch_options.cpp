@@ -10,7 +10,10 @@
 
 #include "batch/exit_codes.h"
 #include "batch/frame_names.h"
+#include "batch/output_file.h"
+#include "batch/output_place.h"
 #include "batch/output_table.h"
+#include "model/decimal_symbol.h"
 
 namespace quarnel::batch {
 
@@ -26,28 +29,6 @@ std::optional<T> ParseCount(std::string_view text, T low, T high) {
   return value;
 }
 
-// One character of UTF-8, as the regional settings hold it.
-bool IsOneCharacter(std::string_view text) {
-  if (text.empty()) return false;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  if (lead < 0x80) length = 1;
-  else if ((lead & 0xE0) == 0xC0) length = 2;
-  else if ((lead & 0xF0) == 0xE0) length = 3;
-  else if ((lead & 0xF8) == 0xF0) length = 4;
-  if (length == 0 || text.size() != length) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
-  }
-  return true;
-}
-
-// A decimal symbol that is also part of a number's text would make the
-// texts ambiguous: "1,0" with "5" for a comma reads "150".
-bool IsPartOfNumbers(std::string_view symbol) {
-  return symbol.size() == 1 && std::string_view("0123456789+-eE \t\n\v\f\r").find(symbol[0]) != std::string_view::npos;
-}
-
 // Two outputs naming one file (or folder) would overwrite each other.
 bool SameFile(const std::string& first, const std::string& second) {
   namespace fs = std::filesystem;
@@ -60,6 +41,34 @@ bool SameFile(const std::string& first, const std::string& second) {
     return absolute.has_filename() ? absolute : absolute.parent_path();
   };
   return normal(first) == normal(second);
+}
+
+// Where a file output goes, as far as it can be told before the run; a
+// place that cannot be told (a loop of links) is reported when opened.
+std::optional<TOutputPlace> PlaceIfKnown(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  try {
+    return PlaceOf(path);
+  } catch (const EOutputError&) {
+    return std::nullopt;
+  }
+}
+
+bool GoesToStandardOutput(const std::string& path) {
+  const auto place = PlaceIfKnown(path);
+  return place && place->Kind == TOutputPlace::TKind::StandardOutput;
+}
+
+// Two file outputs that end in one file, links followed (dangling ones
+// too) and descriptors compared.
+bool SameOutput(const std::string& first, const std::string& second) {
+  const auto one = PlaceIfKnown(first);
+  const auto other = PlaceIfKnown(second);
+  if (!one || !other || one->Kind == TOutputPlace::TKind::StandardOutput ||
+      other->Kind == TOutputPlace::TKind::StandardOutput) {
+    return SameFile(first, second);
+  }
+  return Comparable(*one) == Comparable(*other) || SameFile(first, second);
 }
 
 void ParseLattice(std::string_view text, TBatchOptions& options) {
@@ -220,7 +229,10 @@ void CheckOutputs(const TBatchOptions& options) {
   if (options.NoHeader && options.Path(TOutput::Summary).empty()) throw EUsageError("--no-header needs --summary");
   std::vector<const TOutputInfo*> toStandardOutput;
   for (const TOutputInfo& info : Outputs) {
-    if (options.Path(info.Output) == "-") toStandardOutput.push_back(&info);
+    const std::string& path = options.Path(info.Output);
+    if (path == "-" || (info.Output != TOutput::Frames && GoesToStandardOutput(path))) {
+      toStandardOutput.push_back(&info);
+    }
   }
   if (toStandardOutput.size() > 1) {
     std::string names;
@@ -240,7 +252,7 @@ void CheckOutputs(const TBatchOptions& options) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       const std::string& first = options.Path(files[i]->Output);
       const std::string& second = options.Path(files[j]->Output);
-      if (SameFile(first, second)) {
+      if (SameOutput(first, second)) {
         throw EUsageError(std::string(files[i]->Option) + " and " + std::string(files[j]->Option) +
                           " name the same file " + second);
       }

@@ -5,6 +5,7 @@
 #include "batch/interruption.h"
 #include "batch/output_file.h"
 #include "model/errors.h"
+#include "model/parameters.h"
 
 namespace quarnel::batch {
 
@@ -18,11 +19,20 @@ std::string ExitCodesText() {
     codes += (codes.empty() ? " " : ", ") + std::to_string(ExitSignalled + signal);
     names += (names.empty() ? " " : ", ") + SignalName(signal);
   }
-  return text + codes + " stopped by" + names + " (the outputs hold the state reached).";
+  return text + codes + " stopped by" + names + " (the outputs hold the state reached); " +
+         std::to_string(ExitReaderGone) + " standard output closed by its reader (the other outputs hold the state reached).";
+}
+
+std::string Shown(const TFailure& failure) {
+  return failure.Named ? "quarnel-batch: " + failure.Message : failure.Message;
 }
 
 TFailure FailureOf(const std::exception& error) {
-  if (dynamic_cast<const EConvertError*>(&error)) return {ExitBadInput, ErrorBoxText(error.what())};
+  if (const auto* convert = dynamic_cast<const EConvertError*>(&error)) {
+    // Said as the window's error box says it, after the option that holds the text.
+    const std::string option = convert->Field ? "--" + std::string(Info(*convert->Field).Option) + ": " : "";
+    return {ExitBadInput, option + ErrorBoxText(error.what()), true};
+  }
   if (dynamic_cast<const Exception*>(&error)) return {ExitArithmetic, error.what()};
   if (dynamic_cast<const std::bad_alloc*>(&error)) return {ExitNoMemory, "not enough memory"};
   return {ExitWriteFailed, error.what()};

@@ -1,6 +1,8 @@
 #pragma once
 // quarnel-batch's exit codes, what they mean, and which error ends a run
 // with which.
+#include <signal.h>
+
 #include <array>
 #include <exception>
 #include <string>
@@ -15,6 +17,8 @@ constexpr int ExitArithmetic = 3;  // an arithmetic error in the run
 constexpr int ExitNoMemory = 4;    // the lattice does not fit in memory
 // Plus the number of the signal that stopped the run.
 constexpr int ExitSignalled = 128;
+// Standard output's reader went away, as SIGPIPE would end a program.
+constexpr int ExitReaderGone = ExitSignalled + SIGPIPE;
 
 struct TExitCodeInfo {
   int Code;
@@ -34,11 +38,15 @@ inline constexpr std::array<TExitCodeInfo, 5> ExitCodes{{
 std::string ExitCodesText();
 
 // How an error ends a run: its exit code, and the message to show (a
-// conversion error as the window's error box words it).
+// conversion error as the window's error box words it, after its option).
 struct TFailure {
   int ExitStatus;
   std::string Message;
+  // Shown after the program's name, as a usage error is.
+  bool Named = false;
 };
 TFailure FailureOf(const std::exception& error);
+// The line standard error gets.
+std::string Shown(const TFailure& failure);
 
 }  // namespace quarnel::batch

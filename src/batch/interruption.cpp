@@ -9,7 +9,7 @@ namespace {
 volatile std::sig_atomic_t GSignal = 0;
 struct sigaction GPrevious[StopSignals.size()];
 
-// Async-signal-safe: a flag, and the default back for either signal.
+// Async-signal-safe: a flag, and the default back for every one of them.
 extern "C" void NoteSignal(int signal) {
   GSignal = signal;
   struct sigaction fallback {};
@@ -41,6 +41,8 @@ std::string SignalName(int signal) {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
     default:
       return "signal " + std::to_string(signal);
   }

@@ -1,18 +1,21 @@
 #pragma once
-// SIGINT and SIGTERM while a run is going: the first one asks the run to
-// stop after the step in progress; the handler then gives way to the
-// default, so a second one ends the process at once.
+// SIGINT, SIGTERM and SIGHUP while a run is going: the first one stops the
+// run, within the step in progress if that is a long one (the step is then
+// taken back); the handler then gives way to the default, so a second one
+// ends the process at once.
 #include <signal.h>
 
 #include <array>
 #include <string>
 
+#include "model/stop_request.h"
+
 namespace quarnel::batch {
 
 // The signals that stop a run.
-inline constexpr std::array<int, 2> StopSignals{SIGINT, SIGTERM};
+inline constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
 
-class TInterruption {
+class TInterruption : public TStopRequest {
  public:
   // Catches the two signals until destroyed, then restores what was there.
   TInterruption();
@@ -22,9 +25,10 @@ class TInterruption {
 
   // The signal that came, 0 while none has.
   int Signal() const;
+  bool StopWanted(std::int32_t, std::int32_t) override { return Signal() != 0; }
 };
 
-// "SIGINT", "SIGTERM".
+// "SIGINT", "SIGTERM", "SIGHUP".
 std::string SignalName(int signal);
 
 }  // namespace quarnel::batch

@@ -1,9 +1,12 @@
 // quarnel-batch: the growth model without a window.
+#include <signal.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -40,6 +43,12 @@ std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
 
 int main(int argc, char** argv) {
   using namespace quarnel::batch;
+  // A closed pipe shows as a failed write (EPIPE), which the run answers
+  // by writing its other outputs, rather than as death by signal.
+  signal(SIGPIPE, SIG_IGN);
+  // Standard output goes through a buffer that keeps why a write failed.
+  TDescriptorBuffer standardOutputBuffer(STDOUT_FILENO);
+  std::ostream standardOutput(&standardOutputBuffer);
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::string decimalSymbol = RegionalDecimalSymbol();
   TBatchOptions options;
@@ -50,15 +59,14 @@ int main(int argc, char** argv) {
     return ExitBadInput;
   }
   if (options.Help) {
-    std::cout << Usage(decimalSymbol);
-    return ExitDone;
+    if (standardOutput << Usage(decimalSymbol) << std::flush) return ExitDone;
+    if (standardOutputBuffer.Error() == EPIPE) return ExitReaderGone;
+    std::cerr << "quarnel-batch: " << EOutputError("-", std::strerror(standardOutputBuffer.Error())).what() << '\n';
+    return ExitWriteFailed;
   }
   std::unique_ptr<QGuiApplication> gui;
   if (!options.Path(TOutput::ChartPng).empty()) gui = StartTextDrawing(argv[0]);
 
-  // Standard output goes through a buffer that keeps why a write failed.
-  TDescriptorBuffer standardOutputBuffer(STDOUT_FILENO);
-  std::ostream standardOutput(&standardOutputBuffer);
   const TBatchIo io{standardOutput, std::cerr, isatty(STDERR_FILENO) == 1};
   try {
     return RunBatch(options, io);

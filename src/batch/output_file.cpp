@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "batch/output_place.h"
+
 namespace quarnel::batch {
 
 namespace {
@@ -24,8 +26,9 @@ mode_t CreationMask() {
 
 }  // namespace
 
-EOutputError::EOutputError(const std::string& path, const std::string& reason)
-    : std::runtime_error("cannot write " + (path == "-" ? std::string("standard output") : path) + ": " + reason) {}
+EOutputError::EOutputError(const std::string& path, const std::string& reason, int error)
+    : std::runtime_error("cannot write " + (path == "-" ? std::string("standard output") : path) + ": " + reason),
+      FError(error) {}
 
 TDescriptorBuffer::TDescriptorBuffer(int descriptor) : FDescriptor(descriptor), FBuffer(BufferSize) {
   setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
@@ -71,19 +74,24 @@ bool TDescriptorBuffer::WriteAll(const char* text, std::size_t count) {
   return true;
 }
 
-TOutputFile::TOutputFile(const std::string& path, std::ostream& standardOutput) : FPath(path), FTarget(path) {
-  if (path == "-") {
+TOutputFile::TOutputFile(const std::string& path, std::ostream& standardOutput) : FPath(path) {
+  namespace fs = std::filesystem;
+  const TOutputPlace place = PlaceOf(path);
+  if (place.Kind == TOutputPlace::TKind::StandardOutput) {
     FStandard = &standardOutput;
     return;
   }
-  namespace fs = std::filesystem;
-  // A link is followed, as opening the file would: the file it names is
-  // replaced and the link stays.
-  std::error_code ignored;
-  if (fs::is_symlink(path, ignored)) {
-    const fs::path real = fs::canonical(path, ignored);
-    if (!real.empty()) FTarget = real.string();
+  if (place.Kind == TOutputPlace::TKind::Descriptor) {
+    // Held by the process, as standard error is: written where it stands.
+    FDescriptor = place.Descriptor;
+    FOwned = false;
+    FBuffer.emplace(FDescriptor);
+    FStream.rdbuf(&*FBuffer);
+    return;
   }
+  // A link is followed, as opening the file would: the file it names is
+  // replaced (or created) and the link stays.
+  FTarget = place.Target;
   struct stat status {};
   const bool exists = stat(FTarget.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) Fail(EISDIR);
@@ -113,7 +121,7 @@ TOutputFile::TOutputFile(const std::string& path, std::ostream& standardOutput) 
 }
 
 TOutputFile::~TOutputFile() {
-  if (FDescriptor >= 0) close(FDescriptor);
+  if (FDescriptor >= 0 && FOwned) close(FDescriptor);
   if (!FTemporary.empty()) unlink(FTemporary.c_str());
 }
 
@@ -130,9 +138,14 @@ void TOutputFile::Finish() {
   // The data is on the disk before the name points at it: after a crash
   // the target holds the old contents or the new ones.
   if (error == 0 && !FTemporary.empty() && fsync(FDescriptor) != 0) error = errno;
-  if (close(FDescriptor) != 0 && error == 0) error = errno;
+  if (FOwned && close(FDescriptor) != 0 && error == 0) error = errno;
   FDescriptor = -1;
   if (error != 0) Fail(error);
+}
+
+bool TOutputFile::ReaderGone() const {
+  const auto* buffer = dynamic_cast<const TDescriptorBuffer*>(FStandard ? FStandard->rdbuf() : FStream.rdbuf());
+  return buffer && buffer->Error() == EPIPE;
 }
 
 void TOutputFile::Publish() {
@@ -141,6 +154,6 @@ void TOutputFile::Publish() {
   FTemporary.clear();
 }
 
-void TOutputFile::Fail(int error) const { throw EOutputError(FPath, std::strerror(error)); }
+void TOutputFile::Fail(int error) const { throw EOutputError(FPath, std::strerror(error), error); }
 
 }  // namespace quarnel::batch

@@ -2,9 +2,11 @@
 // An output that a reader sees whole or not at all. A regular file is
 // written to a temporary file in the target's folder, synced, and renamed
 // over the target only when complete, so the old file stays as it was when
-// the writing fails or the process is killed. Standard output ("-"),
-// devices and pipes cannot be replaced: they are written in place. Every
-// write, the sync and the close are checked.
+// the writing fails or the process is killed. Standard output ("-" or any
+// name of it), descriptors the process holds, devices and pipes cannot be
+// replaced: they are written in place. Every write, the sync and the close
+// are checked.
+#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -17,7 +19,12 @@ namespace quarnel::batch {
 // "cannot write PATH: REASON".
 class EOutputError : public std::runtime_error {
  public:
-  EOutputError(const std::string& path, const std::string& reason);
+  EOutputError(const std::string& path, const std::string& reason, int error = 0);
+  // Writing to a pipe whose reader has gone.
+  bool ReaderGone() const { return FError == EPIPE; }
+
+ private:
+  int FError;
 };
 
 // A stream buffer writing to a file descriptor, which it does not own. It
@@ -63,6 +70,8 @@ class TOutputFile {
   void Finish();
   // Renames a finished temporary file over the target. Throws EOutputError.
   void Publish();
+  // A write has found the pipe's reader gone.
+  bool ReaderGone() const;
 
  private:
   [[noreturn]] void Fail(int error) const;
@@ -72,6 +81,7 @@ class TOutputFile {
   std::string FTemporary;  // empty when written in place
   std::ostream* FStandard = nullptr;
   int FDescriptor = -1;
+  bool FOwned = true;  // closed here; not one the process held before
   std::optional<TDescriptorBuffer> FBuffer;
   std::ostream FStream{nullptr};
 };

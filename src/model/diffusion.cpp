@@ -7,6 +7,7 @@
 // their end, with a running sum of x - x instead of a branch per cell, and
 // only then put right what a pass stopped at the first overflow would have
 // left.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -107,10 +108,16 @@ bool ApplyRange(TExtended factor, const TExtended* deltas, const TExtended* pote
 }  // namespace
 
 void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, std::int32_t subSteps,
-                         TThreadPool& pool) {
+                         TThreadPool& pool, TStopRequest* stop) {
   std::vector<TCell>& cells = lattice.CellList();
   const std::size_t count = cells.size();
   const int parts = pool.Size();
+  FStop = stop;
+  FTotal = subSteps;
+  FGivenUp.store(false, std::memory_order_relaxed);
+  // The request is asked between sub-steps about every StopPollCells cells
+  // of work, and within the first pass on a lattice larger than that.
+  const std::uint64_t pollEvery = std::max<std::uint64_t>(1, StopPollCells / std::max<std::size_t>(count, 1));
   FPotentials.resize(count);
   FNext.resize(count);
   FDeltaSums.resize(count);
@@ -126,6 +133,10 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
     }
   });
   for (std::int32_t n = 1; n <= subSteps; ++n) {
+    FDone = n - 1;
+    if (stop && n > 1 && static_cast<std::uint64_t>(n - 1) % pollEvery == 0 && stop->StopWanted(n - 1, subSteps)) {
+      throw EStepStopped();
+    }
     try {
       SubStep(lattice, DiffusionConst, DiffusionSteps, n == subSteps, pool);
     } catch (const EOverflow&) {
@@ -149,12 +160,20 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
   // the sub-step, so the parts are independent.
   std::vector<TPartFlag>& finite = FFinite;
   const bool thin = lattice.ColCount() == 1 || lattice.RowCount() == 1;
+  const std::size_t stretch = FStop && count > StopPollCells ? StopPollCells : count;
   pool.Run([&](int part) {
     const TPartRange range = PartOf(count, part, parts);
-    finite[static_cast<std::size_t>(part)].Value =
-        thin ? AccumulateRange<true>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End)
-             : AccumulateRange<false>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End);
+    bool allFinite = true;
+    for (std::size_t begin = range.Begin; begin < range.End; begin += stretch) {
+      if (begin > range.Begin && GivenUp(part)) break;
+      const std::size_t end = std::min(range.End, begin + stretch);
+      allFinite = (thin ? AccumulateRange<true>(FPotentials.data(), lattice, FDeltaSums.data(), begin, end)
+                        : AccumulateRange<false>(FPotentials.data(), lattice, FDeltaSums.data(), begin, end)) &&
+                  allFinite;
+    }
+    finite[static_cast<std::size_t>(part)].Value = allFinite;
   });
+  if (FGivenUp.load(std::memory_order_relaxed)) throw EStepStopped();
   for (const TPartFlag& flag : finite) {
     if (!flag.Value) StopAtOverflow(FPotentials.data(), lattice, FDeltaSums, deltas);
   }
@@ -182,6 +201,13 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
     FPotentials.swap(FNext);
     throw EOverflow();
   }
+}
+
+bool TDiffusion::GivenUp(int part) {
+  if (part == 0 && !FGivenUp.load(std::memory_order_relaxed) && FStop->StopWanted(FDone, FTotal)) {
+    FGivenUp.store(true, std::memory_order_relaxed);
+  }
+  return FGivenUp.load(std::memory_order_relaxed);
 }
 
 }  // namespace quarnel

@@ -1,10 +1,12 @@
 #pragma once
 // Heat diffusion: explicit sub-steps of a nine-point stencil on the
 // wrapped lattice, with the buffers it reuses from step to step.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "model/lattice.h"
+#include "model/stop_request.h"
 #include "model/thread_pool.h"
 
 namespace quarnel {
@@ -19,14 +21,20 @@ class TDiffusion {
   // potentials as a sub-step stopped at its first overflowing operation, in
   // scan order, would. The potentials stay in dense buffers from the first
   // sub-step to the last, and the passes are split over the pool's threads.
+  // With a stop request, a stop throws EStepStopped before the cells have
+  // changed: the last sub-step's second pass, which writes them, is never
+  // interrupted.
   void Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, std::int32_t subSteps,
-               TThreadPool& pool);
+               TThreadPool& pool, TStopRequest* stop = nullptr);
 
  private:
   // One sub-step from FPotentials: the deltas into the lattice, the new
   // potentials into FNext and, when last, into the cells. On an overflow
   // FPotentials holds the potentials it leaves.
   void SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last, TThreadPool& pool);
+  // Asked by every part between two stretches of its first pass: whether to
+  // give the sub-step up. Part 0, on the calling thread, asks the request.
+  bool GivenUp(int part);
 
   // Whether a part's values all came out finite; each on a cache line of its own.
   struct alignas(64) TPartFlag {
@@ -37,6 +45,10 @@ class TDiffusion {
   std::vector<TExtended> FNext;        // the potentials after the sub-step
   std::vector<TExtended> FDeltaSums;   // the first pass, until it has gone through
   std::vector<TPartFlag> FFinite;
+  TStopRequest* FStop = nullptr;
+  std::int32_t FDone = 0;   // sub-steps completed, for the request
+  std::int32_t FTotal = 0;  // sub-steps in the step
+  std::atomic<bool> FGivenUp{false};
 };
 
 }  // namespace quarnel

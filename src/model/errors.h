@@ -1,20 +1,25 @@
 #pragma once
 // The run time's errors. Every failure of the model is one of these, thrown
 // where it happens and left to travel to whoever started the operation.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace quarnel {
+
+enum class TField;
 
 class Exception : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A field text that does not convert to a number.
+// A field text that does not convert to a number. The message is the
+// conversion's own; the field is known once the text was read from one.
 class EConvertError : public Exception {
  public:
   using Exception::Exception;
+  std::optional<TField> Field;
 };
 
 // Floating-point faults, with the messages the user sees.

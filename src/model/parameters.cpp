@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/errors.h"
 #include "model/rounding.h"
 #include "model/text_conversion.h"
 
@@ -47,11 +48,21 @@ std::vector<TField> FieldsReadAt(TReadAt moment) {
 }
 
 std::int32_t ReadInteger(const TParameterSource& source, TField field) {
-  return StrToInt(source.FieldText(field));
+  try {
+    return StrToInt(source.FieldText(field));
+  } catch (EConvertError& error) {
+    error.Field = field;
+    throw;
+  }
 }
 
 double ReadReal(const TParameterSource& source, TField field) {
-  return ToDouble(StrToFloat(source.FieldText(field), source.DecimalSymbol()));
+  try {
+    return ToDouble(StrToFloat(source.FieldText(field), source.DecimalSymbol()));
+  } catch (EConvertError& error) {
+    error.Field = field;
+    throw;
+  }
 }
 
 TFieldTexts::TFieldTexts(std::string decimalSymbol) : FDecimalSymbol(std::move(decimalSymbol)) {

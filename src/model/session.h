@@ -61,8 +61,11 @@ class TSession {
   void SetUp() { SetUpPanel(FOptions.Columns * CellPitch, FOptions.Rows * CellPitch); }
   void SetUpPanel(std::int32_t width, std::int32_t height);
 
-  // One timer event.
+  // One timer event. A long step asks `stop` (SetStopRequest) as it goes;
+  // stopped, it throws EStepStopped and leaves the session as the step
+  // before left it.
   void Step();
+  void SetStopRequest(TStopRequest* stop) { FSimulation.SetStopRequest(stop); }
   // The "new Setup" button. The new set-up starts from the given seed;
   // without one, a session started from a given seed goes on with its
   // sequence (so the whole run repeats), one started from the clock takes

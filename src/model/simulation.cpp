@@ -36,7 +36,8 @@ void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount, boo
 
 std::uint64_t TSimulation::BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
   constexpr std::uint64_t LatticeBytes = TLattice::BytesPerCell + TDiffusion::BytesPerCell +
-                                         TRecolouring::BytesPerCell + TSolidification::BytesPerCell;
+                                         TRecolouring::BytesPerCell + TSolidification::BytesPerCell +
+                                         TAgingUndo::BytesPerCell;
   constexpr std::uint64_t PictureBytes = CellPitch * CellPitch * TLatticePicture::BytesPerPixel;
   const std::uint64_t cells = static_cast<std::uint64_t>(colCount) * static_cast<std::uint64_t>(rowCount);
   return cells * (LatticeBytes + (withPicture ? PictureBytes : 0));
@@ -61,9 +62,24 @@ void TSimulation::NewSetup() {
   ReadSetupFields();
 }
 
+bool TSimulation::Stoppable() const {
+  return FStop && DiffusionSteps > 0 &&
+         static_cast<std::uint64_t>(FLattice.Count()) * static_cast<std::uint64_t>(DiffusionSteps) >= StopPollCells;
+}
+
 void TSimulation::Step() {
-  ApplyAging();
-  Diffuse();
+  if (Stoppable()) {
+    ApplyAging(&FAgingUndo);
+    try {
+      FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, DiffusionSteps, *FPool, FStop);
+    } catch (const EStepStopped&) {
+      FAgingUndo.Restore(FLattice.CellList());
+      throw;
+    }
+  } else {
+    ApplyAging();
+    Diffuse();
+  }
   RecolourCells();
   GrowCrystal();
   StepCount = WrapAdd(StepCount, 1);

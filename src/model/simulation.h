@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/aging_undo.h"
 #include "model/chart_requests.h"
 #include "model/diffusion.h"
 #include "model/lattice.h"
@@ -14,6 +15,7 @@
 #include "model/random_source.h"
 #include "model/recolouring.h"
 #include "model/solidification.h"
+#include "model/stop_request.h"
 #include "model/thread_pool.h"
 
 namespace quarnel {
@@ -29,6 +31,8 @@ class TSimulation {
   // same for every count.
   void SetThreads(int threads);
   int Threads() const { return FPool->Size(); }
+  // Asked while a long step runs; may be null (the default: no step stops).
+  void SetStopRequest(TStopRequest* stop) { FStop = stop; }
 
   // The model's share of window creation, in its order: lattice size from
   // the drawing panel, StepCount 0, the setup fields, the arrays, the
@@ -45,6 +49,7 @@ class TSimulation {
   // "new Setup": StepCount 0, reset, then the setup fields again.
   void NewSetup();
   // One step: aging, diffusion sub-steps, recolouring, solidification, count.
+  // A long one may end in EStepStopped, the lattice as the step before left it.
   void Step();
 
   // True once the cells exist; a set-up cut short leaves none.
@@ -52,7 +57,8 @@ class TSimulation {
 
   // The stages, each one pass (or two) over the lattice in scan order.
   void ResetLattice();
-  void ApplyAging();
+  // undo, if given, keeps what the pass changes.
+  void ApplyAging(TAgingUndo* undo = nullptr);
   void DiffuseOnce() { FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, 1, *FPool); }
   // All the sub-steps of a step at once, as DiffusionSteps calls of
   // DiffuseOnce would do them.
@@ -91,6 +97,8 @@ class TSimulation {
   }
   void PlotPotential(std::int32_t NewSum);
   void Reseed() { FRandom.Seed(FSeeds.NextSeed()); }
+  // Whether the stop request is asked during this step.
+  bool Stoppable() const;
 
   const TParameterSource& FParameters;
   TChartRequests& FChart;
@@ -103,6 +111,8 @@ class TSimulation {
   TDiffusion FDiffusion;
   TRecolouring FRecolouring;
   TSolidification FSolidification;
+  TStopRequest* FStop = nullptr;
+  TAgingUndo FAgingUndo;
 };
 
 }  // namespace quarnel

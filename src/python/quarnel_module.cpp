@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "keyword_names.h"
+#include "model/decimal_symbol.h"
 #include "model/errors.h"
+#include "model/memory_check.h"
 #include "model/limits.h"
 #include "model/session.h"
 #include "model/totals.h"
@@ -19,6 +21,17 @@ namespace quarnel::python {
 
 namespace {
 
+// A str as UTF-8; one that has none (a lone surrogate) is refused.
+std::string Utf8Argument(std::string_view name, const py::object& value) {
+  Py_ssize_t size = 0;
+  const char* text = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+  if (text == nullptr) {
+    PyErr_Clear();
+    throw py::value_error(std::string(name) + " wants text that is valid Unicode; this one has a lone surrogate");
+  }
+  return std::string(text, static_cast<std::size_t>(size));
+}
+
 // A text as the window's field takes it: a str, nothing converted on the way
 // (a float would already be rounded).
 std::string TextArgument(std::string_view name, const py::object& value) {
@@ -26,7 +39,7 @@ std::string TextArgument(std::string_view name, const py::object& value) {
     throw py::type_error(std::string(name) + " wants a text (str) as the window's field holds it, not " +
                          py::str(value.get_type().attr("__name__")).cast<std::string>());
   }
-  return value.cast<std::string>();
+  return Utf8Argument(name, value);
 }
 
 std::optional<std::uint64_t> SeedArgument(const py::object& value) {
@@ -48,9 +61,16 @@ void CheckLattice(std::int32_t columns, std::int32_t rows) {
   }
 }
 
-// The window's regional setting is one character.
-std::string DecimalSymbolArgument(const std::string& symbol) {
-  if (py::len(py::str(symbol)) != 1) throw py::value_error("decimal_symbol wants one character");
+// The window's regional setting is one character, and quarnel-batch's
+// --decimal-symbol refuses the same ones.
+std::string DecimalSymbolArgument(const py::object& value) {
+  if (!py::isinstance<py::str>(value)) throw py::type_error("decimal_symbol wants one character (str)");
+  const std::string symbol = Utf8Argument("decimal_symbol", value);
+  if (!IsOneCharacter(symbol)) throw py::value_error("decimal_symbol wants one character, not '" + symbol + "'");
+  if (IsPartOfNumbers(symbol)) {
+    throw py::value_error("decimal_symbol cannot be a digit, a sign, a blank or an exponent letter: '" + symbol +
+                          "'");
+  }
   return symbol;
 }
 
@@ -83,7 +103,7 @@ using TTextKeywords = std::array<py::object, Fields.size()>;
 // The window's creation. Throws what the model throws.
 std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
                                       const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
-                                      const std::string& decimalSymbol, const py::object& threads) {
+                                      const py::object& decimalSymbol, const py::object& threads) {
   TSessionOptions options;
   CheckLattice(lattice.first, lattice.second);
   options.Columns = lattice.first;
@@ -96,10 +116,30 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
   }
   options.Checked = {aging, randomSeed, field};
   options.Threads = ThreadsArgument(threads);
+  // Refused before anything is allocated, as quarnel-batch refuses it.
+  if (const std::string refusal = MemoryRefusal({options.Columns, options.Rows, true, false}, 0); !refusal.empty()) {
+    PyErr_SetString(PyExc_MemoryError, refusal.c_str());
+    throw py::error_already_set();
+  }
   auto session = std::make_unique<TSession>(options);
   session->SetUp();
   return session;
 }
+
+// Ctrl+C within a long step: Python's handler runs (KeyboardInterrupt is
+// then pending) and the step is taken back. Set for one call of step().
+class TInterruptStop : public TStopRequest {
+ public:
+  explicit TInterruptStop(TSession& run) : FRun(run) { FRun.SetStopRequest(this); }
+  ~TInterruptStop() override { FRun.SetStopRequest(nullptr); }
+  TInterruptStop(const TInterruptStop&) = delete;
+  TInterruptStop& operator=(const TInterruptStop&) = delete;
+
+  bool StopWanted(std::int32_t, std::int32_t) override { return PyErr_CheckSignals() != 0; }
+
+ private:
+  TSession& FRun;
+};
 
 // "a, b, c"
 std::string Listed(const std::vector<TField>& fields) {
@@ -180,7 +220,12 @@ PYBIND11_MODULE(quarnel, module) {
     try {
       if (error) std::rethrow_exception(error);
     } catch (const EConvertError& caught) {
-      raise("ConvertError", ErrorBoxText(caught.what()));
+      // Said as the window's error box says it, after the keyword that holds the text.
+      const std::string keyword = caught.Field ? KeywordName(*caught.Field) : std::string();
+      const py::object type = py::module_::import("quarnel").attr("ConvertError");
+      const py::object instance = type((keyword.empty() ? "" : keyword + ": ") + ErrorBoxText(caught.what()));
+      instance.attr("keyword") = keyword.empty() ? py::object(py::none()) : py::object(py::str(keyword));
+      PyErr_SetObject(type.ptr(), instance.ptr());
     } catch (const EOverflow& caught) {
       raise("Overflow", caught.what());
     } catch (const EInvalidOp& caught) {
@@ -193,7 +238,7 @@ PYBIND11_MODULE(quarnel, module) {
       .def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed, py::object iterations,
                        py::object diffusion, py::object interfaceConst, py::object deathAge, py::object threshold,
                        py::object interfaceSize, py::object noise, py::object multiplier, bool aging,
-                       bool randomSeed, bool field, const std::string& decimalSymbol, const py::object& threads) {
+                       bool randomSeed, bool field, const py::object& decimalSymbol, const py::object& threads) {
              return MakeSession(lattice, seed,
                             {iterations, diffusion, interfaceConst, deathAge, threshold, interfaceSize, noise,
                              multiplier},
@@ -204,14 +249,19 @@ PYBIND11_MODULE(quarnel, module) {
            py::arg("interface_const") = py::none(), py::arg("death_age") = py::none(),
            py::arg("threshold") = py::none(), py::arg("interface_size") = py::none(), py::arg("noise") = py::none(),
            py::arg("multiplier") = py::none(), py::arg("aging") = false, py::arg("random_seed") = false,
-           py::arg("field") = false, py::arg("decimal_symbol") = ".", py::arg("threads") = py::none())
+           py::arg("field") = false, py::arg("decimal_symbol") = py::str("."), py::arg("threads") = py::none())
       .def(
           "step",
           [](TSession& run, std::int32_t count) {
             if (count < 0) throw py::value_error("step wants a count of steps from 0 on");
+            TInterruptStop stop(run);
             for (std::int32_t done = 0; done < count; ++done) {
-              run.Step();
-              // Ctrl+C stops a long run between two steps.
+              try {
+                run.Step();
+              } catch (const EStepStopped&) {
+                throw py::error_already_set();
+              }
+              // Ctrl+C stops a run of short steps between two of them.
               if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             }
           },

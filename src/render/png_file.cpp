@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QImage>
 
+#include <new>
+
 #include "render/chart/chart_picture.h"
 #include "render/picture_image.h"
 
@@ -29,6 +31,9 @@ class TStreamDevice : public QIODevice {
 
 QImage LatticeFileImage(const TLatticePicture& picture) {
   QImage image = PictureImage(picture).copy();
+  // Qt answers a failed allocation with a null image, which would then fail
+  // as an encoder; it is memory that ran out.
+  if (image.isNull()) throw std::bad_alloc();
   // Qt's resolution without a screen, 100 dots per inch, also when a chart
   // picture has brought one up: the same run always writes the same file.
   constexpr int DotsPerMeter = 3937;

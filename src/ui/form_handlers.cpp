@@ -6,6 +6,7 @@
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
+#include "ui/long_step.h"
 #include "ui/main_window.h"
 
 namespace quarnel {
@@ -29,11 +30,20 @@ void TForm1::CreateLatticeImage() {
 
 void TForm1::Timer1Timer() {
   if (!FSession->LatticeExists()) return;
-  FSession->Step();
+  if (!FLongStep->Run([this] { FSession->Step(); })) {
+    FStepTakenBack = true;
+    return;
+  }
   lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
 }
 
 void TForm1::B_stopClick() {
+  // Within a long step, the button takes the step back and stops the run.
+  if (FLongStep->Running()) {
+    FLongStep->Cancel();
+    Timer1->stop();
+    return;
+  }
   if (Timer1->isActive()) {
     Timer1->stop();
   } else {

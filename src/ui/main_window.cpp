@@ -10,11 +10,14 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <utility>
+
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/field_marks.h"
 #include "ui/help_texts.h"
 #include "ui/lattice_view.h"
+#include "ui/long_step.h"
 #include "ui/run_pace.h"
 #include "ui/window_actions.h"
 
@@ -83,6 +86,11 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   options.DecimalSymbol = FDecimalSymbol.toStdString();
   options.KeepHistory = true;
   FSession = std::make_unique<TSession>(options, FChartBinding.get());
+  FLongStep = new TLongStep(*this, *B_stop, [this](std::optional<std::pair<std::int32_t, std::int32_t>> progress) {
+    FStatus.LongStep = progress;
+    UpdateStatus();
+  });
+  FSession->SetStopRequest(FLongStep);
   FMarks = std::make_unique<TFieldMarks>(FEdits, FSession->Texts(), lbl_Steps);
   FActions = new TWindowActions(*this, *this, *Timer1, {ZeichenPanel, Chart1});
   CreateStatusBand();
@@ -262,6 +270,8 @@ void TForm1::RecolourEdited() {
 }
 
 void TForm1::TimerStep() {
+  // The timer goes on while a long step lets the events through.
+  if (FLongStep->Running()) return;
   const bool held = FMarks->StepMustWait();
   if (held != FStatus.HeldBy.has_value()) {
     FStatus.HeldBy.reset();
@@ -271,7 +281,7 @@ void TForm1::TimerStep() {
   if (held) return;
   const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([this] { Timer1Timer(); });
   RepaintLattice();
-  if (outcome == TErrorReporter::TStepOutcome::NotRun) return;
+  if (outcome == TErrorReporter::TStepOutcome::NotRun || std::exchange(FStepTakenBack, false)) return;
   const bool failed = outcome == TErrorReporter::TStepOutcome::Failed;
   FMarks->StepDone(failed, TErrorReporter::BoxText(FErrors.LastFailure()));
   if (!failed) RecordFrame();

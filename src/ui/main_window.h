@@ -33,6 +33,7 @@ class TWindowActions;
 class TLatticeImage;
 class TLatticePanel;
 class TLineChart;
+class TLongStep;
 
 // The window hands the user's edits and clicks to its session and shows
 // what the session holds; its menu and keys reach it as TWindowCommands.
@@ -141,6 +142,9 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFieldMarks> FMarks;
   TWindowActions* FActions = nullptr;
+  TLongStep* FLongStep = nullptr;
+  // The last timer step was taken back before it ended.
+  bool FStepTakenBack = false;
   // An edit of E_multi whose text does not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;

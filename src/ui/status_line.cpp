@@ -2,6 +2,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "model/rounding.h"
 #include "model/totals.h"
 
 namespace quarnel {
@@ -25,7 +26,12 @@ QString CellText(const TSession& session, std::int32_t column, std::int32_t row)
 
 QString StatusText(const TStatus& status, const TSession& session) {
   QString text;
-  if (status.HeldBy) {
+  if (status.LongStep) {
+    text = QStringLiteral("step %1: sub-step %2 of %3 (start / stop takes it back)")
+               .arg(WrapAdd(session.Simulation().StepCount, 1))
+               .arg(status.LongStep->first)
+               .arg(status.LongStep->second);
+  } else if (status.HeldBy) {
     text = QStringLiteral("waiting for \"%1\" to convert").arg(*status.HeldBy);
   } else if (status.Running) {
     text = QStringLiteral("running at ") + status.Pace.toLower();

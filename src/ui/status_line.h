@@ -21,6 +21,8 @@ struct TStatus {
   std::optional<std::pair<std::string, std::int32_t>> Failure;
   // The caption of the field being typed into that holds the run back.
   std::optional<QString> HeldBy;
+  // A long step under way: the sub-steps done of all.
+  std::optional<std::pair<std::int32_t, std::int32_t>> LongStep;
   // The cell under the mouse.
   std::optional<std::pair<std::int32_t, std::int32_t>> Cell;
 };

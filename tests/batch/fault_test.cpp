@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "batch/interruption.h"
 #include "batch_support.h"
 
 namespace quarnel::batch {
@@ -159,8 +160,9 @@ TEST_F(FaultTest, AFullStandardOutputFails) {
 }
 
 TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
-  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
   for (const auto& [number, exitCode] : cases) {
+    const std::string signalName = SignalName(number);
     for (const std::string& name : EveryOutput) WriteOld(name);
     const pid_t pid = StartWithEveryOutput();
     ASSERT_TRUE(WaitForRows());
@@ -173,7 +175,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     int steps = -1;
     ASSERT_EQ(std::sscanf(Read("d.txt").c_str(), "steps %d", &steps), 1);
     const std::string err = Read("err.txt");
-    EXPECT_EQ(err.find("quarnel-batch: SIG" + std::string(number == SIGINT ? "INT" : "TERM") + ": stopped after step " +
+    EXPECT_EQ(err.find("quarnel-batch: " + signalName + ": stopped after step " +
                        std::to_string(steps) + " of 2000000000; writing the outputs"),
               0u)
         << err;
@@ -196,7 +198,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     ASSERT_EQ(row.size(), 25u);
     EXPECT_EQ(row[15], std::to_string(steps));
     EXPECT_EQ(row[16], std::to_string(exitCode));
-    EXPECT_EQ(row[17], "SIG" + std::string(number == SIGINT ? "INT" : "TERM") + ": stopped after step " +
+    EXPECT_EQ(row[17], signalName + ": stopped after step " +
                            std::to_string(steps) + " of 2000000000");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "f"), fs::directory_iterator()), steps / 100 + 1);
     const std::string movie = Read("m.gif");
@@ -264,6 +266,109 @@ TEST_F(FaultTest, ALatticeBeyondTheAddressSpaceLimitIsRefusedBeforeTheRun) {
   EXPECT_EQ(Read("d.txt"), dump);
   EXPECT_FALSE(Exists("p.png"));
 #endif
+}
+
+// A step of two billion sub-steps is stopped within it, taken back, and the
+// outputs hold the state before it.
+TEST_F(FaultTest, ASignalStopsALongStepWithinIt) {
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [number, exitCode] : cases) {
+    const pid_t pid = Start({"--lattice", "20x20", "--iterations", "2000000000", "--steps", "3", "--seed", "4",
+                             "--dump", "d.txt", "--csv", "c.csv", "--summary", "s.csv"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, number);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << number;
+    EXPECT_EQ(WEXITSTATUS(status), exitCode);
+    EXPECT_EQ(Read("err.txt").find("quarnel-batch: " + SignalName(number) + ": stopped after step 0 of 3"), 0u);
+    EXPECT_EQ(Read("c.csv"), "step,solid_cells,potential_sum\n");
+    // The state of the set-up, as a run of no steps leaves it.
+    const auto setUp = Run({"--lattice", "20x20", "--iterations", "2000000000", "--steps", "0", "--seed", "4",
+                            "--dump", "-"});
+    EXPECT_EQ(Read("d.txt"), setUp.Out);
+  }
+}
+
+// Names of the standard streams are written through them in place, as a
+// shell redirect would, never renamed over the file behind them.
+TEST_F(FaultTest, StandardStreamsByNameAreWrittenInPlace) {
+  const std::string tool = testing::ShellQuoted(QUARNEL_BATCH_EXE) + " --lattice 9x9 --steps 3 --seed 7";
+  const std::string csv = Run({"--lattice", "9x9", "--steps", "3", "--seed", "7", "--csv", "-"}).Out;
+  ASSERT_FALSE(csv.empty());
+  struct TCase {
+    std::string Shell;  // run in the scratch folder
+    std::string Log;    // what "log" then holds
+  };
+  const TCase cases[] = {
+      {"{ echo before; " + tool + " --csv /dev/stdout; echo after; } > log", "before\n" + csv + "after\n"},
+      {"{ echo before; " + tool + " --csv /proc/self/fd/1; echo after; } > log", "before\n" + csv + "after\n"},
+      {"{ echo before; " + tool + " --csv /dev/fd/1; echo after; } > log", "before\n" + csv + "after\n"},
+      {"echo prior > log; " + tool + " --csv /dev/stdout >> log", "prior\n" + csv},
+      {"echo prior > log; " + tool + " --csv log >> log", "prior\n" + csv},
+      {"echo prior > log; " + tool + " --csv /dev/stderr 2>> log", "prior\n" + csv},
+      {"echo prior > log; " + tool + " --csv /dev/fd/5 5>> log", "prior\n" + csv},
+      {"echo prior > log; ln -sf /dev/stdout link; " + tool + " --csv link >> log", "prior\n" + csv},
+  };
+  for (const TCase& c : cases) {
+    fs::remove(Folder / "log");
+    fs::remove(Folder / "link");
+    const std::string command = "cd " + testing::ShellQuoted(Folder.string()) + " && " + c.Shell;
+    const int status = std::system(("bash -c " + testing::ShellQuoted(command)).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.Shell;
+    EXPECT_EQ(Read("log"), c.Log) << c.Shell;
+  }
+}
+
+TEST_F(FaultTest, LinksAreFollowedAsARedirectFollowsThem) {
+  // A dangling link creates its target and stays a link.
+  fs::create_symlink("target.csv", Folder / "dangling.csv");
+  const auto dangling = Run({"--lattice", "9x9", "--steps", "2", "--csv", "dangling.csv"});
+  EXPECT_EQ(dangling.ExitCode, 0) << dangling.Err;
+  EXPECT_TRUE(fs::is_symlink(Folder / "dangling.csv"));
+  EXPECT_EQ(Read("target.csv").substr(0, 5), "step,");
+
+  // A loop is an output that cannot be written.
+  fs::create_symlink("loop-b", Folder / "loop-a");
+  fs::create_symlink("loop-a", Folder / "loop-b");
+  const auto loop = Run({"--lattice", "9x9", "--steps", "2", "--csv", "loop-a"});
+  EXPECT_EQ(loop.ExitCode, 1);
+  EXPECT_EQ(loop.Err, "quarnel-batch: cannot write loop-a: Too many levels of symbolic links\n");
+
+  // Two outputs that end in one file, through a dangling link too.
+  fs::create_symlink("d.txt", Folder / "to-dump");
+  const auto same = Run({"--lattice", "9x9", "--steps", "2", "--dump", "d.txt", "--csv", "to-dump"});
+  EXPECT_EQ(same.ExitCode, 2);
+  EXPECT_NE(same.Err.find("name the same file"), std::string::npos) << same.Err;
+  EXPECT_FALSE(fs::exists(Folder / "d.txt"));
+}
+
+// A reader that goes away (head) stops the run quietly; every other output
+// gets the state reached, and no temporary file stays.
+TEST_F(FaultTest, AClosedPipeStopsTheRunAndKeepsTheOtherOutputs) {
+  const std::string command = "cd " + testing::ShellQuoted(Folder.string()) + " && " +
+                              testing::ShellQuoted(QUARNEL_BATCH_EXE) +
+                              " --lattice 30x30 --steps 2000000000 --csv - --dump d.txt --summary s.csv 2>err.txt"
+                              " | head -1 > head.txt; echo ${PIPESTATUS[0]} > status.txt";
+  ASSERT_EQ(std::system(("bash -c " + testing::ShellQuoted(command)).c_str()), 0);
+  EXPECT_EQ(Read("status.txt"), "141\n");
+  EXPECT_EQ(Read("head.txt"), "step,solid_cells,potential_sum\n");
+  EXPECT_EQ(Read("err.txt"), "");
+  int steps = -1;
+  ASSERT_EQ(std::sscanf(Read("d.txt").c_str(), "steps %d", &steps), 1);
+  EXPECT_GT(steps, 0);
+  const std::vector<std::string> summary = testing::Lines(Read("s.csv"));
+  ASSERT_EQ(summary.size(), 2u);
+  EXPECT_EQ(testing::CsvFields(summary[1])[16], "141");
+  EXPECT_EQ(Leftovers({"d.txt", "s.csv", "err.txt", "head.txt", "status.txt"}), std::vector<std::string>{});
+}
+
+TEST_F(FaultTest, TheHelpChecksItsWrite) {
+  const std::string command = "cd " + testing::ShellQuoted(Folder.string()) + " && " +
+                              testing::ShellQuoted(QUARNEL_BATCH_EXE) + " --help >/dev/full 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Read("err.txt"), "quarnel-batch: cannot write standard output: No space left on device\n");
 }
 
 }  // namespace

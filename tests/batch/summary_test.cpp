@@ -108,12 +108,12 @@ TEST_F(SummaryTest, ARunThatFailsStillHasItsRow) {
     bool SetUpCompleted;
   };
   const TCase cases[] = {
-      {{"--death-age", "x"}, 2, "'x' is not a valid integer value.", false},
+      {{"--death-age", "x"}, 2, "--death-age: 'x' is not a valid integer value.", false},
       {{"--diffusion", "1e400"}, 3, "Floating point overflow", false},
       // A comma in a text and in the message: both fields are quoted.
-      {{"--diffusion", "1,0"}, 2, "'1,0' is not a valid floating point value.", false},
+      {{"--diffusion", "1,0"}, 2, "--diffusion: '1,0' is not a valid floating point value.", false},
       // Read in the first step, after the set-up.
-      {{"--multiplier", "two"}, 2, "'two' is not a valid floating point value.", true},
+      {{"--multiplier", "two"}, 2, "--multiplier: 'two' is not a valid floating point value.", true},
       {{"--dump", "no-such-folder/d"}, 1, "cannot write no-such-folder/d: No such file or directory", false},
       {{"--frames", "no-such-folder", "--every", "5"}, 1, "cannot write no-such-folder: No such file or directory",
        false},

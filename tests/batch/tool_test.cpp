@@ -42,16 +42,16 @@ class ToolStopTest : public ToolTest {
 TEST_F(ToolStopTest, TextsThatDoNotConvertStopWithTheWindowsMessage) {
   // LC_ALL=C: the regional decimal symbol is ".".
   const TStop stops[] = {
-      {{"--iterations", "abc"}, "'abc' is not a valid integer value.\n"},
-      {{"--death-age", "5 "}, "'5 ' is not a valid integer value.\n"},
-      {{"--death-age", "2147483648"}, "'2147483648' is not a valid integer value.\n"},
-      {{"--diffusion", "1,0"}, "'1,0' is not a valid floating point value.\n"},
-      {{"--interface-const", ""}, "'' is not a valid floating point value.\n"},
+      {{"--iterations", "abc"}, "quarnel-batch: --iterations: 'abc' is not a valid integer value.\n"},
+      {{"--death-age", "5 "}, "quarnel-batch: --death-age: '5 ' is not a valid integer value.\n"},
+      {{"--death-age", "2147483648"}, "quarnel-batch: --death-age: '2147483648' is not a valid integer value.\n"},
+      {{"--diffusion", "1,0"}, "quarnel-batch: --diffusion: '1,0' is not a valid floating point value.\n"},
+      {{"--interface-const", ""}, "quarnel-batch: --interface-const: '' is not a valid floating point value.\n"},
       // These three are read in the first step, not at the set-up.
-      {{"--multiplier", "two"}, "'two' is not a valid floating point value.\n"},
-      {{"--threshold", "0,09"}, "'0,09' is not a valid floating point value.\n"},
-      {{"--noise", "-"}, "'-' is not a valid floating point value.\n"},
-      {{"--decimal-symbol", ",", "--interface-size", "0.02"}, "'0.02' is not a valid floating point value.\n"},
+      {{"--multiplier", "two"}, "quarnel-batch: --multiplier: 'two' is not a valid floating point value.\n"},
+      {{"--threshold", "0,09"}, "quarnel-batch: --threshold: '0,09' is not a valid floating point value.\n"},
+      {{"--noise", "-"}, "quarnel-batch: --noise: '-' is not a valid floating point value.\n"},
+      {{"--decimal-symbol", ",", "--interface-size", "0.02"}, "quarnel-batch: --interface-size: '0.02' is not a valid floating point value.\n"},
   };
   ExpectStops(stops, 2);
 }
@@ -244,7 +244,7 @@ TEST_F(ToolTest, CommaRegionalSettingsGiveTheDefaultsAndADotInTheOutputs) {
 
   const auto dotted = Run({"--lattice", "15x15", "--steps", "5", "--threshold", "0.09"}, german);
   EXPECT_EQ(dotted.ExitCode, 2);
-  EXPECT_EQ(dotted.Err, "'0.09' is not a valid floating point value.\n");
+  EXPECT_EQ(dotted.Err, "quarnel-batch: --threshold: '0.09' is not a valid floating point value.\n");
 
   // The help shows the defaults as the window shows them there.
   const auto help = Run({"--help"}, german);

@@ -1,5 +1,11 @@
 """Errors: the model's as Python exceptions with the window's messages, the
 state a failing step leaves, and arguments that are refused."""
+import os
+import signal
+import subprocess
+import sys
+import time
+
 import numpy as np
 import pytest
 
@@ -22,8 +28,17 @@ FAILING_STEPS = [
                  "Invalid floating point operation", id="potential-sum-beyond-64-bits"),
     pytest.param({"threshold": "1e400"}, quarnel.Overflow, "Floating point overflow", id="threshold-beyond-double"),
     pytest.param({"decimal_symbol": ",", "noise": "0.4"}, quarnel.ConvertError,
-                 "'0.4' is not a valid floating point value.", id="point-with-comma-symbol"),
+                 "noise: '0.4' is not a valid floating point value.", id="point-with-comma-symbol"),
 ]
+
+
+def batch_message(message):
+    """The batch runner's line for a Python message: a conversion error
+    names its option after the program."""
+    keyword, _, rest = message.partition(": '")
+    if not rest:
+        return message
+    return f"quarnel-batch: --{keyword.replace('_', '-')}: '{rest}"
 
 
 @pytest.mark.parametrize("keywords, exception, message", FAILING_STEPS)
@@ -31,7 +46,7 @@ def test_failing_step_leaves_the_batch_runners_state(tmp_path, keywords, excepti
     keywords = {"seed": 7, **keywords}
     code, errors, paths = run_batch(tmp_path, 60, batch_options(keywords), outputs=("dump",))
     assert code in (2, 3)
-    assert errors.splitlines()[-1] == message
+    assert errors.splitlines()[-1] == batch_message(message)
 
     simulation = quarnel.Simulation(**keywords)
     with pytest.raises(exception) as raised:
@@ -41,17 +56,40 @@ def test_failing_step_leaves_the_batch_runners_state(tmp_path, keywords, excepti
 
 
 @pytest.mark.parametrize("keywords, exception, message", [
-    ({"iterations": "1e3"}, quarnel.ConvertError, "'1e3' is not a valid integer value."),
+    ({"iterations": "1e3"}, quarnel.ConvertError, "iterations: '1e3' is not a valid integer value."),
     # Read at the end of the first reset.
-    ({"death_age": "x"}, quarnel.ConvertError, "'x' is not a valid integer value."),
+    ({"death_age": "x"}, quarnel.ConvertError, "death_age: 'x' is not a valid integer value."),
     ({"diffusion": "1e400"}, quarnel.Overflow, "Floating point overflow"),
 ])
 def test_failing_setup_raises_as_the_batch_runner_stops(tmp_path, keywords, exception, message):
     code, errors, _ = run_batch(tmp_path, 1, batch_options(keywords), outputs=())
     assert code in (2, 3)
-    assert errors.splitlines()[-1] == message
+    assert errors.splitlines()[-1] == batch_message(message)
     with pytest.raises(exception, match="^" + message.replace(".", r"\.") + "$"):
         quarnel.Simulation(**keywords)
+
+
+def test_a_lattice_beyond_the_memory_is_refused_before_allocation():
+    # Under a 2 GB address-space limit, in a process of its own.
+    code = (
+        "import resource, quarnel\n"
+        "resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))\n"
+        "try:\n"
+        "    quarnel.Simulation(lattice=(10000, 10000))\n"
+        "except MemoryError as error:\n"
+        "    print(error)\n"
+    )
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120,
+                            env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.startswith("not enough memory: a 10000x10000 lattice with its picture needs about ")
+
+
+def test_a_conversion_error_names_its_keyword():
+    with pytest.raises(quarnel.ConvertError) as raised:
+        quarnel.Simulation(interface_const="é")
+    assert raised.value.keyword == "interface_const"
+    assert str(raised.value) == "interface_const: 'é' is not a valid floating point value."
 
 
 def test_a_run_goes_on_after_an_error():
@@ -79,6 +117,14 @@ def test_a_run_goes_on_after_an_error():
     ({"seed": 7.0}, TypeError),
     ({"decimal_symbol": ",,"}, ValueError),
     ({"decimal_symbol": ""}, ValueError),
+    # As quarnel-batch --decimal-symbol: nothing that is part of a number.
+    ({"decimal_symbol": "5"}, ValueError),
+    ({"decimal_symbol": "e"}, ValueError),
+    ({"decimal_symbol": " "}, ValueError),
+    ({"decimal_symbol": "-"}, ValueError),
+    # Text that has no UTF-8.
+    ({"threshold": "0.\ud800"}, ValueError),
+    ({"decimal_symbol": "\udc80"}, ValueError),
 ])
 def test_refused_arguments(keywords, exception):
     with pytest.raises(exception):
@@ -90,6 +136,7 @@ def test_refused_arguments(keywords, exception):
     (lambda s: s.set_text("aging", "1"), KeyError),
     (lambda s: s.set_checked("threshold", True), KeyError),
     (lambda s: s.step(-1), ValueError),
+    (lambda s: s.set_text("threshold", "\ud800"), ValueError),
 ])
 def test_refused_calls_change_nothing(call, exception):
     simulation = quarnel.Simulation(seed=7)
@@ -100,3 +147,26 @@ def test_refused_calls_change_nothing(call, exception):
     assert simulation.text("threshold") == "0.09" and not simulation.checked("aging")
     assert simulation.step_count == 3
     np.testing.assert_array_equal(simulation.potentials, potentials)
+
+
+def test_ctrl_c_within_a_long_step_takes_it_back():
+    # Two billion sub-steps: only Ctrl+C ends this step.
+    code = (
+        "import sys, numpy as np, quarnel\n"
+        "s = quarnel.Simulation(seed=3, lattice=(20, 20), iterations='2000000000', aging=True)\n"
+        "before = (s.potentials, s.ages, s.states, s.chart_segments)\n"
+        "print('ready', flush=True)\n"
+        "try:\n"
+        "    s.step(10)\n"
+        "except KeyboardInterrupt:\n"
+        "    after = (s.potentials, s.ages, s.states, s.chart_segments)\n"
+        "    same = all(np.array_equal(a, b) for a, b in zip(before[:3], after[:3])) and before[3] == after[3]\n"
+        "    print('interrupted', s.step_count, same, flush=True)\n"
+    )
+    process = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
+                               env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
+    assert process.stdout.readline() == "ready\n"
+    time.sleep(0.3)
+    process.send_signal(signal.SIGINT)
+    out, _ = process.communicate(timeout=120)
+    assert out == "interrupted 0 True\n"

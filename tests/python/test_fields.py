@@ -31,7 +31,7 @@ def test_a_bad_text_fails_where_the_window_reads_it(name, on_set, on_step, on_ne
     simulation = quarnel.Simulation(seed=7)
     simulation.step(3)
     kind = "integer" if name in ("iterations", "death_age") else "floating point"
-    message = f"'1,5' is not a valid {kind} value."
+    message = f"{name}: '1,5' is not a valid {kind} value."
     assert attempt(lambda: simulation.set_text(name, "1,5")) == (message if on_set else None)
     assert simulation.text(name) == "1,5"
     assert attempt(lambda: simulation.step()) == (message if on_step else None)

@@ -1,4 +1,4 @@
-#include "batch/memory_check.h"
+#include "model/memory_check.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,12 +8,14 @@
 
 #include "model/simulation.h"
 
-namespace quarnel::batch {
+namespace quarnel {
 
 namespace {
 
-// Qt, the chart picture, the PNG encoder and the stream buffers.
-constexpr std::uint64_t WorkingBytes = 64ull << 20;
+// An encoder works on a copy of the picture (Qt's images cannot borrow
+// pixels that they may not change), and a movie frame's palette indices add
+// a byte a pixel.
+constexpr std::uint64_t EncoderBytesPerPixel = TLatticePicture::BytesPerPixel + 1;
 
 std::string Amount(std::uint64_t bytes) {
   const bool gigabytes = bytes >= (1ull << 30);
@@ -52,8 +54,11 @@ std::optional<std::uint64_t> AddressSpaceLeft() {
 
 }  // namespace
 
-std::uint64_t BytesNeeded(const TBatchOptions& options) {
-  return TSimulation::BytesNeeded(options.Columns, options.Rows, options.WantsPicture()) + WorkingBytes;
+std::uint64_t BytesNeeded(const TRunSize& size, std::uint64_t workingBytes) {
+  const std::uint64_t pixels = static_cast<std::uint64_t>(size.Columns) * static_cast<std::uint64_t>(size.Rows) *
+                               static_cast<std::uint64_t>(CellPitch * CellPitch);
+  const std::uint64_t encoding = size.WithPicture && size.EncodesPictures ? pixels * EncoderBytesPerPixel : 0;
+  return TSimulation::BytesNeeded(size.Columns, size.Rows, size.WithPicture) + encoding + workingBytes;
 }
 
 std::optional<TMemoryRoom> MemoryRoom() {
@@ -65,11 +70,11 @@ std::optional<TMemoryRoom> MemoryRoom() {
   return room;
 }
 
-std::string MemoryRefusal(const TBatchOptions& options, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
+std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
   if (!room || needed <= room->Bytes) return {};
-  return "not enough memory: a " + std::to_string(options.Columns) + "x" + std::to_string(options.Rows) +
-         " lattice" + (options.WantsPicture() ? " with its picture" : "") + " needs about " + Amount(needed) +
+  return "not enough memory: a " + std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + " lattice" +
+         (size.WithPicture ? " with its picture" : "") + " needs about " + Amount(needed) +
          ", more than the " + Amount(room->Bytes) + " " + room->Bound;
 }
 
-}  // namespace quarnel::batch
+}  // namespace quarnel

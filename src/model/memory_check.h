@@ -1,0 +1,41 @@
+#pragma once
+// Whether a run fits in the memory the system can give it, found out before
+// the lattice is allocated rather than after gigabytes. Every front end asks
+// the same question with the same figures.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quarnel {
+
+struct TRunSize {
+  std::int32_t Columns = 0;
+  std::int32_t Rows = 0;
+  bool WithPicture = false;      // the lattice picture is kept
+  bool EncodesPictures = false;  // and written to files (PNG, GIF)
+};
+
+// About what the run holds at its largest: the lattice with the stages'
+// buffers, the picture, the encoders' copy of it and their own buffers, and
+// the front end's own working memory.
+std::uint64_t BytesNeeded(const TRunSize& size, std::uint64_t workingBytes);
+
+// What the process can still allocate, and what bounds it.
+struct TMemoryRoom {
+  std::uint64_t Bytes;
+  std::string Bound;  // "of available memory" or "left under the address-space limit"
+};
+
+// The smaller of the available memory and what the address-space limit
+// leaves; nothing when neither is known.
+std::optional<TMemoryRoom> MemoryRoom();
+
+// The refusal for a run that does not fit; empty when it fits.
+std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room);
+
+// The same, for a run of this size now.
+inline std::string MemoryRefusal(const TRunSize& size, std::uint64_t workingBytes) {
+  return MemoryRefusal(size, BytesNeeded(size, workingBytes), MemoryRoom());
+}
+
+}  // namespace quarnel
