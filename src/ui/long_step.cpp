@@ -68,23 +68,25 @@ bool TLongStep::StopWanted(std::int32_t done, std::int32_t total) {
 }
 
 bool TLongStep::eventFilter(QObject* watched, QEvent* event) {
+  // Input reaches a window first and its widget after: the widget decides.
+  const bool toWidget = watched->isWidgetType();
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
       // The button's own click stops the run, and with it the step.
-      return watched != &FStopButton;
+      return toWidget && watched != &FStopButton;
     case QEvent::KeyPress:
-      if (IsStopKey(static_cast<QKeyEvent*>(event)->key())) Cancel();
+      if (!toWidget) return false;
+      if (IsStopKey(static_cast<QKeyEvent*>(event)->key())) FStopButton.click();
       return true;
     case QEvent::Shortcut:
-      if (static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_F5)) Cancel();
+      if (static_cast<QShortcutEvent*>(event)->key() == QKeySequence(Qt::Key_F5)) FStopButton.click();
       return true;
     case QEvent::KeyRelease:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-    case QEvent::ShortcutOverride:
-      return true;
+      return toWidget;
     case QEvent::Close:
       if (watched != &FWindow) return false;
       // The window goes once the step is taken back.

@@ -57,6 +57,21 @@ TEST_F(LongStepTest, StartStopTakesTheStepBack) {
   EXPECT_TRUE(Boxes.isEmpty());
 }
 
+TEST_F(LongStepTest, EscapeTakesTheStepBackAndStopsTheRun) {
+  OpenWithALongStep();
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);  // running again
+  bool escaped = false;
+  QTimer::singleShot(300, Form.get(), [&] {
+    QTest::keyClick(Widget<QLineEdit>("E_thresh"), Qt::Key_Escape);
+    escaped = true;
+  });
+  // The timer's next event is the long step.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return escaped && !Widget<QTimer>("Timer1")->isActive(); }, 60000));
+  EXPECT_TRUE(Status().startsWith(QStringLiteral("stopped"))) << Status().toStdString();
+  EXPECT_EQ(Dump(), Before);
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
+}
+
 TEST_F(LongStepTest, OtherInputWaitsAndClosingTakesTheStepBack) {
   OpenWithALongStep();
   bool closedDuring = true;
