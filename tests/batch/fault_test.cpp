@@ -67,19 +67,23 @@ class FaultTest : public ToolTest {
                   "--movie", "m.gif", "--every", "100"});
   }
 
-  // The run is under way once a step's rows have filled a temporary file
-  // of the CSV; the wait is generous for loaded machines.
-  bool WaitForRows() const {
+  // Waits for a temporary file of an output, with something in it when
+  // asked; the wait is generous for loaded machines.
+  bool WaitForTemporary(const std::string& prefix, bool filled = false) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
       for (const auto& entry : fs::directory_iterator(Folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(".c.csv.") && entry.file_size() > 0) return true;
+        if (name.starts_with(prefix) && (!filled || entry.file_size() > 0)) return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   }
+
+  // The run is under way once a step's rows have filled a temporary file
+  // of the CSV.
+  bool WaitForRows() const { return WaitForTemporary(".c.csv.", true); }
 
   // Names in the scratch folder that the test did not put there itself.
   std::vector<std::string> Leftovers(const std::vector<std::string>& known) const {
@@ -275,6 +279,8 @@ TEST_F(FaultTest, ASignalStopsALongStepWithinIt) {
   for (const auto& [number, exitCode] : cases) {
     const pid_t pid = Start({"--lattice", "20x20", "--iterations", "2000000000", "--steps", "3", "--seed", "4",
                              "--dump", "d.txt", "--csv", "c.csv", "--summary", "s.csv"});
+    // The signals are caught once the outputs are open; the step comes soon after.
+    ASSERT_TRUE(WaitForTemporary(".d.txt."));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, number);
     int status = 0;

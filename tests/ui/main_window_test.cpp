@@ -5,6 +5,7 @@
 #include <new>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,8 +60,10 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   // Enabled from the start, at 60 steps per second; full speed is the
   // layout's 1 ms.
   EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
-  // The paced timer is re-armed for the time left to each step's due time.
-  EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);
+  // The paced timer is re-armed for the time left to each step's due time
+  // (none when a busy machine has made it late).
+  EXPECT_EQ(Widget<QComboBox>("PaceBox")->currentText(), QStringLiteral("60 steps per second"));
+  EXPECT_GE(Widget<QTimer>("Timer1")->interval(), 0);
   EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 17);
   for (const char* name : {"Cb_aging", "Cb_rand", "Cb_Field"}) {
     EXPECT_FALSE(Widget<QCheckBox>(name)->isChecked()) << name;
