@@ -1,5 +1,6 @@
 #include "batch/batch_job.h"
 
+#include <fstream>
 #include <vector>
 
 #include "batch/exit_codes.h"
@@ -10,6 +11,16 @@
 #include "model/totals_csv.h"
 
 namespace quarnel::batch {
+
+namespace {
+
+// A state file's lattice that does not fit in memory.
+class ENoRoom : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
 
 TBatchJob::TBatchJob(const TBatchOptions& options, const TBatchIo& io, const TInterruption& interruption)
     : FOptions(options), FIo(io), FInterruption(interruption) {}
@@ -32,6 +43,8 @@ bool TBatchJob::Open() {
     Report(ExitWriteFailed, error.what());
     return false;
   }
+  // A state file's lattice is checked once its size has been read.
+  if (!FOptions.Resume.empty()) return true;
   if (const std::string refusal = MemoryRefusal(FOptions, BytesNeeded(FOptions), MemoryRoom()); !refusal.empty()) {
     Report(ExitNoMemory, refusal);
     return false;
@@ -43,6 +56,7 @@ bool TBatchJob::SetUp() {
   TSessionOptions run = FOptions;
   run.WithPicture = FOptions.WantsPicture();
   FSession = std::make_unique<TSession>(run);
+  if (!FOptions.Resume.empty()) return Resume();
   try {
     FSession->SetUp();
   } catch (const Exception& error) {
@@ -52,6 +66,43 @@ bool TBatchJob::SetUp() {
     return false;
   }
   return true;
+}
+
+bool TBatchJob::Resume() {
+  std::ifstream in(FOptions.Resume, std::ios::binary);
+  if (!in) {
+    Report(ExitBadInput, FOptions.Resume + ": cannot be opened");
+    return false;
+  }
+  const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {
+    TBatchOptions sized = FOptions;
+    sized.Columns = columns;
+    sized.Rows = rows;
+    // The file's cells are held beside the run until all are read.
+    const std::uint64_t needed =
+        BytesNeeded(sized) + SavedBytesPerCell * static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+    if (const std::string refusal = MemoryRefusal(sized, needed, MemoryRoom()); !refusal.empty()) {
+      throw ENoRoom(refusal);
+    }
+  };
+  try {
+    FSession->Load(in, checkLattice);
+  } catch (const EStateFileError& error) {
+    Report(ExitBadInput, FOptions.Resume + ": " + error.what());
+    return false;
+  } catch (const ENoRoom& error) {
+    Report(ExitNoMemory, error.what());
+    return false;
+  }
+  return true;
+}
+
+TBatchOptions TBatchJob::Inputs() const {
+  TBatchOptions inputs = FOptions;
+  if (!FOptions.Resume.empty() && FSession && FSession->LatticeExists()) {
+    static_cast<TSessionOptions&>(inputs) = FSession->Options();
+  }
+  return inputs;
 }
 
 void TBatchJob::Run() {
