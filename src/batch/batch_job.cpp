@@ -1,5 +1,6 @@
 #include "batch/batch_job.h"
 
+#include <fstream>
 #include <new>
 #include <vector>
 
@@ -13,8 +14,21 @@
 namespace quarnel::batch {
 
 namespace {
+
 // Qt, the chart picture and the stream buffers.
 constexpr std::uint64_t WorkingBytes = 64ull << 20;
+
+// A state file's lattice that does not fit in memory.
+class ENoRoom : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every output that needs the picture encodes it.
+TRunSize SizeOf(const TBatchOptions& options, std::int32_t columns, std::int32_t rows) {
+  return {columns, rows, options.WantsPicture(), options.WantsPicture()};
+}
+
 }  // namespace
 
 TBatchJob::TBatchJob(const TBatchOptions& options, const TBatchIo& io, TInterruption& interruption)
@@ -47,9 +61,10 @@ bool TBatchJob::Open() {
     Report(ExitWriteFailed, error.what());
     return false;
   }
-  // Every output that needs the picture encodes it.
-  const TRunSize size{FOptions.Columns, FOptions.Rows, FOptions.WantsPicture(), FOptions.WantsPicture()};
-  if (const std::string refusal = MemoryRefusal(size, WorkingBytes); !refusal.empty()) {
+  // A state file's lattice is checked once its size has been read.
+  if (!FOptions.Resume.empty()) return true;
+  if (const std::string refusal = MemoryRefusal(SizeOf(FOptions, FOptions.Columns, FOptions.Rows), WorkingBytes);
+      !refusal.empty()) {
     Report(ExitNoMemory, refusal);
     return false;
   }
@@ -60,6 +75,7 @@ bool TBatchJob::SetUp() {
   TSessionOptions run = FOptions;
   run.WithPicture = FOptions.WantsPicture();
   FSession = std::make_unique<TSession>(run);
+  if (!FOptions.Resume.empty()) return Resume();
   try {
     FSession->SetUp();
   } catch (const Exception& error) {
@@ -69,6 +85,42 @@ bool TBatchJob::SetUp() {
     return false;
   }
   return true;
+}
+
+bool TBatchJob::Resume() {
+  std::ifstream in(FOptions.Resume, std::ios::binary);
+  if (!in) {
+    Report(ExitBadInput, FOptions.Resume + ": cannot be opened");
+    return false;
+  }
+  const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {
+    const TRunSize size = SizeOf(FOptions, columns, rows);
+    // The file's cells are held beside the run until all are read.
+    const std::uint64_t needed = BytesNeeded(size, WorkingBytes) + SavedBytesPerCell *
+                                                                     static_cast<std::uint64_t>(columns) *
+                                                                     static_cast<std::uint64_t>(rows);
+    if (const std::string refusal = MemoryRefusal(size, needed, MemoryRoom()); !refusal.empty()) {
+      throw ENoRoom(refusal);
+    }
+  };
+  try {
+    FSession->Load(in, checkLattice);
+  } catch (const EStateFileError& error) {
+    Report(ExitBadInput, FOptions.Resume + ": " + error.what());
+    return false;
+  } catch (const ENoRoom& error) {
+    Report(ExitNoMemory, error.what());
+    return false;
+  }
+  return true;
+}
+
+TBatchOptions TBatchJob::Inputs() const {
+  TBatchOptions inputs = FOptions;
+  if (!FOptions.Resume.empty() && FSession && FSession->LatticeExists()) {
+    static_cast<TSessionOptions&>(inputs) = FSession->Options();
+  }
+  return inputs;
 }
 
 void TBatchJob::Run() {

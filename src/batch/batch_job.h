@@ -35,8 +35,8 @@ class TBatchJob {
   // in a place that cannot be written. False when one cannot be, or when
   // the lattice does not fit in memory.
   bool Open();
-  // The window's creation. False when it fails: there is then no run to
-  // write anything of.
+  // The window's creation, or the run of the state file --resume names.
+  // False when it fails: there is then no run to write anything of.
   bool SetUp();
   // The steps, each with its CSV row and frame, until the count is reached,
   // a step fails or a signal comes.
@@ -46,10 +46,13 @@ class TBatchJob {
   void Write();
 
   const TRunOutcome& Outcome() const { return FOutcome; }
+  // The options with the inputs of the run: a resumed run's are its file's.
+  TBatchOptions Inputs() const;
 
  private:
   void Report(int exitStatus, const std::string& message);
   void StandardOutputClosed();
+  bool Resume();
 
   const TBatchOptions& FOptions;
   const TBatchIo& FIo;

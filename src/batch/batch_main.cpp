@@ -45,7 +45,7 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   outcome.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   try {
     if (!options.NoHeader) summary->Stream() << SummaryHeader() << '\n';
-    summary->Stream() << SummaryRow(options, outcome) << '\n';
+    summary->Stream() << SummaryRow(job.Inputs(), outcome) << '\n';
     summary->Finish();
     summary->Publish();
   } catch (const EOutputError& error) {

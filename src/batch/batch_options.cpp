@@ -101,6 +101,8 @@ struct TOption {
   std::string Value;
   std::string Help;
   std::function<void(TBatchOptions&, std::string_view)> Take;
+  // Part of a set-up, which a state file brings along.
+  bool SetUp = false;
 };
 
 // Lines of at most width characters, broken between words.
@@ -142,12 +144,14 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                          "): " + FieldHelp(field.Field),
                      [id = field.Field](TBatchOptions& options, std::string_view text) {
                        options.Text(id) = std::string(text);
-                     }});
+                     },
+                     true});
   }
   for (const TCheckBoxInfo& box : CheckBoxes) {
     table.push_back({"--" + std::string(box.Option), "",
                      "tick " + Quoted(box.Caption) + ": " + std::string(box.Help),
-                     [id = box.Box](TBatchOptions& options, std::string_view) { options.IsChecked(id) = true; }});
+                     [id = box.Box](TBatchOptions& options, std::string_view) { options.IsChecked(id) = true; },
+                     true});
   }
   table.push_back({"--decimal-symbol", "C", "the decimal symbol of the texts (default: the regional settings')",
                    [](TBatchOptions& options, std::string_view text) {
@@ -159,7 +163,8 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                                          std::string(text) + "'");
                      }
                      options.DecimalSymbol = std::string(text);
-                   }});
+                   },
+                   true});
   table.push_back({"--seed", "N", "make the random generator reproducible (default: the clock)",
                    [](TBatchOptions& options, std::string_view text) {
                      const auto seed = ParseCount<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
@@ -168,7 +173,8 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                                          "'");
                      }
                      options.Seed = *seed;
-                   }});
+                   },
+                   true});
   table.push_back({"--threads", "N",
                    "threads a step is spread over, 1 to " + std::to_string(MaxThreads) +
                        " (default: every core the process may use); the results are the same for any number",
@@ -182,7 +188,14 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                    }});
   table.push_back({"--lattice", "COLSxROWS",
                    "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
-                   [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }});
+                   [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }, true});
+  table.push_back({"--resume", "FILE",
+                   "go on from a state file (of --save, the window or Python) instead of a setup: its lattice, seed, "
+                   "texts, check boxes and decimal symbol, which cannot be given with it",
+                   [](TBatchOptions& options, std::string_view path) {
+                     if (path.empty()) throw EUsageError("--resume needs a file name");
+                     options.Resume = path;
+                   }});
   const auto output = [&table](const TOutputInfo& info) {
     table.push_back({std::string(info.Option), std::string(info.Value), std::string(info.Help),
                      [&info](TBatchOptions& options, std::string_view path) { TakePath(info, path, options); }});
@@ -285,6 +298,7 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
   const std::vector<TOption> table = OptionTable(".");
   TBatchOptions options;
   options.DecimalSymbol = regionalDecimalSymbol;
+  std::string_view setUpOption;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     std::optional<std::string_view> inlineValue;
@@ -303,6 +317,7 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
       if (name.starts_with("-")) throw EUsageError("unknown option " + std::string(name));
       throw EUsageError("unexpected argument '" + std::string(name) + "'");
     }
+    if (option->SetUp && setUpOption.empty()) setUpOption = option->Name;
     if (option->Value.empty()) {
       if (inlineValue) throw EUsageError(std::string(name) + " takes no value");
       option->Take(options, {});
@@ -312,6 +327,11 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
     // negative death age is a text like any other.
     if (!inlineValue && i + 1 >= args.size()) throw EUsageError(std::string(name) + " needs a value");
     option->Take(options, inlineValue ? *inlineValue : args[++i]);
+  }
+  if (!options.Resume.empty() && !setUpOption.empty()) {
+    throw EUsageError(std::string(setUpOption) +
+                      " cannot go with --resume: the state file holds the lattice, seed, texts, check boxes and "
+                      "decimal symbol");
   }
   CheckOutputs(options);
   return options;

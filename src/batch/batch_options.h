@@ -17,14 +17,16 @@ namespace quarnel::batch {
 constexpr int MaxFramesPerSecond = 100;
 
 // What quarnel-batch can write, in the order its help lists them.
-enum class TOutput { Dump, Trace, Csv, Png, ChartPng, Frames, Movie, Summary };
-constexpr std::size_t OutputCount = 8;
+enum class TOutput { Dump, Save, Trace, Csv, Png, ChartPng, Frames, Movie, Summary };
+constexpr std::size_t OutputCount = 9;
 
 // The run as a session takes it (lattice, seed, texts, check boxes, decimal
 // symbol, threads), with what quarnel-batch adds: how long, and where the
 // outputs go.
 struct TBatchOptions : TSessionOptions {
   std::int32_t Steps = 500;
+  // A state file to go on from instead of a set-up; empty: a set-up.
+  std::string Resume;
   // Empty: not asked for. "-" is standard output for the text outputs.
   std::array<std::string, OutputCount> Paths;
   // Frames of --frames and --movie every Every steps, from the set-up on.

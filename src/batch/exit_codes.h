@@ -28,7 +28,7 @@ struct TExitCodeInfo {
 inline constexpr std::array<TExitCodeInfo, 5> ExitCodes{{
     {ExitDone, "done"},
     {ExitWriteFailed, "an output could not be written"},
-    {ExitBadInput, "bad options or a text that does not convert"},
+    {ExitBadInput, "bad options, a text that does not convert or a state file that cannot be read"},
     {ExitArithmetic, "an arithmetic error in the run"},
     {ExitNoMemory, "the lattice does not fit in memory"},
 }};

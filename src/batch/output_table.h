@@ -38,6 +38,12 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
        return true;
      },
      "the final state, exact; - for standard output"},
+    {TOutput::Save, "--save", "FILE", false, false, "state",
+     [](std::ostream& out, const TSession& session) {
+       session.Save(out);
+       return true;
+     },
+     "the final state as a file that --resume, the window and Python go on from, bit for bit"},
     {TOutput::Trace, "--trace", "FILE", true, false, "trace",
      [](std::ostream& out, const TSession& session) {
        WriteTrace(out, session.Chart());

@@ -1,6 +1,7 @@
 #include "model/chart_record.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quarnel {
 
@@ -69,6 +70,13 @@ std::vector<TSegment> TChartRecord::Segments() const {
 
 void TChartRecord::Replay(TChartRequests& chart) const {
   for (const TChartRequest& request : FRequests) Hand(request, chart);
+}
+
+void TChartRecord::Restore(std::vector<TChartRequest> requests) {
+  FRequests = std::move(requests);
+  if (FView == nullptr) return;
+  FView->ClearElements();
+  Replay(*FView);
 }
 
 }  // namespace quarnel

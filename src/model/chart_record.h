@@ -44,6 +44,9 @@ class TChartRecord : public TChartRequests {
   std::vector<TSegment> Segments() const;
   // Hands every kept request to another chart, as the run handed it.
   void Replay(TChartRequests& chart) const;
+  // The requests of a saved run in place of these; the chart on the screen
+  // is cleared and shown them.
+  void Restore(std::vector<TChartRequest> requests);
 
  private:
   void Keep(const TChartRequest& request, TChartRequests* view);

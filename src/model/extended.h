@@ -64,5 +64,11 @@ std::string FormatGeneral(TExtended value, int digits);
 // on x86-64 holds these.)
 constexpr std::size_t X87Bytes = 10;
 void StoreX87Bytes(TExtended value, unsigned char* bytes);
+// The value those 10 bytes hold, whatever the pattern.
+#if QUARNEL_SOFT_EXTENDED
+inline TExtended LoadX87Bytes(const unsigned char* bytes) { return SoftFromX87Bytes(bytes); }
+#else
+TExtended LoadX87Bytes(const unsigned char* bytes);
+#endif
 
 }  // namespace quarnel

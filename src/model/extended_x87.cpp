@@ -57,4 +57,10 @@ std::string FormatGeneral(TExtended value, int digits) { return Format("%.*Lg", 
 
 void StoreX87Bytes(TExtended value, unsigned char* bytes) { std::memcpy(bytes, &value, X87Bytes); }
 
+TExtended LoadX87Bytes(const unsigned char* bytes) {
+  TExtended value = 0;
+  std::memcpy(&value, bytes, X87Bytes);
+  return value;
+}
+
 }  // namespace quarnel

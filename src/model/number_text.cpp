@@ -29,6 +29,61 @@ void AppendInteger(std::string& line, std::int64_t value) {
 
 std::string HexReal(TExtended value) { return FormatHex(value); }
 
+std::optional<TExtended> ParseHexReal(std::string_view text) {
+  // [-]0x<digit>[.<up to 15 digits>]p<sign><exponent>: the 64 bits of the
+  // significand, the first four before the point. Infinities too; a NaN
+  // is for the caller to allow or not, so it is read as well.
+  std::string_view rest = text;
+  const bool negative = rest.starts_with('-');
+  if (negative) rest.remove_prefix(1);
+  std::uint64_t significand = 0;
+  std::uint16_t biased = 0;
+  if (rest == "inf" || rest == "nan") {
+    significand = rest == "inf" ? 0x8000000000000000ull : 0xC000000000000000ull;
+    biased = 0x7FFF;
+  } else {
+    if (!rest.starts_with("0x")) return std::nullopt;
+    rest.remove_prefix(2);
+    const std::size_t p = rest.find('p');
+    if (p == std::string_view::npos) return std::nullopt;
+    std::string digits(rest.substr(0, p));
+    if (digits.size() > 1) {
+      if (digits[1] != '.' || digits.size() == 2) return std::nullopt;
+      digits.erase(1, 1);
+    }
+    if (digits.size() > 16) return std::nullopt;
+    digits.resize(16, '0');
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), significand, 16);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    const std::string_view power = rest.substr(p + 1);
+    if (power.size() < 2 || (power[0] != '+' && power[0] != '-')) return std::nullopt;
+    std::int32_t exponent = 0;
+    const auto [powerEnd, powerError] = std::from_chars(power.data() + 1, power.data() + power.size(), exponent);
+    if (powerError != std::errc() || powerEnd != power.data() + power.size() || exponent > 20000) return std::nullopt;
+    if (power[0] == '-') exponent = -exponent;
+    // Denormals (no integer bit) share the smallest normal exponent.
+    const std::int32_t stored = exponent + 16383 + 3;
+    if (significand == 0) {
+      if (exponent != 0) return std::nullopt;
+    } else if (significand >> 63 == 0) {
+      if (stored != 1) return std::nullopt;
+    } else if (stored < 1 || stored > 0x7FFE) {
+      return std::nullopt;
+    } else {
+      biased = static_cast<std::uint16_t>(stored);
+    }
+  }
+  unsigned char bytes[X87Bytes];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(significand >> (8 * i));
+  const auto signExponent = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+  bytes[8] = static_cast<unsigned char>(signExponent);
+  bytes[9] = static_cast<unsigned char>(signExponent >> 8);
+  const TExtended value = LoadX87Bytes(bytes);
+  // Only the spelling HexReal gives: "0x8.0p-3" or "0x0p+5" are refused.
+  if (HexReal(value) != text) return std::nullopt;
+  return value;
+}
+
 std::string DecimalReal(TExtended value, int digits) { return FormatGeneral(value, digits); }
 
 }  // namespace quarnel

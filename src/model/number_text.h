@@ -4,7 +4,9 @@
 #include <locale.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/extended.h"
 
@@ -27,6 +29,9 @@ void AppendInteger(std::string& line, std::int64_t value);
 
 // The C library's %La: the exact 80-bit value.
 std::string HexReal(TExtended value);
+// The value HexReal writes as this text; nothing for any other text, also
+// one that means the same value in another spelling.
+std::optional<TExtended> ParseHexReal(std::string_view text);
 // %.<digits>Lg; the default 21 digits tell any two 80-bit values apart.
 std::string DecimalReal(TExtended value, int digits = 21);
 

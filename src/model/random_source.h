@@ -21,13 +21,16 @@ std::uint64_t ClockSeed();
 // that a whole run can be repeated.
 class TSequenceSeedSource : public TSeedSource {
  public:
-  explicit TSequenceSeedSource(std::uint64_t base) : FBase(base) {}
+  // count: the seeds already handed out, for a run that goes on from a
+  // saved state.
+  explicit TSequenceSeedSource(std::uint64_t base, std::uint64_t count = 0) : FBase(base), FCount(count) {}
   std::uint64_t NextSeed() override;
   std::uint64_t Base() const { return FBase; }
+  std::uint64_t Count() const { return FCount; }
 
  private:
   std::uint64_t FBase;
-  std::uint64_t FCount = 0;
+  std::uint64_t FCount;
 };
 
 // SplitMix64: small, fast, and good enough for placing seeds and noise.

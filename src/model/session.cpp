@@ -43,6 +43,20 @@ void TSession::NewSetup(std::optional<std::uint64_t> seed) {
   FSimulation.NewSetup();
 }
 
+void TSession::Restore(TSavedState state) {
+  FSimulation.Restore(state, FOptions.WithPicture);
+  FOptions.Columns = state.Columns;
+  FOptions.Rows = state.Rows;
+  FOptions.Seed = state.SeedGiven ? std::optional(state.SeedBase) : std::nullopt;
+  FOptions.DecimalSymbol = state.Texts.DecimalSymbol();
+  for (const TFieldInfo& field : Fields) FOptions.Text(field.Field) = state.Texts.FieldText(field.Field);
+  for (const TCheckBoxInfo& box : CheckBoxes) FOptions.IsChecked(box.Box) = state.Texts.IsChecked(box.Box);
+  FTexts = std::move(state.Texts);
+  FSeeds = TSequenceSeedSource(state.SeedBase, state.SeedsDrawn);
+  FChart.Restore(std::move(state.Chart));
+  FHistory.Clear();
+}
+
 void TSession::Recolour() {
   if (LatticeExists()) FSimulation.RecolourCells();
 }

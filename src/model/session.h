@@ -16,6 +16,7 @@
 #include "model/random_source.h"
 #include "model/run_history.h"
 #include "model/simulation.h"
+#include "model/state_file.h"
 
 namespace quarnel {
 
@@ -95,6 +96,17 @@ class TSession {
   // The seed the current set-up started from: a run of a new session with
   // it and the same texts repeats this one.
   std::uint64_t SetupSeed() const { return FSeeds.Base(); }
+  // The seeds the run has drawn from it so far.
+  std::uint64_t SeedsDrawn() const { return FSeeds.Count(); }
+
+  // The run as a state file (state_file.h).
+  void Save(std::ostream& out) const { WriteState(out, *this); }
+  // The run a state file holds, in place of this one: its lattice, texts,
+  // check boxes, decimal symbol, seeds and chart; the totals kept start
+  // afresh. A file that is refused (EStateFileError, or whatever
+  // checkLattice throws) changes nothing.
+  void Load(std::istream& in, const TLatticeCheck& checkLattice = {}) { Restore(ReadState(in, checkLattice)); }
+  void Restore(TSavedState state);
 
  private:
   TSessionOptions FOptions;

@@ -43,6 +43,31 @@ std::uint64_t TSimulation::BytesNeeded(std::int32_t colCount, std::int32_t rowCo
   return cells * (LatticeBytes + (withPicture ? PictureBytes : 0));
 }
 
+void TSimulation::Restore(const TSavedState& state, bool withPicture) {
+  FWithPicture = withPicture;
+  FLattice.Allocate(state.Columns, state.Rows);
+  if (FWithPicture) FPicture.emplace(state.Columns * CellPitch, state.Rows * CellPitch);
+  else FPicture.reset();
+  FLattice.CreateCells();
+  std::vector<TCell>& cells = FLattice.CellList();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const TSavedCell& saved = state.Cells[i];
+    TCell& cell = cells[i];
+    cell.SetState(saved.State);
+    cell.Potential = saved.Potential;
+    cell.BirthStep = saved.BirthStep;
+    cell.Age = saved.Age;
+    cell.GrayLevel = saved.GrayLevel;
+    DrawCell(cell);
+  }
+  StepCount = state.StepCount;
+  PrevPotentialSum = state.PrevPotentialSum;
+  DiffusionSteps = state.DiffusionSteps;
+  DiffusionConst = state.DiffusionConst;
+  InterfaceConst = state.InterfaceConst;
+  PotentialMultiplier = state.PotentialMultiplier;
+}
+
 void TSimulation::ReadSetupFields() {
   const std::int32_t iterations = ReadInteger(FParameters, TField::E_iterate);
   // The smallest integer would wrap to the largest; it means "no diffusion".

@@ -15,6 +15,7 @@
 #include "model/random_source.h"
 #include "model/recolouring.h"
 #include "model/solidification.h"
+#include "model/state_file.h"
 #include "model/stop_request.h"
 #include "model/thread_pool.h"
 
@@ -45,6 +46,11 @@ class TSimulation {
   // About what a set-up of this size holds in memory: the lattice, the
   // stages' buffers and the picture if asked for.
   static std::uint64_t BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture);
+
+  // The lattice, counters and setup values of a saved run, with a picture
+  // that just holds the lattice; the parameters, seeds and chart are the
+  // caller's.
+  void Restore(const TSavedState& state, bool withPicture = true);
 
   // "new Setup": StepCount 0, reset, then the setup fields again.
   void NewSetup();

@@ -276,4 +276,10 @@ void StoreX87Bytes(TSoftExtended value, unsigned char* bytes) {
   bytes[9] = static_cast<unsigned char>(value.SignExponent() >> 8);
 }
 
+TSoftExtended SoftFromX87Bytes(const unsigned char* bytes) {
+  std::uint64_t significand = 0;
+  for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[i];
+  return TSoftExtended::FromBits(significand, static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8)));
+}
+
 }  // namespace quarnel

@@ -400,5 +400,6 @@ std::string FormatGeneral(TSoftExtended value, int significantDigits);
 // The 10 bytes the x87 stores: the significand, then the sign with the
 // exponent, both little-endian.
 void StoreX87Bytes(TSoftExtended value, unsigned char* bytes);
+TSoftExtended SoftFromX87Bytes(const unsigned char* bytes);
 
 }  // namespace quarnel

@@ -4,6 +4,9 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "keyword_names.h"
@@ -97,6 +100,16 @@ TCheckBox CheckBoxArgument(const std::string& name) {
   throw py::key_error("no check box named " + name);
 }
 
+// A lattice that does not fit is refused before anything is allocated, as
+// quarnel-batch refuses it.
+void CheckMemory(std::int32_t columns, std::int32_t rows, std::uint64_t extraBytes = 0) {
+  const TRunSize size{columns, rows, true, false};
+  const std::string refusal = MemoryRefusal(size, BytesNeeded(size, extraBytes), MemoryRoom());
+  if (refusal.empty()) return;
+  PyErr_SetString(PyExc_MemoryError, refusal.c_str());
+  throw py::error_already_set();
+}
+
 // Text keywords in the order of the fields' table; None keeps the default text.
 using TTextKeywords = std::array<py::object, Fields.size()>;
 
@@ -116,11 +129,7 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
   }
   options.Checked = {aging, randomSeed, field};
   options.Threads = ThreadsArgument(threads);
-  // Refused before anything is allocated, as quarnel-batch refuses it.
-  if (const std::string refusal = MemoryRefusal({options.Columns, options.Rows, true, false}, 0); !refusal.empty()) {
-    PyErr_SetString(PyExc_MemoryError, refusal.c_str());
-    throw py::error_already_set();
-  }
+  CheckMemory(options.Columns, options.Rows);
   auto session = std::make_unique<TSession>(options);
   session->SetUp();
   return session;
@@ -140,6 +149,58 @@ class TInterruptStop : public TStopRequest {
  private:
   TSession& FRun;
 };
+
+// A str or os.PathLike.
+std::string PathArgument(const py::object& path) {
+  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+}
+
+[[noreturn]] void RaiseFileError(const std::string& path) {
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
+}
+
+// The state file replaces the file only once it is complete.
+void SaveState(const TSession& run, const py::object& pathObject) {
+  const std::string path = PathArgument(pathObject);
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary);
+    if (!out) RaiseFileError(partial);
+    run.Save(out);
+    out.close();
+    if (!out) RaiseFileError(partial);
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  if (error) {
+    const int cause = error.value();
+    std::filesystem::remove(partial, error);
+    errno = cause;
+    RaiseFileError(path);
+  }
+}
+
+std::unique_ptr<TSession> LoadState(const py::object& pathObject, const py::object& threads) {
+  const std::string path = PathArgument(pathObject);
+  TSessionOptions options;
+  options.Threads = ThreadsArgument(threads);
+  auto session = std::make_unique<TSession>(options);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) RaiseFileError(path);
+  try {
+    // The file's cells are held beside the run until all are read.
+    session->Load(in, [](std::int32_t columns, std::int32_t rows) {
+      CheckMemory(columns, rows,
+                  SavedBytesPerCell * static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows));
+    });
+  } catch (const EStateFileError& error) {
+    const py::object type = py::module_::import("quarnel").attr("StateFileError");
+    PyErr_SetString(type.ptr(), (path + ": " + error.what()).c_str());
+    throw py::error_already_set();
+  }
+  return session;
+}
 
 // "a, b, c"
 std::string Listed(const std::vector<TField>& fields) {
@@ -209,6 +270,8 @@ PYBIND11_MODULE(quarnel, module) {
   overflow.attr("__doc__") = "Floating point overflow in the model.";
   const py::object invalidOperation = py::exception<EInvalidOp>(module, "InvalidOperation", PyExc_ArithmeticError);
   invalidOperation.attr("__doc__") = "Invalid floating point operation in the model.";
+  const py::object stateFileError = py::exception<EStateFileError>(module, "StateFileError", PyExc_ValueError);
+  stateFileError.attr("__doc__") = "A state file that cannot be read; the message names the file and the line.";
 
   // A conversion error says what the window's error box says; the
   // arithmetic errors carry the run time's own messages.
@@ -285,6 +348,13 @@ PYBIND11_MODULE(quarnel, module) {
           },
           py::arg("name"), py::arg("text"),
           "Sets a field's text, as typing it into the window; multiplier recolours the lattice at once.")
+      .def("save", &SaveState, py::arg("path"),
+           "Writes the run as a state file (as quarnel-batch --save), replacing path once it is complete: "
+           "Simulation.load, quarnel-batch --resume and the window's \"Open state…\" go on from it bit for bit.")
+      .def_static("load", &LoadState, py::arg("path"), py::kw_only(), py::arg("threads") = py::none(),
+                  "The run a state file holds (of save, quarnel-batch --save or the window's \"Save state…\"), "
+                  "with its lattice, seed, texts, check boxes, decimal symbol and chart; it goes on as the run "
+                  "that was saved would have. A file that cannot be read raises StateFileError, naming the line.")
       .def(
           "text", [](const TSession& run, const std::string& name) { return run.Texts().FieldText(FieldArgument(name)); },
           py::arg("name"), "A field's text.")

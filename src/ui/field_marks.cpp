@@ -63,6 +63,11 @@ void TFieldMarks::StepDone(bool failed, const QString& message) {
   }
 }
 
+void TFieldMarks::SetToolTip(QWidget* widget, const QString& toolTip) {
+  if (widget->property(SavedToolTip).isValid()) widget->setProperty(SavedToolTip, toolTip);
+  else widget->setToolTip(toolTip);
+}
+
 void TFieldMarks::Mark(QWidget* widget, const QString& message) {
   if (!widget->property(SavedToolTip).isValid()) {
     widget->setProperty(SavedToolTip, widget->toolTip());

@@ -40,6 +40,9 @@ class TFieldMarks {
   // it; true when it converts.
   bool Check(TField field);
 
+  // A widget's own tooltip, kept aside while a mark shows its message.
+  static void SetToolTip(QWidget* widget, const QString& toolTip);
+
   // Checks the fields a timer step reads. True when the step has to wait.
   bool StepMustWait();
   // After a step ran: a failure that no field explains marks the counter;

@@ -7,9 +7,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QFile>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
+#include <fstream>
+#include <stdexcept>
 #include <utility>
 
 #include "ui/caption_label.h"
@@ -359,6 +363,57 @@ void TForm1::StopRecording() {
   }
   FRecording.reset();
   UpdateStatus();
+}
+
+void TForm1::OpenState(const QString& path) {
+  const auto cannotOpen = [&path](const QString& reason) {
+    return std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(path, reason).toStdString());
+  };
+  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+  if (!in) throw cannotOpen(QStringLiteral("the file cannot be read"));
+  // The panel shows the window's lattice and no more.
+  const std::int32_t columns = FSession->Simulation().ColCount();
+  const std::int32_t rows = FSession->Simulation().RowCount();
+  const auto fits = [&](std::int32_t fileColumns, std::int32_t fileRows) {
+    if (fileColumns > columns || fileRows > rows) {
+      throw cannotOpen(QStringLiteral("its %1 x %2 lattice is larger than the window's %3 x %4")
+                           .arg(fileColumns)
+                           .arg(fileRows)
+                           .arg(columns)
+                           .arg(rows));
+    }
+  };
+  try {
+    FSession->Load(in, fits);
+  } catch (const EStateFileError& error) {
+    throw cannotOpen(QString::fromStdString(error.what()));
+  }
+  // The session holds the file's texts and check boxes already: the widgets
+  // show them without reporting them back (a click of "just the field"
+  // would recolour).
+  const TFieldTexts& texts = FSession->Texts();
+  FDecimalSymbol = QString::fromStdString(texts.DecimalSymbol());
+  for (const TFieldInfo& info : Fields) {
+    QLineEdit* edit = FEdits[static_cast<std::size_t>(info.Field)];
+    {
+      const QSignalBlocker quiet(edit);
+      edit->setText(QString::fromStdString(texts.FieldText(info.Field)));
+    }
+    TFieldMarks::SetToolTip(edit, FieldToolTip(info.Field, FDecimalSymbol));
+    FMarks->Left(info.Field);
+    FMarks->Check(info.Field);
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    QCheckBox* box = FCheckBoxes[static_cast<std::size_t>(info.Box)];
+    const QSignalBlocker quiet(box);
+    box->setChecked(texts.IsChecked(info.Box));
+  }
+  FRecolourPending = false;
+  lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
+  FErrors.Forget();
+  FStatus.Failure.reset();
+  UpdateStatus();
+  RepaintLattice();
 }
 
 void TForm1::RecordFrame() {

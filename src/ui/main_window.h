@@ -130,6 +130,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   void StartRecording(const QString& path, std::int32_t every) override;
   void StopRecording() override;
   bool Recording() const override { return FRecording.has_value(); }
+  void OpenState(const QString& path) override;
   // The frame of the step just done, while a movie is recorded.
   void RecordFrame();
 

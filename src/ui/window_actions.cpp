@@ -17,6 +17,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "model/session.h"
@@ -36,6 +37,18 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& fi
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);
   dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString path = dialog.selectedFiles().constFirst();
+  lastFolder = QFileInfo(path).absolutePath();
+  return path;
+}
+
+QString AskOpenWithDialog(QWidget* parent, const QString& caption, const QString& filter, QString& lastFolder) {
+  QFileDialog dialog(parent, caption, lastFolder, filter);
+  dialog.setObjectName(QStringLiteral("OpenDialog"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const QString path = dialog.selectedFiles().constFirst();
   lastFolder = QFileInfo(path).absolutePath();
@@ -79,6 +92,9 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
       FCommands(commands),
       FAskPath([this](const QString& caption, const QString& filter, const QString& suffix, const QString& name) {
         return AskWithDialog(&FWindow, caption, filter, suffix, name, FLastFolder);
+      }),
+      FAskOpenPath([this](const QString& caption, const QString& filter) {
+        return AskOpenWithDialog(&FWindow, caption, filter, FLastFolder);
       }),
       FAskSeed([this](const QString& current) { return AskSeedWithDialog(&FWindow, current); }),
       FAskEvery([this] { return AskEveryWithDialog(&FWindow); }),
@@ -152,15 +168,29 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     QGuiApplication::clipboard()->setImage(LatticeFileImage(*FCommands.Session().Simulation().Picture()));
   });
   FRecordMovie = Add(QStringLiteral("Record movie…"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { ToggleRecording(); });
+  FMenu->addSeparator();
+  FSaveState = Add(QStringLiteral("Save state…"), {}, [this] {
+    Save(QStringLiteral("Save state"), QStringLiteral("Quarnel states (*.state)"), QStringLiteral("state"),
+         [this](QIODevice& file) {
+           std::ostringstream text;
+           FCommands.Session().Save(text);
+           const std::string& bytes = text.str();
+           return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+         });
+  });
+  FOpenState = Add(QStringLiteral("Open state…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, [this] {
+    const QString path = FAskOpenPath(QStringLiteral("Open state"), QStringLiteral("Quarnel states (*.state)"));
+    if (!path.isEmpty()) FCommands.RunHandler([&] { FCommands.OpenState(path); });
+  });
   // Nothing to save or copy before the lattice exists.
   connect(FMenu, &QMenu::aboutToShow, this, [this] {
     const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
-    for (QAction* action : {FSavePicture, FCopyPicture, FRecordMovie}) action->setEnabled(lattice);
+    for (QAction* action : {FSavePicture, FCopyPicture, FRecordMovie, FSaveState}) action->setEnabled(lattice);
     FStep->setEnabled(!FCommands.Running());
     FRecordMovie->setText(FCommands.Recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record movie…"));
   });
   connect(FMenu, &QMenu::aboutToHide, this, [this] {
-    for (QAction* action : {FSavePicture, FCopyPicture, FStep, FRecordMovie}) action->setEnabled(true);
+    for (QAction* action : {FSavePicture, FCopyPicture, FStep, FRecordMovie, FSaveState}) action->setEnabled(true);
   });
 
   for (QWidget* widget : menuSurfaces) {
@@ -246,7 +276,7 @@ QString TWindowActions::MenuHelp() const {
   // A table, so that the keys and the commands stand in columns.
   QString help = QStringLiteral("<p>Right-click for the menu. Keys:</p><table>");
   for (const QAction* action : {FStartStop, FStep, FNewSetup, FNewSetupWithSeed, FFaster, FSlower, FSavePicture,
-                                FSaveChart, FExportData, FCopyPicture, FRecordMovie}) {
+                                FSaveChart, FExportData, FCopyPicture, FRecordMovie, FSaveState, FOpenState}) {
     QString text = action->text();
     text.remove(QStringLiteral("…"));
     if (action == FCopyPicture) text += QStringLiteral(" (when no text is selected)");

@@ -37,6 +37,10 @@ class TWindowActions : public QObject {
   TWindowActions(QWidget& window, TWindowCommands& commands, QTimer& timer,
                  std::initializer_list<QWidget*> menuSurfaces);
   void SetAskPath(TAskPath askPath) { FAskPath = std::move(askPath); }
+  // Asks which file to open: a dialog's caption and its file-type filter.
+  // Empty when cancelled.
+  using TAskOpenPath = std::function<QString(const QString& caption, const QString& filter)>;
+  void SetAskOpenPath(TAskOpenPath askOpenPath) { FAskOpenPath = std::move(askOpenPath); }
   // Asks for a seed, showing the current one; empty when cancelled.
   using TAskSeed = std::function<QString(const QString& current)>;
   void SetAskSeed(TAskSeed askSeed) { FAskSeed = std::move(askSeed); }
@@ -58,6 +62,8 @@ class TWindowActions : public QObject {
   QAction* ExportData() const { return FExportData; }
   QAction* CopyPicture() const { return FCopyPicture; }
   QAction* RecordMovie() const { return FRecordMovie; }
+  QAction* SaveState() const { return FSaveState; }
+  QAction* OpenState() const { return FOpenState; }
   // Index into Paces.
   std::size_t Pace() const { return FPace.Pace(); }
   void SetPace(std::size_t pace);
@@ -81,6 +87,7 @@ class TWindowActions : public QObject {
   QWidget& FWindow;
   TWindowCommands& FCommands;
   TAskPath FAskPath;
+  TAskOpenPath FAskOpenPath;
   TAskSeed FAskSeed;
   TAskEvery FAskEvery;
   QString FLastFolder;  // where the last file was saved
@@ -96,6 +103,8 @@ class TWindowActions : public QObject {
   QAction* FExportData;
   QAction* FCopyPicture;
   QAction* FRecordMovie;
+  QAction* FSaveState;
+  QAction* FOpenState;
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;
   QComboBox* FPaceBox = nullptr;

@@ -32,6 +32,11 @@ class TWindowCommands {
   virtual void StopRecording() = 0;
   virtual bool Recording() const = 0;
 
+  // The run a state file holds in place of the current one: texts, check
+  // boxes, lattice, chart and step count. Throws when the file cannot be
+  // read, and the run stays as it was.
+  virtual void OpenState(const QString& path) = 0;
+
   virtual const TSession& Session() const = 0;
   virtual const TChartPicture& ChartPicture() const = 0;
 };

@@ -16,7 +16,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sstream>
 
 #include "model/number_text.h"
 #include "model/run_history.h"
@@ -73,7 +76,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
                                        "Save picture…", "Save chart…", "Export data…", "Copy picture",
-                                       "Record movie…"}));
+                                       "Record movie…", "Save state…", "Open state…"}));
   QMenu* pace = items[4]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
@@ -486,6 +489,122 @@ TEST_F(WindowActionsTest, AMovieFromTheWindowIsQuarnelBatchsMovie) {
   const QByteArray movie = Contents(Dir.filePath("window.gif"));
   EXPECT_GT(movie.size(), 1000);
   EXPECT_EQ(movie, Contents(Dir.filePath("batch.gif")));
+}
+
+// Runs quarnel-batch in the folder; its standard error when it fails.
+std::string RunBatch(const QString& folder, const QStringList& args) {
+  QProcess batch;
+  batch.setWorkingDirectory(folder);
+  batch.start(QStringLiteral(QUARNEL_BATCH_EXE), args);
+  if (!batch.waitForFinished(60000)) return "did not finish";
+  return batch.exitCode() == 0 ? std::string() : batch.readAllStandardError().toStdString();
+}
+
+QStringList Outputs(const QString& prefix) {
+  QStringList outputs;
+  for (const QString option : {"--dump", "--trace", "--png", "--chart-png", "--save"}) {
+    outputs << option << prefix + option.mid(2);
+  }
+  return outputs;
+}
+
+TEST_F(WindowActionsTest, AStateSavedInTheWindowGoesOnInTheBatchRunnerAsTheRunInOnePiece) {
+  Open(QStringLiteral("."));
+  Stop();
+  Widget<QCheckBox>("Cb_rand")->click();
+  Widget<QCheckBox>("Cb_aging")->click();
+  Widget<QLineEdit>("E_death")->setText(QStringLiteral("30"));
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral("4242"); });
+  Actions().NewSetupWithSeed()->trigger();
+  for (int k = 0; k < 20; ++k) Actions().Step()->trigger();
+  AnswerDialogsWith("window.state");
+  Actions().SaveState()->trigger();
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-step-000020.state"));
+  ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+
+  ASSERT_EQ(RunBatch(Dir.path(), QStringList{"--resume", "window.state", "--steps", "25"} + Outputs("resumed.")), "");
+  ASSERT_EQ(RunBatch(Dir.path(), QStringList{"--seed", "4242", "--random-seed", "--aging", "--death-age", "30",
+                                             "--decimal-symbol", ".", "--steps", "45"} +
+                                     Outputs("straight.")),
+            "");
+  for (const QString output : {"dump", "trace", "png", "chart-png"}) {
+    const QByteArray resumed = Contents(Dir.filePath("resumed." + output));
+    EXPECT_FALSE(resumed.isEmpty()) << output.toStdString();
+    EXPECT_TRUE(resumed == Contents(Dir.filePath("straight." + output))) << output.toStdString();
+  }
+  // The window's seed came from the clock before the seed given, and its
+  // chart kept the ranges of that first set-up; the rest is the same.
+  const auto run = [](const QByteArray& state) {
+    return state.mid(state.indexOf("\ntext "), state.indexOf("\nchart ") - state.indexOf("\ntext ")) +
+           state.mid(state.indexOf("\nsteps "));
+  };
+  const QByteArray resumed = Contents(Dir.filePath("resumed.save"));
+  EXPECT_TRUE(resumed.contains("\nseed 4242 ") && resumed.contains(" clock\n"));
+  EXPECT_TRUE(run(resumed) == run(Contents(Dir.filePath("straight.save"))));
+}
+
+TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) {
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--field", "--noise", "0,3", "--decimal-symbol", ",", "--steps", "30",
+                                  "--save", "batch.state", "--chart-png", "chart.png", "--png", "picture.png"}),
+            "");
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--field", "--noise", "0,3", "--decimal-symbol", ",", "--steps", "40",
+                                  "--save", "straight.state"}),
+            "");
+  Open(QStringLiteral(","));
+  Stop();
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("batch.state"); });
+  // The key, from a text field.
+  Widget<QLineEdit>("E_multi")->setFocus();
+  QTest::keyClick(Widget<QLineEdit>("E_multi"), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+  EXPECT_EQ(Steps(), 30);
+  EXPECT_EQ(Widget<QLineEdit>("E_noise")->text(), QStringLiteral("0,3"));
+  EXPECT_TRUE(Widget<QCheckBox>("Cb_Field")->isChecked());
+  EXPECT_FALSE(Widget<QCheckBox>("Cb_aging")->isChecked());
+  EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }),
+            Contents(Dir.filePath("picture.png")));
+  EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }),
+            Contents(Dir.filePath("chart.png")));
+  for (int k = 0; k < 10; ++k) Actions().Step()->trigger();
+  AnswerDialogsWith("window.state");
+  Actions().SaveState()->trigger();
+  EXPECT_TRUE(Contents(Dir.filePath("window.state")) == Contents(Dir.filePath("straight.state")));
+}
+
+TEST_F(WindowActionsTest, AStateFileThatCannotBeOpenedGetsABoxAndTheRunStays) {
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "3", "--save", "good.state"}), "");
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "3", "--lattice", "102x40", "--save", "wide.state"}), "");
+  QByteArray bad = Contents(Dir.filePath("good.state"));
+  bad.replace("\nsteps 3\n", "\nsteps x\n");
+  QFile badFile(Dir.filePath("bad.state"));
+  ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+  badFile.write(bad);
+  badFile.close();
+  Open();
+  QTest::qWait(50);
+  Stop();
+  const std::string before = [this] {
+    std::ostringstream out;
+    Form->Session().Save(out);
+    return out.str();
+  }();
+  const int steps = Steps();
+  for (const char* name : {"bad.state", "wide.state", "missing.state"}) {
+    Boxes.clear();
+    Actions().SetAskOpenPath([this, name](const QString&, const QString&) { return Dir.filePath(name); });
+    Actions().OpenState()->trigger();
+    ASSERT_EQ(Boxes.size(), 1) << name;
+    EXPECT_TRUE(Boxes[0].startsWith("Cannot open " + Dir.filePath(name) + ": ")) << Boxes[0].toStdString();
+    std::ostringstream out;
+    Form->Session().Save(out);
+    EXPECT_TRUE(out.str() == before) << name;
+    EXPECT_EQ(Steps(), steps);
+  }
+  EXPECT_TRUE(Boxes[0].contains("missing.state"));
+  Boxes.clear();
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("bad.state"); });
+  Actions().OpenState()->trigger();
+  EXPECT_TRUE(Boxes[0].contains(QRegularExpression(": line \\d+: the step count"))) << Boxes[0].toStdString();
 }
 
 }  // namespace

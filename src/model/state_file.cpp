@@ -1,0 +1,301 @@
+#include "model/state_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "model/dump_text.h"
+#include "model/limits.h"
+#include "model/number_text.h"
+#include "model/session.h"
+
+namespace quarnel {
+
+namespace {
+
+// The chart's requests by name. Every value a run hands its chart is a
+// 32-bit integer widened to a double, so they are written as integers.
+struct TRequestName {
+  TChartRequest::TKind Kind;
+  std::string_view Name;
+  int Values;
+};
+constexpr TRequestName RequestNames[] = {
+    {TChartRequest::TKind::Clear, "clear", 0},
+    {TChartRequest::TKind::PenMove, "pen", 2},
+    {TChartRequest::TKind::HorizontalRangeHigh, "range-high", 1},
+    {TChartRequest::TKind::StartRanges, "start-ranges", 1},
+    {TChartRequest::TKind::Plot, "plot", 4},
+};
+
+// Texts may hold anything typed or passed in: the backslash, control
+// characters and DEL are escaped, so every text is one line.
+std::string Escaped(std::string_view text) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      escaped += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      escaped += hexDigits[byte >> 4];
+      escaped += hexDigits[byte & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string DoubleText(double value) {
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
+  return std::string(buffer, result.ptr);
+}
+
+// The file line by line, each split into words at single blanks.
+class TLineReader {
+ public:
+  explicit TLineReader(std::istream& in) : FIn(in) {}
+
+  // The next line, which must exist.
+  std::string_view Next(std::string_view expected) {
+    ++FLine;
+    if (!std::getline(FIn, FText)) Fail("the file ends here; expected " + std::string(expected));
+    return FText;
+  }
+  bool AtEnd() {
+    FIn.peek();
+    return FIn.eof();
+  }
+  [[noreturn]] void Fail(const std::string& reason) const { throw EStateFileError(FLine, reason); }
+
+  // "<keyword> <rest>": the rest.
+  std::string_view After(std::string_view keyword) {
+    const std::string_view line = Next("\"" + std::string(keyword) + " ...\"");
+    if (!line.starts_with(keyword) || line.size() <= keyword.size() || line[keyword.size()] != ' ') {
+      Fail("expected \"" + std::string(keyword) + " ...\", found \"" + Shortened(line) + "\"");
+    }
+    return line.substr(keyword.size() + 1);
+  }
+
+  // The words of a line's rest, exactly count of them.
+  std::vector<std::string_view> Words(std::string_view rest, std::size_t count) const {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t blank = rest.find(' ', start);
+      words.push_back(rest.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+      if (blank == std::string_view::npos) break;
+      start = blank + 1;
+    }
+    if (words.size() != count) {
+      Fail("expected " + std::to_string(count) + " values, found " + std::to_string(words.size()));
+    }
+    return words;
+  }
+
+  template <typename T>
+  T Integer(std::string_view word, std::string_view what, T low = std::numeric_limits<T>::min(),
+            T high = std::numeric_limits<T>::max()) const {
+    T value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || word[0] == '+' || error != std::errc() || end != word.data() + word.size() || value < low ||
+        value > high) {
+      Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not \"" + Shortened(word) + "\"");
+    }
+    return value;
+  }
+
+  double Double(std::string_view word, std::string_view what) const {
+    double value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::hex);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
+        DoubleText(value) != word) {
+      Fail(std::string(what) + " must be a finite double in hexadecimal, not \"" + Shortened(word) + "\"");
+    }
+    return value;
+  }
+
+  std::string Unescaped(std::string_view text) const {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      if (byte < 0x20 || byte == 0x7F) Fail("a control character in a text");
+      if (text[i] != '\\') {
+        plain += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+        plain += '\\';
+        ++i;
+      } else {
+        unsigned value = 0x20;
+        if (i + 3 < text.size() && text[i + 1] == 'x') {
+          const auto result = std::from_chars(text.data() + i + 2, text.data() + i + 4, value, 16);
+          if (result.ptr != text.data() + i + 4) value = 0x20;
+        }
+        if (value >= 0x20 && value != 0x7F) Fail("a backslash must be \"\\\\\" or \"\\x\" with a control character");
+        plain += static_cast<char>(value);
+        i += 3;
+      }
+    }
+    return plain;
+  }
+
+  static std::string Shortened(std::string_view text) {
+    constexpr std::size_t Longest = 40;
+    return text.size() <= Longest ? std::string(text) : std::string(text.substr(0, Longest)) + "...";
+  }
+
+ private:
+  std::istream& FIn;
+  std::string FText;
+  std::int64_t FLine = 0;
+};
+
+TChartRequest ReadRequest(TLineReader& lines) {
+  const std::string_view rest = lines.After("request");
+  const std::string_view name = rest.substr(0, rest.find(' '));
+  for (const TRequestName& known : RequestNames) {
+    if (known.Name != name) continue;
+    TChartRequest request{known.Kind};
+    const auto words = lines.Words(rest, 1 + static_cast<std::size_t>(known.Values));
+    double* values[] = {&request.X1, &request.Y1, &request.X2, &request.Y2};
+    for (int k = 0; k < known.Values; ++k) {
+      *values[k] = lines.Integer<std::int32_t>(words[1 + static_cast<std::size_t>(k)], "a chart value");
+    }
+    return request;
+  }
+  lines.Fail("unknown chart request \"" + TLineReader::Shortened(name) + "\"");
+}
+
+void ReadCells(TLineReader& lines, TSavedState& state) {
+  state.StepCount = lines.Integer<std::int32_t>(lines.After("steps"), "the step count");
+  for (std::int32_t row = 0; row < state.Rows; ++row) {
+    for (std::int32_t column = 0; column < state.Columns; ++column) {
+      const auto words = lines.Words(lines.After("cell"), 7);
+      if (lines.Integer<std::int32_t>(words[0], "the column") != column ||
+          lines.Integer<std::int32_t>(words[1], "the row") != row) {
+        lines.Fail("expected the cell in column " + std::to_string(column) + ", row " + std::to_string(row));
+      }
+      TSavedCell cell;
+      cell.State = lines.Integer<std::int32_t>(words[2], "a state", 0, 1);
+      const std::optional<TExtended> potential = ParseHexReal(words[3]);
+      // Overflow stops a run before a potential can become a NaN.
+      if (!potential || IsNan(*potential)) {
+        lines.Fail("a potential must be a number as %La writes it, not \"" + TLineReader::Shortened(words[3]) + "\"");
+      }
+      cell.Potential = *potential;
+      cell.BirthStep = lines.Integer<std::int32_t>(words[4], "a birth step");
+      cell.Age = lines.Integer<std::int32_t>(words[5], "an age");
+      cell.GrayLevel = lines.Integer<std::int32_t>(words[6], "a gray level");
+      state.Cells.push_back(cell);
+    }
+  }
+}
+
+}  // namespace
+
+void WriteState(std::ostream& out, const TSession& session) {
+  const TSimulation& simulation = session.Simulation();
+  const TFieldTexts& texts = session.Texts();
+  std::string text(StateFileFormat);
+  text += "\nlattice ";
+  AppendInteger(text, simulation.ColCount());
+  text += ' ';
+  AppendInteger(text, simulation.RowCount());
+  text += "\nseed " + std::to_string(session.SetupSeed()) + ' ' + std::to_string(session.SeedsDrawn()) +
+          (session.Options().Seed ? " given" : " clock");
+  text += "\ndecimal-symbol " + Escaped(texts.DecimalSymbol());
+  for (const TFieldInfo& field : Fields) {
+    text += "\ntext " + std::string(field.Name) + ' ' + Escaped(texts.FieldText(field.Field));
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) {
+    text += "\ncheck " + std::string(box.Name) + (texts.IsChecked(box.Box) ? " 1" : " 0");
+  }
+  text += "\nsetup ";
+  AppendInteger(text, simulation.DiffusionSteps);
+  text += ' ' + DoubleText(simulation.DiffusionConst) + ' ' + DoubleText(simulation.InterfaceConst);
+  text += "\nmultiplier " + DoubleText(simulation.PotentialMultiplier);
+  text += "\nprevious-sum ";
+  AppendInteger(text, simulation.PrevPotentialSum);
+  const std::vector<TChartRequest>& requests = session.Chart().Requests();
+  text += "\nchart ";
+  AppendInteger(text, static_cast<std::int64_t>(requests.size()));
+  text += '\n';
+  for (const TChartRequest& request : requests) {
+    for (const TRequestName& known : RequestNames) {
+      if (known.Kind != request.Kind) continue;
+      text += "request " + std::string(known.Name);
+      const double values[] = {request.X1, request.Y1, request.X2, request.Y2};
+      for (int k = 0; k < known.Values; ++k) {
+        text += ' ';
+        AppendInteger(text, static_cast<std::int64_t>(values[k]));
+      }
+      text += '\n';
+    }
+  }
+  out << text;
+  WriteDump(out, simulation);
+  out << "end\n";
+}
+
+TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
+  TLineReader lines(in);
+  TSavedState state;
+  if (const std::string_view first = lines.Next(std::string(StateFileFormat)); first != StateFileFormat) {
+    if (first.starts_with("quarnel-state ")) {
+      lines.Fail("this is a state file of another version (\"" + TLineReader::Shortened(first) + "\"); this program reads \"" +
+                 std::string(StateFileFormat) + "\"");
+    }
+    lines.Fail("not a state file: the first line must be \"" + std::string(StateFileFormat) + "\"");
+  }
+  const auto size = lines.Words(lines.After("lattice"), 2);
+  state.Columns = lines.Integer<std::int32_t>(size[0], "the column count", 1, MaxLatticeSide);
+  state.Rows = lines.Integer<std::int32_t>(size[1], "the row count", 1, MaxLatticeSide);
+
+  const auto seed = lines.Words(lines.After("seed"), 3);
+  state.SeedBase = lines.Integer<std::uint64_t>(seed[0], "the seed");
+  state.SeedsDrawn = lines.Integer<std::uint64_t>(seed[1], "the seeds drawn");
+  if (seed[2] != "given" && seed[2] != "clock") lines.Fail("the seed is \"given\" or \"clock\"");
+  state.SeedGiven = seed[2] == "given";
+
+  const std::string symbol = lines.Unescaped(lines.After("decimal-symbol"));
+  if (symbol.empty()) lines.Fail("the decimal symbol is missing");
+  state.Texts = TFieldTexts(symbol);
+  for (const TFieldInfo& field : Fields) {
+    const std::string_view rest = lines.After("text");
+    if (!rest.starts_with(field.Name) || rest.size() <= field.Name.size() || rest[field.Name.size()] != ' ') {
+      lines.Fail("expected the text of " + std::string(field.Name));
+    }
+    state.Texts.SetText(field.Field, lines.Unescaped(rest.substr(field.Name.size() + 1)));
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) {
+    const auto words = lines.Words(lines.After("check"), 2);
+    if (words[0] != box.Name) lines.Fail("expected the check box " + std::string(box.Name));
+    state.Texts.SetChecked(box.Box, lines.Integer<int>(words[1], "a check box", 0, 1) == 1);
+  }
+
+  const auto setup = lines.Words(lines.After("setup"), 3);
+  state.DiffusionSteps = lines.Integer<std::int32_t>(setup[0], "the diffusion sub-steps");
+  state.DiffusionConst = lines.Double(setup[1], "the diffusion constant");
+  state.InterfaceConst = lines.Double(setup[2], "the interface constant");
+  state.PotentialMultiplier = lines.Double(lines.After("multiplier"), "the multiplier");
+  state.PrevPotentialSum = lines.Integer<std::int32_t>(lines.After("previous-sum"), "the previous sum");
+
+  const auto requests = lines.Integer<std::int32_t>(lines.After("chart"), "the chart's request count", 0);
+  for (std::int32_t k = 0; k < requests; ++k) state.Chart.push_back(ReadRequest(lines));
+
+  if (checkLattice) checkLattice(state.Columns, state.Rows);
+  state.Cells.reserve(static_cast<std::size_t>(state.Columns) * static_cast<std::size_t>(state.Rows));
+  ReadCells(lines, state);
+  if (lines.Next("\"end\"") != "end") lines.Fail("expected \"end\" after the last cell");
+  if (!lines.AtEnd()) {
+    lines.Next("");
+    lines.Fail("nothing may follow \"end\"");
+  }
+  return state;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,79 @@
+#pragma once
+// The state of a run as a text file, so that it can go on later, in any
+// front end, exactly as it would have gone on at once. The file is outside
+// input: the reader takes nothing it could not have written, names the line
+// of what it refuses, and keeps what it reads apart until all of it is read.
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/chart_record.h"
+#include "model/errors.h"
+#include "model/extended.h"
+#include "model/parameters.h"
+
+namespace quarnel {
+
+class TSession;
+
+// The first line of every state file; a later format changes the number.
+constexpr std::string_view StateFileFormat = "quarnel-state 1";
+
+struct TSavedCell {
+  TExtended Potential = 0;
+  std::int32_t State = 0;
+  std::int32_t BirthStep = 0;
+  std::int32_t Age = 0;
+  std::int32_t GrayLevel = 0;
+};
+
+// Everything a run reads from one step to the next, and what it was set up
+// with.
+struct TSavedState {
+  std::int32_t Columns = 0;
+  std::int32_t Rows = 0;
+  std::uint64_t SeedBase = 0;
+  std::uint64_t SeedsDrawn = 0;
+  // The set-up's seed was given, not taken from the clock: a new setup
+  // then goes on with its sequence.
+  bool SeedGiven = false;
+  TFieldTexts Texts;
+  std::int32_t StepCount = 0;
+  std::int32_t PrevPotentialSum = 0;
+  std::int32_t DiffusionSteps = 0;
+  double DiffusionConst = 0;
+  double InterfaceConst = 0;
+  double PotentialMultiplier = 0;
+  std::vector<TChartRequest> Chart;
+  std::vector<TSavedCell> Cells;  // scan order
+};
+
+// A state file that cannot be read; the message starts with "line N: ".
+class EStateFileError : public Exception {
+ public:
+  EStateFileError(std::int64_t line, const std::string& reason)
+      : Exception("line " + std::to_string(line) + ": " + reason), FLine(line) {}
+  std::int64_t Line() const { return FLine; }
+
+ private:
+  std::int64_t FLine;
+};
+
+// What a cell takes while its file is read, beside the run it will replace.
+constexpr std::size_t SavedBytesPerCell = sizeof(TSavedCell);
+
+// The session's run as it stands. The cell lines are those of the dump.
+void WriteState(std::ostream& out, const TSession& session);
+
+// Called with the lattice's size before any cell is kept; it throws to
+// refuse a lattice the caller cannot hold.
+using TLatticeCheck = std::function<void(std::int32_t columns, std::int32_t rows)>;
+
+// The whole file, checked; throws EStateFileError.
+TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice = {});
+
+}  // namespace quarnel

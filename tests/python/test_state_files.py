@@ -1,0 +1,88 @@
+"""Simulation.save and Simulation.load: a run saved and loaded goes on as the
+run that never stopped, here and in quarnel-batch, and a file that cannot be
+read raises StateFileError with its line."""
+import numpy as np
+import pytest
+
+import quarnel
+from batch_files import BATCH, run_batch
+
+KEYWORDS = [
+    pytest.param({"seed": 21, "lattice": (43, 31)}, id="defaults"),
+    pytest.param({"seed": 8, "lattice": (40, 40), "aging": True, "random_seed": True, "death_age": "20",
+                  "noise": "0.9", "threads": 3}, id="aging-random-seeds-noise"),
+    pytest.param({"seed": 2, "lattice": (35, 20), "decimal_symbol": ",", "threshold": "0,1", "field": True},
+                 id="comma-and-field"),
+]
+
+
+def shown(simulation):
+    return (simulation.step_count, simulation.states.tobytes(), simulation.potentials.tobytes(),
+            simulation.ages.tobytes(), simulation.birth_steps.tobytes(), simulation.gray_levels.tobytes(),
+            simulation.picture.tobytes(), simulation.chart_segments, simulation.seed)
+
+
+@pytest.mark.parametrize("keywords", KEYWORDS)
+def test_a_loaded_run_goes_on_as_the_run_that_never_stopped(tmp_path, keywords):
+    straight = quarnel.Simulation(**keywords)
+    straight.step(70)
+    saving = quarnel.Simulation(**keywords)
+    saving.step(30)
+    saving.save(tmp_path / "s.state")
+    loaded = quarnel.Simulation.load(str(tmp_path / "s.state"), threads=2)
+    assert loaded.text("threshold") == saving.text("threshold")
+    assert loaded.checked("aging") == saving.checked("aging")
+    assert loaded.decimal_symbol == saving.decimal_symbol
+    loaded.step(40)
+    assert shown(loaded) == shown(straight)
+    loaded.save(tmp_path / "loaded.state")
+    straight.save(tmp_path / "straight.state")
+    assert (tmp_path / "loaded.state").read_bytes() == (tmp_path / "straight.state").read_bytes()
+
+
+def test_saved_in_python_continued_in_the_batch_runner(tmp_path):
+    options = ["--seed", "8", "--lattice", "40x40", "--aging", "--random-seed", "--death-age", "20",
+               "--noise", "0.9", "--decimal-symbol", "."]
+    straight_folder = tmp_path / "straight"
+    straight_folder.mkdir()
+    code, errors, straight = run_batch(straight_folder, 70, options, ("dump", "trace", "png", "chart-png", "save"))
+    assert code == 0, errors
+
+    saving = quarnel.Simulation(seed=8, lattice=(40, 40), aging=True, random_seed=True, death_age="20", noise="0.9")
+    saving.step(30)
+    saving.save(tmp_path / "python.state")
+    code, errors, resumed = run_batch(tmp_path, 40, ["--resume", str(tmp_path / "python.state")],
+                                      ("dump", "trace", "png", "chart-png", "save"))
+    assert code == 0, errors
+    for name in straight:
+        assert resumed[name].read_bytes() == straight[name].read_bytes(), name
+
+
+def test_saved_by_the_batch_runner_loaded_in_python(tmp_path):
+    code, errors, paths = run_batch(tmp_path, 25, ["--seed", "4", "--lattice", "20x30", "--field"], ("save",))
+    assert code == 0, errors
+    loaded = quarnel.Simulation.load(paths["save"])
+    straight = quarnel.Simulation(seed=4, lattice=(20, 30), field=True)
+    straight.step(25)
+    assert shown(loaded) == shown(straight)
+    loaded.step(10)
+    straight.step(10)
+    assert shown(loaded) == shown(straight)
+
+
+def test_a_file_that_cannot_be_read_raises_with_its_line(tmp_path):
+    simulation = quarnel.Simulation(seed=1, lattice=(4, 3))
+    simulation.step(2)
+    simulation.save(tmp_path / "s.state")
+    lines = (tmp_path / "s.state").read_text().splitlines(keepends=True)
+    cell = next(i for i, line in enumerate(lines) if line.startswith("cell 1 1 "))
+    lines[cell] = lines[cell].replace("cell 1 1 0 ", "cell 1 1 3 ").replace("cell 1 1 1 ", "cell 1 1 3 ")
+    (tmp_path / "bad.state").write_text("".join(lines))
+    with pytest.raises(quarnel.StateFileError, match=f"bad.state: line {cell + 1}: a state"):
+        quarnel.Simulation.load(tmp_path / "bad.state")
+    assert issubclass(quarnel.StateFileError, ValueError)
+    with pytest.raises(FileNotFoundError):
+        quarnel.Simulation.load(tmp_path / "missing.state")
+    with pytest.raises(OSError):
+        simulation.save(tmp_path / "no-such-folder" / "s.state")
+    assert not list(tmp_path.glob("*.partial"))
