@@ -7,8 +7,11 @@
 // their end, with a running sum of x - x instead of a branch per cell, and
 // only then put right what a pass stopped at the first overflow would have
 // left.
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "model/diffusion.h"
 
@@ -63,6 +66,77 @@ TExtended WeightedDifferences(std::size_t index, const TNeighbours& neighbours, 
   throw EOverflow();
 }
 
+// The terms a cell computes for the pairs it shares with the neighbours
+// ahead of it (k = 0, 2, 4, 5); the neighbour at the other end of each
+// pair, behind (k = 1, 3, 6, 7 there), takes the term with its sign flipped.
+using TTermsAhead = std::array<TExtended, 4>;
+
+void TermsAheadOfRow(const TExtended* potentials, const TLattice& lattice, std::int32_t row, TTermsAhead* terms) {
+  const std::size_t first = lattice.Index(0, row);
+  for (std::int32_t column = 0; column < lattice.ColCount(); ++column) {
+    const std::size_t index = first + static_cast<std::size_t>(column);
+    const TNeighbours& neighbours = lattice.Neighbours(index);
+    const TExtended own = potentials[index];
+    // Inlined whole: a call per term would cost a good part of the term.
+    const auto term = [&](int k) __attribute__((always_inline)) {
+      return (potentials[static_cast<std::size_t>(neighbours[k])] - own) * Weight(k);
+    };
+    terms[column] = {term(0), term(2), term(4), term(5)};
+  }
+}
+
+// AccumulateRange for a lattice at least two cells wide and high, where
+// each of the eight neighbours is another cell and the one behind has the
+// cell as its neighbour ahead. A rounding to nearest is symmetric, so
+// (b - a) * w is -((a - b) * w) exactly, and each pair's term is computed
+// once: in software the difference and the product cost as much as the
+// sum. Only a zero term may come out with the other sign, which changes no
+// sum (each starts at +0, and a sum of finite values is -0 only from two
+// -0), nor whether a sum is finite. The terms of the rows before, at and
+// after the cell's are kept in window, three rows of them.
+bool AccumulateRangeSharing(const TExtended* potentials, const TLattice& lattice, TExtended* sums,
+                            std::size_t begin, std::size_t end, std::vector<TTermsAhead>& window) {
+  if (begin == end) return true;
+  const std::int32_t columns = lattice.ColCount();
+  const auto width = static_cast<std::size_t>(columns);
+  window.resize(3 * width);
+  TTermsAhead* above = window.data();
+  TTermsAhead* here = above + width;
+  TTermsAhead* below = here + width;
+  auto row = static_cast<std::int32_t>(begin / width);
+  auto column = static_cast<std::int32_t>(begin % width);
+  TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row - 1), above);
+  TermsAheadOfRow(potentials, lattice, row, here);
+  TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row + 1), below);
+  TExtended overflowed = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const auto left = static_cast<std::size_t>(column == 0 ? columns - 1 : column - 1);
+    const TTermsAhead& own = here[column];
+    TExtended delta = 0;
+    delta = own[0] + delta;
+    delta = -above[column][0] + delta;
+    delta = own[1] + delta;
+    delta = -here[left][1] + delta;
+    delta = own[2] + delta;
+    delta = own[3] + delta;
+    delta = -above[left][2] + delta;
+    delta = -below[left][3] + delta;
+    overflowed = (delta - delta) + overflowed;
+    sums[i] = delta;
+    if (++column == columns && i + 1 < end) {
+      column = 0;
+      ++row;
+      std::swap(above, here);
+      std::swap(here, below);
+      TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row + 1), below);
+    }
+  }
+  return overflowed == 0;
+}
+
+// On the x87 a term costs less than storing it and loading it again.
+constexpr bool ShareTerms = !std::is_same_v<TExtended, long double>;
+
 // The sums of the cells in [begin, end); false when one of them overflowed.
 template <bool MayMeetItself>
 bool AccumulateRange(const TExtended* potentials, const TLattice& lattice, TExtended* sums, std::size_t begin,
@@ -115,6 +189,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
   FNext.resize(count);
   FDeltaSums.resize(count);
   FFinite.resize(static_cast<std::size_t>(parts));
+  FWindows.resize(static_cast<std::size_t>(parts));
 
   // The stencil reads every potential nine times: gather them densely
   // first, copied as bytes, which is cheaper than through the FPU. They
@@ -153,6 +228,8 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
     const TPartRange range = PartOf(count, part, parts);
     finite[static_cast<std::size_t>(part)].Value =
         thin ? AccumulateRange<true>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End)
+        : ShareTerms ? AccumulateRangeSharing(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End,
+                                              FWindows[static_cast<std::size_t>(part)])
              : AccumulateRange<false>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End);
   });
   for (const TPartFlag& flag : finite) {
