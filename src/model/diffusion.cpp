@@ -2,11 +2,10 @@
 // lattice. In each, the first pass computes every cell's change from the
 // potentials as they stand, the second applies them.
 //
-// Overflow never turns back into a finite value, and x - x is 0 for every
-// finite x and NaN otherwise. So both passes test for overflow once, at
-// their end, with a running sum of x - x instead of a branch per cell, and
-// only then put right what a pass stopped at the first overflow would have
-// left.
+// Overflow never turns back into a finite value. So both passes test for
+// overflow once, at their end (TAllFinite), instead of a branch per cell,
+// and only then put right what a pass stopped at the first overflow would
+// have left.
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -28,6 +27,35 @@ const TExtended OrthogonalWeight = TExtended(1) / TExtended(6);
 const TExtended DiagonalWeight = TExtended(1) / TExtended(12);
 
 inline TExtended Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
+
+// The 80-bit type in software: a few operations cost what a whole term
+// costs on the x87, and others are cheaper there.
+constexpr bool InSoftware = !std::is_same_v<TExtended, long double>;
+
+// Whether every value given to it was finite. On the x87 a finiteness test
+// is a branch, but x - x is 0 for every finite x and NaN otherwise, so a
+// running sum of it tells at the end; in software the test is the cheaper.
+class TAllFinite {
+ public:
+  void Add(TExtended value) {
+    if constexpr (InSoftware) {
+      FFinite = IsFinite(value) && FFinite;
+    } else {
+      FSum = (value - value) + FSum;
+    }
+  }
+  bool Value() const {
+    if constexpr (InSoftware) {
+      return FFinite;
+    } else {
+      return FSum == 0;
+    }
+  }
+
+ private:
+  bool FFinite = true;
+  TExtended FSum = 0;
+};
 
 // The weighted sum of differences for one cell, term by term in neighbour
 // order. Only a lattice one cell wide or high has cells that are their own
@@ -90,17 +118,17 @@ void TermsAheadOfRow(const TExtended* potentials, const TLattice& lattice, std::
 // cell as its neighbour ahead. A rounding to nearest is symmetric, so
 // (b - a) * w is -((a - b) * w) exactly, and each pair's term is computed
 // once: in software the difference and the product cost as much as the
-// sum. Only a zero term may come out with the other sign, which changes no
-// sum (each starts at +0, and a sum of finite values is -0 only from two
-// -0), nor whether a sum is finite. The terms of the rows before, at and
-// after the cell's are kept in window, three rows of them.
+// sum (on the x87, storing the term and loading it again costs more than
+// computing it twice). Only a zero term may come out with the other sign,
+// which changes no sum (each starts at +0, and a sum of finite values is
+// -0 only from two -0), nor whether a sum is finite. The terms of the rows
+// before, at and after the cell's are kept in window, three rows of them.
 bool AccumulateRangeSharing(const TExtended* potentials, const TLattice& lattice, TExtended* sums,
-                            std::size_t begin, std::size_t end, std::vector<TTermsAhead>& window) {
+                            std::size_t begin, std::size_t end, TTermsAhead* window) {
   if (begin == end) return true;
   const std::int32_t columns = lattice.ColCount();
   const auto width = static_cast<std::size_t>(columns);
-  window.resize(3 * width);
-  TTermsAhead* above = window.data();
+  TTermsAhead* above = window;
   TTermsAhead* here = above + width;
   TTermsAhead* below = here + width;
   auto row = static_cast<std::int32_t>(begin / width);
@@ -108,7 +136,7 @@ bool AccumulateRangeSharing(const TExtended* potentials, const TLattice& lattice
   TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row - 1), above);
   TermsAheadOfRow(potentials, lattice, row, here);
   TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row + 1), below);
-  TExtended overflowed = 0;
+  TAllFinite finite;
   for (std::size_t i = begin; i < end; ++i) {
     const auto left = static_cast<std::size_t>(column == 0 ? columns - 1 : column - 1);
     const TTermsAhead& own = here[column];
@@ -121,7 +149,7 @@ bool AccumulateRangeSharing(const TExtended* potentials, const TLattice& lattice
     delta = own[3] + delta;
     delta = -above[left][2] + delta;
     delta = -below[left][3] + delta;
-    overflowed = (delta - delta) + overflowed;
+    finite.Add(delta);
     sums[i] = delta;
     if (++column == columns && i + 1 < end) {
       column = 0;
@@ -131,23 +159,20 @@ bool AccumulateRangeSharing(const TExtended* potentials, const TLattice& lattice
       TermsAheadOfRow(potentials, lattice, lattice.WrapRow(row + 1), below);
     }
   }
-  return overflowed == 0;
+  return finite.Value();
 }
-
-// On the x87 a term costs less than storing it and loading it again.
-constexpr bool ShareTerms = !std::is_same_v<TExtended, long double>;
 
 // The sums of the cells in [begin, end); false when one of them overflowed.
 template <bool MayMeetItself>
 bool AccumulateRange(const TExtended* potentials, const TLattice& lattice, TExtended* sums, std::size_t begin,
                      std::size_t end) {
-  TExtended overflowed = 0;
+  TAllFinite finite;
   for (std::size_t i = begin; i < end; ++i) {
     const TExtended delta = WeightedDifferences<MayMeetItself>(i, lattice.Neighbours(i), potentials);
-    overflowed = (delta - delta) + overflowed;
+    finite.Add(delta);
     sums[i] = delta;
   }
-  return overflowed == 0;
+  return finite.Value();
 }
 
 // The deltas as the first pass stopped at its first overflow leaves them:
@@ -168,14 +193,14 @@ bool AccumulateRange(const TExtended* potentials, const TLattice& lattice, TExte
 template <bool ToCells>
 bool ApplyRange(TExtended factor, const TExtended* deltas, const TExtended* potentials, TExtended* next,
                 TCell* cells, std::size_t begin, std::size_t end) {
-  TExtended overflowed = 0;
+  TAllFinite finite;
   for (std::size_t i = begin; i < end; ++i) {
     const TExtended potential = factor * deltas[i] + potentials[i];
-    overflowed = (potential - potential) + overflowed;
+    finite.Add(potential);
     next[i] = potential;
     if constexpr (ToCells) cells[i].Potential = potential;
   }
-  return overflowed == 0;
+  return finite.Value();
 }
 
 }  // namespace
@@ -189,7 +214,10 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
   FNext.resize(count);
   FDeltaSums.resize(count);
   FFinite.resize(static_cast<std::size_t>(parts));
-  FWindows.resize(static_cast<std::size_t>(parts));
+  if constexpr (InSoftware) {
+    FWindows.resize(static_cast<std::size_t>(parts));
+    for (auto& window : FWindows) window.resize(3 * static_cast<std::size_t>(lattice.ColCount()));
+  }
 
   // The stencil reads every potential nine times: gather them densely
   // first, copied as bytes, which is cheaper than through the FPU. They
@@ -228,8 +256,8 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
     const TPartRange range = PartOf(count, part, parts);
     finite[static_cast<std::size_t>(part)].Value =
         thin ? AccumulateRange<true>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End)
-        : ShareTerms ? AccumulateRangeSharing(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End,
-                                              FWindows[static_cast<std::size_t>(part)])
+        : InSoftware ? AccumulateRangeSharing(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End,
+                                              FWindows[static_cast<std::size_t>(part)].data())
              : AccumulateRange<false>(FPotentials.data(), lattice, FDeltaSums.data(), range.Begin, range.End);
   });
   for (const TPartFlag& flag : finite) {
