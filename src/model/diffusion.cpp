@@ -28,8 +28,9 @@ const TExtended DiagonalWeight = TExtended(1) / TExtended(12);
 
 inline TExtended Weight(int k) { return k < OrthogonalNeighbours ? OrthogonalWeight : DiagonalWeight; }
 
-// The 80-bit type in software: a few operations cost what a whole term
-// costs on the x87, and others are cheaper there.
+// The 80-bit type in software, where the costs are not the x87's: an
+// operation costs more than storing and loading a value, a finiteness test
+// less than an operation.
 constexpr bool InSoftware = !std::is_same_v<TExtended, long double>;
 
 // Whether every value given to it was finite. On the x87 a finiteness test
