@@ -1,6 +1,7 @@
 #pragma once
 // Heat diffusion: explicit sub-steps of a nine-point stencil on the
 // wrapped lattice, with the buffers it reuses from step to step.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ class TDiffusion {
   std::vector<TExtended> FNext;        // the potentials after the sub-step
   std::vector<TExtended> FDeltaSums;   // the first pass, until it has gone through
   std::vector<TPartFlag> FFinite;
+  std::vector<std::vector<std::array<TExtended, 4>>> FWindows;  // per part, three rows of shared terms
   TStopRequest* FStop = nullptr;
   std::int32_t FDone = 0;   // sub-steps completed, for the request
   std::int32_t FTotal = 0;  // sub-steps in the step

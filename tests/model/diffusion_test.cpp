@@ -56,12 +56,13 @@ TEST_F(DiffusionTest, TheHotCellLosesWhatTheSumOfItsEightTermsGives) {
 }
 
 // From random potentials the order of the terms shows in the rounding:
-// every cell, on an edge, in a corner or inside, and however the rows are
+// every cell, on an edge, in a corner or inside, on lattices two cells
+// wide or high (one neighbour on both sides), and however the rows are
 // split between threads, adds its neighbours in the one fixed order.
 TEST_F(DiffusionTest, EveryCellAddsItsNeighboursInTheFixedOrder) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> draw(-1, 1);
-  for (auto [columns, rows] : {std::pair{3, 3}, {4, 3}, {5, 7}, {8, 6}}) {
+  for (auto [columns, rows] : {std::pair{3, 3}, {4, 3}, {5, 7}, {8, 6}, {2, 5}, {5, 2}, {2, 2}}) {
     for (int threads : {1, 3}) {
       TSimulation& run = Run(columns, rows);
       run.SetThreads(threads);
