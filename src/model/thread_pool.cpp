@@ -13,25 +13,30 @@ using TClock = std::chrono::steady_clock;
 // How long a waiting thread spins before it sleeps. The passes of a step
 // follow each other within microseconds and the parts of a pass end within
 // microseconds of each other, unless a thread has lost its core, which then
-// takes milliseconds to come back; waking a sleeping thread costs some tens
-// of microseconds.
+// takes milliseconds to come back; waking a sleeping thread costs tens of
+// microseconds on a quiet machine, and more on a busy one.
 constexpr auto SpinTime = std::chrono::microseconds(50);
 
-// The fewest cells a part is given. Below it the hand-overs cost more than
-// the part saves: two threads on a step of a 32 x 32 lattice (about 500
-// cells a part) gained nothing on a quiet two-core machine, of 48 x 48
-// (about 1100) a little, of 64 x 64 (2000) 1.3x, of 101 x 101 1.8x.
-constexpr std::size_t Grain = 1024;
+// The fewest cells a part is given: below it the hand-overs cost about what
+// the part saves. Two threads against one on a step (SplitEverythingGain,
+// median step times on two cores, the benchmark given the machine): 16 x
+// 16, 128 cells a part, 0.5x; 32 x 32, 512 cells a part, 1.15x; 45 x 45,
+// 1012 a part, 1.7x; 64 x 64 1.8x; 101 x 101 1.95x.
+constexpr std::size_t Grain = 1000;
 
-// Every so much caller's time in split passes, the pool looks at how long
-// the caller waited at their ends beside its own part: a thread that keeps
-// losing its core makes it wait, and with more than 2 parts in 5 waited
-// a part fewer is faster. The parts taken off are tried again after a while
-// that doubles while they keep not paying.
-constexpr auto Window = std::chrono::milliseconds(10);
-constexpr int WaitedParts = 2, OwnParts = 5;
+// The pool adds up what the caller spent on its own parts and waiting at
+// the ends of the passes: a thread that keeps losing its core makes it
+// wait. The parts pay while the caller's part times the parts, what one
+// thread would have taken, is a tenth more than what they took. Once they
+// have fallen behind that by Lag, or not made it up over a Window, a part
+// is taken off; the parts taken off are tried again after a while that
+// doubles while they keep not paying, up to LastRetry. So a busy machine
+// costs at most a Lag every LastRetry, while a quiet one keeps its parts.
+constexpr auto Window = std::chrono::milliseconds(50);
+constexpr auto Lag = std::chrono::milliseconds(10);
+constexpr int Paying = 11, Taken = 10;  // the tenth more
 constexpr auto FirstRetry = std::chrono::milliseconds(100);
-constexpr auto LastRetry = std::chrono::milliseconds(3200);
+constexpr auto LastRetry = std::chrono::milliseconds(400);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -83,7 +88,7 @@ int TThreadPool::PartsFor(std::size_t cells) {
   if (FSplitting == TSplitting::Always) return FSize;
   if (FParts < FMostParts && TClock::now() >= FRetry) {
     FParts = FMostParts;
-    FOwn = FWaited = {};
+    FTaken = FAlone = {};
   }
   const std::size_t useful = std::max<std::size_t>(cells / Grain, 1);
   return static_cast<int>(std::min(useful, static_cast<std::size_t>(FParts)));
@@ -126,12 +131,14 @@ void TThreadPool::Work(int part) {
   }
 }
 
-void TThreadPool::Account(TDuration own, TDuration waited) {
+void TThreadPool::Account(int parts, TDuration own, TDuration waited) {
   if (FSplitting == TSplitting::Always) return;
-  FOwn += own;
-  FWaited += waited;
-  if (FOwn + FWaited < Window) return;
-  const bool paid = FWaited * OwnParts <= FOwn * WaitedParts;
+  FTaken += own + waited;
+  FAlone += own * parts;
+  // What the parts took beyond what pays, in tenths.
+  const TDuration lag = FTaken * Paying - FAlone * Taken;
+  if (lag < Lag * Taken && FTaken < Window) return;
+  const bool paid = lag <= TDuration::zero();
   if (!paid && FParts > 1) {
     --FParts;
     FRetry = TClock::now() + FRetryAfter;
@@ -139,7 +146,7 @@ void TThreadPool::Account(TDuration own, TDuration waited) {
   } else if (paid && FParts == FMostParts) {
     FRetryAfter = FirstRetry;
   }
-  FOwn = FWaited = {};
+  FTaken = FAlone = {};
 }
 
 }  // namespace quarnel

@@ -64,7 +64,7 @@ class TThreadPool {
     job(0);
     const auto own = std::chrono::steady_clock::now();
     WaitForWorkers();
-    Account(own - start, std::chrono::steady_clock::now() - own);
+    Account(parts, own - start, std::chrono::steady_clock::now() - own);
   }
 
  private:
@@ -83,7 +83,7 @@ class TThreadPool {
   void Start(int parts, void (*call)(void*, int), void* job);
   void WaitForWorkers();
   void Work(int part);
-  void Account(TDuration own, TDuration waited);
+  void Account(int parts, TDuration own, TDuration waited);
 
   int FSize;
   TSplitting FSplitting;
@@ -95,11 +95,12 @@ class TThreadPool {
   std::atomic<int> FPending{0};  // workers still in the current pass
   std::atomic<bool> FStopping{false};
 
-  // What the caller did and waited in the passes split FParts ways since
-  // the last look; when that look is next due with fewer parts.
+  // The parts a pass gets at most for now; since the last look, what the
+  // split passes took and what one thread would have taken by the
+  // caller's parts; when more parts are next tried.
   int FParts;
-  TDuration FOwn{};
-  TDuration FWaited{};
+  TDuration FTaken{};
+  TDuration FAlone{};
   std::chrono::steady_clock::time_point FRetry{};
   TDuration FRetryAfter{};
 };
