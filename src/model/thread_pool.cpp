@@ -33,10 +33,10 @@ constexpr std::size_t Grain = 1000;
 // doubles while they keep not paying, up to LastRetry. So a busy machine
 // costs at most a Lag every LastRetry, while a quiet one keeps its parts.
 constexpr auto Window = std::chrono::milliseconds(50);
-constexpr auto Lag = std::chrono::milliseconds(10);
+constexpr auto Lag = std::chrono::milliseconds(25);
 constexpr int Paying = 11, Taken = 10;  // the tenth more
 constexpr auto FirstRetry = std::chrono::milliseconds(100);
-constexpr auto LastRetry = std::chrono::milliseconds(400);
+constexpr auto LastRetry = std::chrono::milliseconds(800);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -72,12 +72,11 @@ TThreadPool::TThreadPool(int threads, TSplitting splitting)
       FParts(FMostParts),
       FRetryAfter(FirstRetry) {
   FWorkers.reserve(static_cast<std::size_t>(FMostParts - 1));
-  for (int part = 1; part < FMostParts; ++part) FWorkers.emplace_back([this, part] { Work(part); });
 }
 
 TThreadPool::~TThreadPool() {
   FStopping.store(true);
-  for (int part = 1; part < FMostParts; ++part) {
+  for (int part = 1; part <= static_cast<int>(FWorkers.size()); ++part) {
     FSlots[static_cast<std::size_t>(part)].Generation.fetch_add(1);
     FSlots[static_cast<std::size_t>(part)].Generation.notify_one();
   }
@@ -105,6 +104,11 @@ void TThreadPool::Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value) {
 }
 
 void TThreadPool::Start(int parts, void (*call)(void*, int), void* job) {
+  // A worker is started when a pass first needs it: a run of a small
+  // lattice never starts one.
+  for (int part = static_cast<int>(FWorkers.size()) + 1; part < parts; ++part) {
+    FWorkers.emplace_back([this, part] { Work(part); });
+  }
   FCall = call;
   FJob = job;
   FPending.store(parts - 1, std::memory_order_relaxed);

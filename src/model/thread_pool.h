@@ -31,7 +31,8 @@ enum class TSplitting { AsItPays, Always };
 
 class TThreadPool {
  public:
-  // threads >= 1; one thread means no workers at all.
+  // threads >= 1; one thread means no workers at all, and the others
+  // start when a pass first needs them.
   explicit TThreadPool(int threads = 1, TSplitting splitting = TSplitting::AsItPays);
   ~TThreadPool();
   TThreadPool(const TThreadPool&) = delete;
