@@ -24,12 +24,13 @@ constexpr auto SpinTime = std::chrono::microseconds(50);
 // 1012 a part, 1.7x; 64 x 64 1.8x; 101 x 101 1.95x.
 constexpr std::size_t Grain = 1000;
 
-// The pool adds up what the caller spent on its own parts and waiting at
-// the ends of the passes: a thread that keeps losing its core makes it
-// wait. The parts pay while the caller's part times the parts, what one
-// thread would have taken, is a tenth more than what they took. Once they
-// have fallen behind that by Lag, or not made it up over a Window, a part
-// is taken off; the parts taken off are tried again after a while that
+// The pool adds up what the split passes took and what one thread would
+// have taken: the caller's part and the workers' parts, each of these
+// counted as at most a quarter longer than the caller's (the parts are
+// about equal, and a worker that lost its core took longer without doing
+// more). The parts pay while the one thread's time is a tenth more than
+// theirs. Once they have fallen behind that by Lag, or not made it up over
+// a Window, a part is taken off; the parts taken off are tried again after a while that
 // doubles while they keep not paying, up to LastRetry. So a busy machine
 // costs at most a Lag every LastRetry, while a quiet one keeps its parts.
 constexpr auto Window = std::chrono::milliseconds(50);
@@ -130,7 +131,9 @@ void TThreadPool::Work(int part) {
   for (std::uint32_t seen = 0;;) {
     seen = WaitForChange(slot.Generation, seen);
     if (FStopping.load()) return;
+    const auto start = TClock::now();
     FCall(FJob, part);
+    slot.Took = TClock::now() - start;
     if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) FPending.notify_one();
   }
 }
@@ -138,7 +141,10 @@ void TThreadPool::Work(int part) {
 void TThreadPool::Account(int parts, TDuration own, TDuration waited) {
   if (FSplitting == TSplitting::Always) return;
   FTaken += own + waited;
-  FAlone += own * parts;
+  FAlone += own;
+  for (int part = 1; part < parts; ++part) {
+    FAlone += std::min(FSlots[static_cast<std::size_t>(part)].Took, own * 5 / 4);
+  }
   // What the parts took beyond what pays, in tenths.
   const TDuration lag = FTaken * Paying - FAlone * Taken;
   if (lag < Lag * Taken && FTaken < Window) return;

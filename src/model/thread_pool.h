@@ -71,9 +71,11 @@ class TThreadPool {
  private:
   using TDuration = std::chrono::steady_clock::duration;
 
-  // A worker's mailbox, on a cache line of its own: the passes it was given.
+  // A worker's mailbox, on a cache line of its own: the passes it was
+  // given, and how long its part of the last one took.
   struct alignas(64) TSlot {
     std::atomic<std::uint32_t> Generation{0};
+    TDuration Took{};
   };
 
   template <class TJob>
