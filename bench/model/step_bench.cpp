@@ -56,10 +56,10 @@ BENCHMARK(BM_StepThreads)
 // ratio of the median step times, which are given too. Before the single
 // thread's turn the other run's workers are left to fall asleep, so that
 // it has the machine to itself, as it would alone.
-void BM_TwoThreadGain(benchmark::State& state) {
+void TwoThreadGain(benchmark::State& state, TSplitting splitting) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun one(cells), two(cells);
-  two.Run.SetThreads(2);
+  two.Run.SetThreads(2, splitting);
   for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) one.Run.Step(), two.Run.Step();
   const int turn = cells > 101 ? 1 : 20;  // steps
   std::vector<double> oneTimes, twoTimes;
@@ -84,6 +84,8 @@ void BM_TwoThreadGain(benchmark::State& state) {
   state.counters["two_us"] = twoMedian;
   state.counters["gain"] = oneMedian / twoMedian;
 }
+
+void BM_TwoThreadGain(benchmark::State& state) { TwoThreadGain(state, TSplitting::AsItPays); }
 BENCHMARK(BM_TwoThreadGain)
     ->Arg(101)
     ->Arg(401)
@@ -93,12 +95,27 @@ BENCHMARK(BM_TwoThreadGain)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same with every pass split, however small: where a part's cells
+// stop paying for its hand-overs (the pool's grain).
+void BM_SplitEverythingGain(benchmark::State& state) { TwoThreadGain(state, TSplitting::Always); }
+BENCHMARK(BM_SplitEverythingGain)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(32)
+    ->Arg(45)
+    ->Arg(64)
+    ->Arg(101)
+    ->ArgName("side")
+    ->MinTime(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // What a pass costs beyond its work: two threads, nothing to do.
 void BM_EmptyPass(benchmark::State& state) {
-  TThreadPool pool(static_cast<int>(state.range(0)));
+  TThreadPool pool(static_cast<int>(state.range(0)), TSplitting::Always);
   std::vector<int> touched(static_cast<std::size_t>(pool.Size()));
   for (auto _ : state) {
-    pool.Run([&](int part) { ++touched[static_cast<std::size_t>(part)]; });
+    pool.Run(pool.Size(), [&](int part) { ++touched[static_cast<std::size_t>(part)]; });
     benchmark::DoNotOptimize(touched.data());
   }
 }

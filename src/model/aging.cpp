@@ -11,9 +11,9 @@ void TSimulation::ApplyAging(TAgingUndo* undo) {
   if (!FParameters.IsChecked(TCheckBox::Cb_aging)) return;
   std::vector<TCell>& cells = FLattice.CellList();
   if (undo) undo->Start(cells.size());
-  const int parts = FPool->Size();
+  const int parts = FPool->PartsFor(cells.size());
   // Every cell on its own: the parts are independent.
-  FPool->Run([&](int part) {
+  FPool->Run(parts, [&](int part) {
     const TPartRange range = PartOf(cells.size(), part, parts);
     for (std::size_t i = range.Begin; i < range.End; ++i) {
       TCell& cell = cells[i];

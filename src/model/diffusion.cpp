@@ -211,7 +211,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
                          TThreadPool& pool, TStopRequest* stop) {
   std::vector<TCell>& cells = lattice.CellList();
   const std::size_t count = cells.size();
-  const int parts = pool.Size();
+  const int parts = pool.PartsFor(count);
   FStop = stop;
   FTotal = subSteps;
   FGivenUp.store(false, std::memory_order_relaxed);
@@ -230,7 +230,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
   // The stencil reads every potential nine times: gather them densely
   // first, copied as bytes, which is cheaper than through the FPU. They
   // stay there until the last sub-step.
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     for (std::size_t i = range.Begin; i < range.End; ++i) {
       std::memcpy(&FPotentials[i], &cells[i].Potential, sizeof(TExtended));
@@ -242,7 +242,7 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
       throw EStepStopped();
     }
     try {
-      SubStep(lattice, DiffusionConst, DiffusionSteps, n == subSteps, pool);
+      SubStep(lattice, DiffusionConst, DiffusionSteps, n == subSteps, pool, parts);
     } catch (const EOverflow&) {
       // The cells get the potentials the sub-step that failed left.
       for (std::size_t i = 0; i < count; ++i) std::memcpy(&cells[i].Potential, &FPotentials[i], sizeof(TExtended));
@@ -253,11 +253,10 @@ void TDiffusion::Diffuse(TLattice& lattice, double DiffusionConst, std::int32_t 
 }
 
 void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last,
-                         TThreadPool& pool) {
+                         TThreadPool& pool, int parts) {
   std::vector<TCell>& cells = lattice.CellList();
   std::vector<TExtended>& deltas = lattice.DiffusionDeltaList();
   const std::size_t count = cells.size();
-  const int parts = pool.Size();
 
   // The sums go to a second buffer that takes the deltas' place once the
   // pass has gone through. Each sum reads only the potentials from before
@@ -272,7 +271,7 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
   };
   // In stretches when a stop may be asked for within the pass.
   const std::size_t stretch = FStop && count > StopPollCells ? StopPollCells : count;
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     bool allFinite = true;
     for (std::size_t begin = range.Begin; begin < range.End; begin += stretch) {
@@ -291,7 +290,7 @@ void TDiffusion::SubStep(TLattice& lattice, double DiffusionConst, std::int32_t 
   // new potentials go to the second buffer, and in the last sub-step to the
   // cells as well.
   const TExtended DiffusionFactor = TExtended(DiffusionConst) / TExtended(DiffusionSteps);
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     finite[static_cast<std::size_t>(part)].Value =
         last ? ApplyRange<true>(DiffusionFactor, deltas.data(), FPotentials.data(), FNext.data(), cells.data(),

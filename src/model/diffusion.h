@@ -31,8 +31,10 @@ class TDiffusion {
  private:
   // One sub-step from FPotentials: the deltas into the lattice, the new
   // potentials into FNext and, when last, into the cells. On an overflow
-  // FPotentials holds the potentials it leaves.
-  void SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last, TThreadPool& pool);
+  // FPotentials holds the potentials it leaves. Every sub-step of a call
+  // is split into the same parts, one flag each.
+  void SubStep(TLattice& lattice, double DiffusionConst, std::int32_t DiffusionSteps, bool last, TThreadPool& pool,
+               int parts);
   // Asked by every part between two stretches of its first pass: whether to
   // give the sub-step up. Part 0, on the calling thread, asks the request.
   bool GivenUp(int part);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "model/cpu_quota.h"
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -17,6 +19,7 @@ int DefaultThreadCount() {
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) cores = CPU_COUNT(&cpus);
 #endif
   if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  if (const std::optional<int> quota = ControlGroupCores()) cores = std::min(cores, *quota);
   return std::clamp(cores, 1, MaxThreads);
 }
 

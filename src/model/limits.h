@@ -13,8 +13,9 @@ constexpr int MaxThreads = 256;
 // The window's lattice, 101 by 101 cells.
 constexpr std::int32_t DefaultLatticeSide = 101;
 
-// Every core the process may use (its affinity, not the cores that exist),
-// at least 1 and at most MaxThreads.
+// Every core the process may use: its affinity, not the cores that exist,
+// and no more than its control groups' CPU quota allows; at least 1 and at
+// most MaxThreads. A pass gets no more parts than this either.
 int DefaultThreadCount();
 
 }  // namespace quarnel

@@ -30,8 +30,9 @@ TExtended AddUp(TExtended total, const TCell* cells, std::size_t begin, std::siz
 
 TExtended TRecolouring::Recolour(TLattice& lattice, TLatticePicture* picture, TExtended scale, bool justTheField,
                                    TThreadPool& pool) {
-  if (pool.Size() == 1) return InScanOrder(lattice.CellList(), picture, scale, justTheField);
-  return InParts(lattice.CellList(), picture, scale, justTheField, pool);
+  const int parts = pool.PartsFor(lattice.CellList().size());
+  if (parts == 1) return InScanOrder(lattice.CellList(), picture, scale, justTheField);
+  return InParts(lattice.CellList(), picture, scale, justTheField, pool, parts);
 }
 
 inline TRecolouring::TFault TRecolouring::GrayOf(const TCell& cell, TExtended scale, bool justTheField,
@@ -90,16 +91,15 @@ std::size_t TRecolouring::SetGrays(TCell* cells, TPartRange range, TLatticePictu
 }
 
 TExtended TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale,
-                                  bool justTheField, TThreadPool& pool) {
+                                  bool justTheField, TThreadPool& pool, int parts) {
   const std::size_t count = cells.size();
-  const int parts = pool.Size();
   FOldGrays.resize(count);
   if (FParts.size() != static_cast<std::size_t>(parts)) {
     FParts = std::vector<TPart>(static_cast<std::size_t>(parts));
     FPass = 0;  // new parts have seen no pass
   }
   const std::uint32_t pass = ++FPass;
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     TPart& mine = FParts[static_cast<std::size_t>(part)];
     mine.FaultIndex = range.End;
@@ -115,11 +115,11 @@ TExtended TRecolouring::InParts(std::vector<TCell>& cells, TLatticePicture* pict
       total = AddUp(total, cells.data(), i, range.End);
     } else {
       const TPart& before = FParts[static_cast<std::size_t>(part - 1)];
-      TThreadPool::Await([&] { return before.Pass.load(std::memory_order_acquire) == pass; });
+      TThreadPool::Await(before.Pass, pass);
       total = AddUp(before.Total, cells.data(), range.Begin, range.End);
     }
     mine.Total = total;
-    mine.Pass.store(pass, std::memory_order_release);
+    TThreadPool::Hand(mine.Pass, pass);
   });
   const TExtended PotentialSum = FParts.back().Total;
 

@@ -47,7 +47,7 @@ class TRecolouring {
                        TExtended& total, TPart& part);
   TExtended InScanOrder(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale, bool justTheField);
   TExtended InParts(std::vector<TCell>& cells, TLatticePicture* picture, TExtended scale, bool justTheField,
-                      TThreadPool& pool);
+                      TThreadPool& pool, int parts);
 
   std::vector<std::int32_t> FOldGrays;
   std::vector<TPart> FParts;

@@ -28,9 +28,10 @@ class TSimulation {
  public:
   TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds);
 
-  // The threads a step is spread over (1 at first). The results are the
-  // same for every count.
-  void SetThreads(int threads);
+  // The threads a step is spread over (1 at first), and whether every pass
+  // is split among them or only where it pays. The results are the same
+  // either way, for every count.
+  void SetThreads(int threads, TSplitting splitting = TSplitting::AsItPays);
   int Threads() const { return FPool->Size(); }
   // Asked while a long step runs; may be null (the default: no step stops).
   void SetStopRequest(TStopRequest* stop) { FStop = stop; }

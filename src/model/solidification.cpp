@@ -31,16 +31,16 @@ void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGro
   std::vector<TCell>& cells = lattice.CellList();
   std::vector<std::int32_t>& marks = lattice.GrowthMarkList();
   const std::size_t count = cells.size();
-  const int parts = pool.Size();
+  const int parts = pool.PartsFor(count);
   // The neighbour counts read the states densely instead of across whole
   // cells, all of them as they were at the start of the stage.
   FStates.resize(count);
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     for (std::size_t i = range.Begin; i < range.End; ++i) FStates[i] = cells[i].State();
   });
   FCandidates.resize(static_cast<std::size_t>(parts));
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const TPartRange range = PartOf(count, part, parts);
     std::vector<TCandidate>& candidates = FCandidates[static_cast<std::size_t>(part)].List;
     candidates.clear();
@@ -63,7 +63,7 @@ void TSolidification::GrowCrystal(TLattice& lattice, TRandom& random, const TGro
 
   // A candidate's test reads its own potential only, and between stages
   // every mark is 0, so only candidates are marked and solidify.
-  pool.Run([&](int part) {
+  pool.Run(parts, [&](int part) {
     const std::vector<TCandidate>& candidates = FCandidates[static_cast<std::size_t>(part)].List;
     TRandom partRandom = random;
     partRandom.Skip(FFirstDraws[static_cast<std::size_t>(part)]);

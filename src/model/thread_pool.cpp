@@ -1,18 +1,43 @@
 #include "model/thread_pool.h"
 
-#include <chrono>
+#include <algorithm>
+
+#include "model/limits.h"
 
 namespace quarnel {
 
 namespace {
 
-// A worker waits for the next pass spinning at first, as the passes of a
-// step follow each other within microseconds; then yielding its core to
-// whatever else wants it, as the steps of a window follow each other within
-// a millisecond and waking a sleeping thread costs a good part of one; and
-// then asleep, so that a run that has stopped costs nothing.
+using TClock = std::chrono::steady_clock;
+
+// How long a waiting thread spins before it sleeps. The passes of a step
+// follow each other within microseconds and the parts of a pass end within
+// microseconds of each other, unless a thread has lost its core, which then
+// takes milliseconds to come back; waking a sleeping thread costs tens of
+// microseconds on a quiet machine, and more on a busy one.
 constexpr auto SpinTime = std::chrono::microseconds(50);
-constexpr auto YieldTime = std::chrono::milliseconds(3);
+
+// The fewest cells a part is given: below it the hand-overs cost about what
+// the part saves. Two threads against one on a step (SplitEverythingGain,
+// median step times on two cores, the benchmark given the machine): 16 x
+// 16, 128 cells a part, 0.5x; 32 x 32, 512 cells a part, 1.15x; 45 x 45,
+// 1012 a part, 1.7x; 64 x 64 1.8x; 101 x 101 1.95x.
+constexpr std::size_t Grain = 1000;
+
+// The pool adds up what the split passes took and what one thread would
+// have taken: the caller's part and the workers' parts, each of these
+// counted as at most a quarter longer than the caller's (the parts are
+// about equal, and a worker that lost its core took longer without doing
+// more). The parts pay while the one thread's time is a tenth more than
+// theirs. Once they have fallen behind that by Lag, or not made it up over
+// a Window, a part is taken off; the parts taken off are tried again after a while that
+// doubles while they keep not paying, up to LastRetry. So a busy machine
+// costs at most a Lag every LastRetry, while a quiet one keeps its parts.
+constexpr auto Window = std::chrono::milliseconds(50);
+constexpr auto Lag = std::chrono::milliseconds(25);
+constexpr int Paying = 11, Taken = 10;  // the tenth more
+constexpr auto FirstRetry = std::chrono::milliseconds(100);
+constexpr auto LastRetry = std::chrono::milliseconds(800);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,68 +45,118 @@ void Relax() {
 #endif
 }
 
+// Waits until flag no longer holds old and returns what it holds then:
+// spinning at first, then asleep.
+template <class T>
+T WaitForChange(const std::atomic<T>& flag, T old) {
+  const auto since = TClock::now();
+  for (int spins = 1;; ++spins) {
+    const T now = flag.load(std::memory_order_acquire);
+    if (now != old) return now;
+    Relax();
+    if (spins % 64 == 0 && TClock::now() - since >= SpinTime) break;
+  }
+  for (;;) {
+    flag.wait(old, std::memory_order_acquire);
+    const T now = flag.load(std::memory_order_acquire);
+    if (now != old) return now;
+  }
+}
+
 }  // namespace
 
-TThreadPool::TThreadPool(int threads) : FSize(threads < 1 ? 1 : threads) {
-  FWorkers.reserve(static_cast<std::size_t>(FSize - 1));
-  for (int part = 1; part < FSize; ++part) FWorkers.emplace_back([this, part] { Work(part); });
+TThreadPool::TThreadPool(int threads, TSplitting splitting)
+    : FSize(std::max(threads, 1)),
+      FSplitting(splitting),
+      FMostParts(splitting == TSplitting::Always || FSize == 1 ? FSize : std::min(FSize, DefaultThreadCount())),
+      FSlots(std::make_unique<TSlot[]>(static_cast<std::size_t>(FMostParts))),
+      FParts(FMostParts),
+      FRetryAfter(FirstRetry) {
+  FWorkers.reserve(static_cast<std::size_t>(FMostParts - 1));
 }
 
 TThreadPool::~TThreadPool() {
   FStopping.store(true);
-  FGeneration.fetch_add(1);
-  FGeneration.notify_all();
+  for (int part = 1; part <= static_cast<int>(FWorkers.size()); ++part) {
+    FSlots[static_cast<std::size_t>(part)].Generation.fetch_add(1);
+    FSlots[static_cast<std::size_t>(part)].Generation.notify_one();
+  }
   for (std::thread& worker : FWorkers) worker.join();
 }
 
-void TThreadPool::Start(void (*call)(void*, int), void* job) {
-  FCall = call;
-  FJob = job;
-  FPending.store(FSize - 1, std::memory_order_relaxed);
-  // Sequentially consistent, like the sleeper's count and re-check in Work:
-  // either the sleeper sees the new pass or this sees the sleeper.
-  FGeneration.fetch_add(1);
-  if (FSleepers.load() > 0) FGeneration.notify_all();
+int TThreadPool::PartsFor(std::size_t cells) {
+  if (FSplitting == TSplitting::Always) return FSize;
+  if (FParts < FMostParts && TClock::now() >= FRetry) {
+    FParts = FMostParts;
+    FTaken = FAlone = {};
+  }
+  const std::size_t useful = std::max<std::size_t>(cells / Grain, 1);
+  return static_cast<int>(std::min(useful, static_cast<std::size_t>(FParts)));
 }
 
-void TThreadPool::Backoff(int spins) {
-  // A thread that has lost its core is not helped by spinning.
-  if (spins < 4096) {
-    Relax();
-  } else {
-    std::this_thread::yield();
+void TThreadPool::Await(const std::atomic<std::uint32_t>& flag, std::uint32_t value) {
+  for (std::uint32_t now = flag.load(std::memory_order_acquire); now != value; now = WaitForChange(flag, now)) {
+  }
+}
+
+void TThreadPool::Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value) {
+  flag.store(value, std::memory_order_release);
+  flag.notify_all();
+}
+
+void TThreadPool::Start(int parts, void (*call)(void*, int), void* job) {
+  // A worker is started when a pass first needs it: a run of a small
+  // lattice never starts one.
+  for (int part = static_cast<int>(FWorkers.size()) + 1; part < parts; ++part) {
+    FWorkers.emplace_back([this, part] { Work(part); });
+  }
+  FCall = call;
+  FJob = job;
+  FPending.store(parts - 1, std::memory_order_relaxed);
+  for (int part = 1; part < parts; ++part) {
+    TSlot& slot = FSlots[static_cast<std::size_t>(part)];
+    slot.Generation.fetch_add(1, std::memory_order_release);
+    slot.Generation.notify_one();
   }
 }
 
 void TThreadPool::WaitForWorkers() {
-  Await([this] { return FPending.load(std::memory_order_acquire) == 0; });
+  for (int pending = FPending.load(std::memory_order_acquire); pending != 0;
+       pending = WaitForChange(FPending, pending)) {
+  }
 }
 
 void TThreadPool::Work(int part) {
-  std::uint32_t seen = 0;
-  for (;;) {
-    std::uint32_t generation = FGeneration.load(std::memory_order_acquire);
-    const auto idleSince = std::chrono::steady_clock::now();
-    const auto idle = [idleSince] { return std::chrono::steady_clock::now() - idleSince; };
-    bool yielding = false;
-    for (int spins = 0; generation == seen; ++spins) {
-      if (!yielding) {
-        Relax();
-        yielding = spins % 64 == 63 && idle() >= SpinTime;
-      } else if (idle() < YieldTime) {
-        std::this_thread::yield();
-      } else {
-        FSleepers.fetch_add(1);
-        if (FGeneration.load() == seen) FGeneration.wait(seen);
-        FSleepers.fetch_sub(1);
-      }
-      generation = FGeneration.load(std::memory_order_acquire);
-    }
-    seen = generation;
+  TSlot& slot = FSlots[static_cast<std::size_t>(part)];
+  for (std::uint32_t seen = 0;;) {
+    seen = WaitForChange(slot.Generation, seen);
     if (FStopping.load()) return;
+    const auto start = TClock::now();
     FCall(FJob, part);
-    FPending.fetch_sub(1, std::memory_order_release);
+    slot.Took = TClock::now() - start;
+    if (FPending.fetch_sub(1, std::memory_order_acq_rel) == 1) FPending.notify_one();
   }
+}
+
+void TThreadPool::Account(int parts, TDuration own, TDuration waited) {
+  if (FSplitting == TSplitting::Always) return;
+  FTaken += own + waited;
+  FAlone += own;
+  for (int part = 1; part < parts; ++part) {
+    FAlone += std::min(FSlots[static_cast<std::size_t>(part)].Took, own * 5 / 4);
+  }
+  // What the parts took beyond what pays, in tenths.
+  const TDuration lag = FTaken * Paying - FAlone * Taken;
+  if (lag < Lag * Taken && FTaken < Window) return;
+  const bool paid = lag <= TDuration::zero();
+  if (!paid && FParts > 1) {
+    --FParts;
+    FRetry = TClock::now() + FRetryAfter;
+    FRetryAfter = std::min<TDuration>(FRetryAfter * 2, LastRetry);
+  } else if (paid && FParts == FMostParts) {
+    FRetryAfter = FirstRetry;
+  }
+  FTaken = FAlone = {};
 }
 
 }  // namespace quarnel

@@ -1,72 +1,111 @@
 #pragma once
 // A small pool of persistent threads for the passes of a step. A pass is
-// split into parts, one per thread, the calling thread taking part 0; Run
-// returns when every part is done. Between passes the workers spin for a
-// moment, then sleep, so a run that stops costs no CPU.
+// split into parts, the calling thread taking part 0 and a worker each of
+// the others; Run returns when every part is done. Whoever waits, at the
+// end of a pass, for a hand-over within one or for the next pass, spins for
+// a moment and then sleeps: a thread that has lost its core is not helped
+// by spinning, and a run that stops costs no CPU.
 //
-// Nothing the model computes depends on the number of threads: a part only
+// Nothing the model computes depends on the number of parts: a part only
 // ever writes what belongs to its own cells, and whatever depends on the
 // scan order either goes from part to part in their order or is done by
-// the caller alone.
+// the caller alone. So the pool is free to split a pass into fewer parts
+// than it has threads, and it does when more would not pay.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace quarnel {
 
+// AsItPays: a pass gets a part per thread only where that is faster than
+// fewer: small passes stay whole, never more parts than the cores the
+// process can get, and fewer while the parts keep waiting for each other
+// (a busy machine). Always: a part per thread, for showing that the
+// parts change nothing.
+enum class TSplitting { AsItPays, Always };
+
 class TThreadPool {
  public:
-  // threads >= 1; one thread means no workers at all.
-  explicit TThreadPool(int threads = 1);
+  // threads >= 1; one thread means no workers at all, and the others
+  // start when a pass first needs them.
+  explicit TThreadPool(int threads = 1, TSplitting splitting = TSplitting::AsItPays);
   ~TThreadPool();
   TThreadPool(const TThreadPool&) = delete;
   TThreadPool& operator=(const TThreadPool&) = delete;
 
+  // The threads asked for.
   int Size() const { return FSize; }
+  TSplitting Splitting() const { return FSplitting; }
 
-  // Waits within a pass until ready() holds: for a part that takes over
-  // what an earlier part hands on. Every part has a thread of its own, so
-  // the earlier part is always under way.
-  template <class TReady>
-  static void Await(TReady&& ready) {
-    for (int spins = 0; !ready(); ++spins) Backoff(spins);
-  }
+  // How many parts the next pass over cells cells is split into, from 1 to
+  // Size(). Passes that hand things on from one to the next split the same.
+  int PartsFor(std::size_t cells);
 
-  // Calls job(part) for every part from 0 to Size() - 1 and returns when all
-  // have returned. The job must not throw.
+  // Waits within a pass until flag holds value: for a part that takes over
+  // what an earlier part hands on with Hand. Every part has a thread of its
+  // own, so the earlier part is always under way.
+  static void Await(const std::atomic<std::uint32_t>& flag, std::uint32_t value);
+  static void Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value);
+
+  // Calls job(part) for every part from 0 to parts - 1, parts as PartsFor
+  // gave them, and returns when all have returned. The job must not throw.
   template <class TJob>
-  void Run(TJob&& job) {
-    if (FSize == 1) {
+  void Run(int parts, TJob&& job) {
+    if (parts <= 1) {
       job(0);
       return;
     }
-    Start(&Call<std::remove_reference_t<TJob>>, &job);
+    const auto start = std::chrono::steady_clock::now();
+    Start(parts, &Call<std::remove_reference_t<TJob>>, &job);
     job(0);
+    const auto own = std::chrono::steady_clock::now();
     WaitForWorkers();
+    Account(parts, own - start, std::chrono::steady_clock::now() - own);
   }
 
  private:
+  using TDuration = std::chrono::steady_clock::duration;
+
+  // A worker's mailbox, on a cache line of its own: the passes it was
+  // given, and how long its part of the last one took.
+  struct alignas(64) TSlot {
+    std::atomic<std::uint32_t> Generation{0};
+    TDuration Took{};
+  };
+
   template <class TJob>
   static void Call(void* job, int part) {
     (*static_cast<TJob*>(job))(part);
   }
 
-  static void Backoff(int spins);
-  void Start(void (*call)(void*, int), void* job);
+  void Start(int parts, void (*call)(void*, int), void* job);
   void WaitForWorkers();
   void Work(int part);
+  void Account(int parts, TDuration own, TDuration waited);
 
   int FSize;
+  TSplitting FSplitting;
+  int FMostParts;  // never more parts than this
   std::vector<std::thread> FWorkers;
+  std::unique_ptr<TSlot[]> FSlots;  // one per part, 0 unused
   void (*FCall)(void*, int) = nullptr;
   void* FJob = nullptr;
-  std::atomic<std::uint32_t> FGeneration{0};  // one more for every pass started
-  std::atomic<int> FPending{0};                // workers still in the current pass
-  std::atomic<int> FSleepers{0};               // workers asleep or about to be
+  std::atomic<int> FPending{0};  // workers still in the current pass
   std::atomic<bool> FStopping{false};
+
+  // The parts a pass gets at most for now; since the last look, what the
+  // split passes took and what one thread would have taken by the
+  // caller's parts; when more parts are next tried.
+  int FParts;
+  TDuration FTaken{};
+  TDuration FAlone{};
+  std::chrono::steady_clock::time_point FRetry{};
+  TDuration FRetryAfter{};
 };
 
 // The cells [Begin, End) of one part: contiguous in scan order, the parts

@@ -2,9 +2,12 @@
 // state a failure leaves are the same for 1, 2, 3 and 8 threads.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "model/limits.h"
 #include "run_outcome.h"
 
 namespace quarnel::testing {
@@ -117,11 +120,38 @@ TEST(ThreadCount, TheScenariosFailWhereTheyShould) {
 
 TEST(ThreadCount, APoolRunsEveryPartOnce) {
   for (int threads : {1, 2, 5}) {
-    TThreadPool pool(threads);
+    TThreadPool pool(threads, TSplitting::Always);
     std::vector<int> runs(static_cast<std::size_t>(threads));
-    for (int pass = 0; pass < 1000; ++pass) pool.Run([&](int part) { ++runs[static_cast<std::size_t>(part)]; });
+    for (int pass = 0; pass < 1000; ++pass) pool.Run(pool.Size(), [&](int part) { ++runs[static_cast<std::size_t>(part)]; });
     EXPECT_EQ(runs, std::vector<int>(static_cast<std::size_t>(threads), 1000)) << threads;
   }
+}
+
+TEST(ThreadCount, APoolSplitsAPassOnlyWhereItPays) {
+  const int cores = DefaultThreadCount();
+  TThreadPool pool(cores + 2);
+  EXPECT_EQ(pool.Size(), cores + 2);
+  EXPECT_EQ(pool.PartsFor(1), 1);
+  EXPECT_EQ(pool.PartsFor(5 * 7), 1);
+  EXPECT_EQ(pool.PartsFor(1000000), cores);  // never more parts than cores
+  TThreadPool always(cores + 2, TSplitting::Always);
+  EXPECT_EQ(always.PartsFor(1), cores + 2);
+}
+
+TEST(ThreadCount, APoolTakesOffPartsThatKeepWaitingAndTriesThemAgain) {
+  if (DefaultThreadCount() < 2) GTEST_SKIP() << "one core";
+  TThreadPool pool(2);
+  // The second part keeps the first waiting, as a thread that keeps losing
+  // its core would.
+  int passes = 0;
+  for (; passes < 1000 && pool.PartsFor(1000000) == 2; ++passes) {
+    pool.Run(2, [](int part) {
+      if (part == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+  }
+  EXPECT_EQ(pool.PartsFor(1000000), 1) << passes << " passes";
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(pool.PartsFor(1000000), 2);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// Runs of 1, 2 and 3 threads and of the default count, on a quiet machine
+// and beside one and two busy processes that this program starts and kills
+// itself, and prints the seconds their steps took as a Markdown table.
+//
+//   busy_machine_table [--repeats N] [--large-steps N]
+//
+// Each figure is the median of N runs (3 unless told), the thread counts
+// taking turns so that a machine whose speed drifts slows all alike. The
+// busy processes spin in a loop; they die with this program, and after
+// --max-seconds (600) whatever happens.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/limits.h"
+#include "model/simulation.h"
+
+namespace quarnel {
+namespace {
+
+struct TLatticeRun {
+  std::int32_t Columns;
+  std::int32_t Rows;
+  int Steps;
+};
+
+// The seconds the steps of one run take, set-up left out.
+double Seconds(const TLatticeRun& lattice, int threads) {
+  TFieldTexts parameters;
+  TChartRequests chart;  // no chart
+  TSequenceSeedSource seeds{42};
+  TSimulation run(parameters, chart, seeds);
+  run.SetThreads(threads);
+  run.SetUpLattice(lattice.Columns, lattice.Rows, false);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < lattice.Steps; ++i) run.Step();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processes that do nothing but spin, killed when this goes.
+class TBusyProcesses {
+ public:
+  TBusyProcesses(int count, unsigned maxSeconds) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        alarm(maxSeconds);
+        for (std::uint64_t spins = 0;; ++spins) asm volatile("" : : "r"(spins));
+      }
+      if (pid < 0) {
+        std::perror("fork");
+        std::exit(1);
+      }
+      FPids.push_back(pid);
+    }
+    // Let them get going.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ~TBusyProcesses() {
+    for (pid_t pid : FPids) kill(pid, SIGKILL);
+    for (pid_t pid : FPids) waitpid(pid, nullptr, 0);
+  }
+  TBusyProcesses(const TBusyProcesses&) = delete;
+  TBusyProcesses& operator=(const TBusyProcesses&) = delete;
+
+ private:
+  std::vector<pid_t> FPids;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+int Main(int argc, char** argv) {
+  int repeats = 3;
+  int largeSteps = 100;
+  unsigned maxSeconds = 600;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const int value = std::atoi(argv[i + 1]);
+    if (name == "--repeats" && value > 0) repeats = value;
+    else if (name == "--large-steps" && value > 0) largeSteps = value;
+    else if (name == "--max-seconds" && value > 0) maxSeconds = static_cast<unsigned>(value);
+    else {
+      std::fprintf(stderr, "usage: busy_machine_table [--repeats N] [--large-steps N] [--max-seconds N]\n");
+      return 2;
+    }
+  }
+  const TLatticeRun lattices[] = {{5, 7, 500}, {101, 101, 1000}, {401, 401, largeSteps}};
+  const int defaultThreads = DefaultThreadCount();
+  const int threadCounts[] = {1, 2, 3, defaultThreads};
+  std::printf("| run | 1 thread | 2 threads | 3 threads | default (%d) |\n|---|---|---|---|---|\n", defaultThreads);
+  for (int busy : {0, 1, 2}) {
+    const TBusyProcesses processes(busy, maxSeconds);
+    for (const TLatticeRun& lattice : lattices) {
+      std::vector<std::vector<double>> seconds(std::size(threadCounts));
+      for (int r = 0; r < repeats; ++r) {
+        for (std::size_t t = 0; t < std::size(threadCounts); ++t) {
+          seconds[t].push_back(Seconds(lattice, threadCounts[t]));
+        }
+      }
+      const char* beside[] = {"quiet machine", "one busy process beside it", "two busy processes beside it"};
+      std::printf("| %d × %d, %d steps, %s |", lattice.Columns, lattice.Rows, lattice.Steps, beside[busy]);
+      const double one = Median(seconds[0]);
+      for (const std::vector<double>& times : seconds) {
+        const double median = Median(times);
+        std::printf(" %.3f s (%.2f×) |", median, median / one);
+      }
+      std::printf("\n");
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace quarnel
+
+int main(int argc, char** argv) { return quarnel::Main(argc, argv); }
