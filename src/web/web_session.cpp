@@ -1,0 +1,351 @@
+// The page's view of a session: what the user does goes in as calls, what
+// the session holds comes out as texts, numbers and views of its memory.
+// A handler's failure comes back as its message (empty when it succeeded),
+// as the window's error reporting would show it.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/cell_text.h"
+#include "model/chart_requests.h"
+#include "model/dump_text.h"
+#include "model/errors.h"
+#include "model/session.h"
+#include "model/totals.h"
+#include "render/chart/chart_layout.h"
+#include "render/chart/scale_range.h"
+#include "render/chart/scale_ticks.h"
+
+namespace quarnel {
+
+namespace {
+
+// A seed's decimal text; empty or not a number: none.
+std::optional<std::uint64_t> SeedOf(const std::string& text) {
+  std::uint64_t seed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seed;
+}
+
+TField FieldAt(int index) { return Fields.at(static_cast<std::size_t>(index)).Field; }
+TCheckBox BoxAt(int index) { return CheckBoxes.at(static_cast<std::size_t>(index)).Box; }
+
+// The chart as the run asks for it: the ranges of its two scales and the
+// lines since it was last cleared.
+class TPageChart : public TChartRequests {
+ public:
+  struct TLine {
+    double X1, Y1, X2, Y2;
+  };
+
+  void ClearElements() override { FLines.clear(); }
+  // A pen move only sets the drawing position, which no later element uses.
+  void AddPenMove(double, double) override {}
+  void SetHorizontalRangeHigh(double value) override { FX.SetHigh(value); }
+  void ShowStartRanges(double horizontalRangeHigh) override {
+    FX.SetLow(0);
+    FX.SetHigh(horizontalRangeHigh);
+    FY.SetLow(0);
+    FY.SetHigh(PotentialRangeHigh);
+  }
+  void PlotSegment(double x1, double y1, double x2, double y2) override { FLines.push_back({x1, y1, x2, y2}); }
+
+  // The data area of a chart of that size as RGBA bytes: white inside a
+  // black frame, the lines in red; transparent elsewhere.
+  emscripten::val DataArea(int width, int height) {
+    FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const TPixelBox area = ChartDataArea(width, height);
+    if (area.Left > area.Right || area.Top > area.Bottom) return View();
+    const TPixelRows pixels{FPixels.data(), width, width, height};
+    for (int y = area.Top; y <= area.Bottom; ++y) {
+      for (int x = area.Left; x <= area.Right; ++x) {
+        const bool frame = y == area.Top || y == area.Bottom || x == area.Left || x == area.Right;
+        FPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+            frame ? Black : White;
+      }
+    }
+    const TAxisMap column = HorizontalMap(FX.Low, FX.High, area);
+    const TAxisMap row = VerticalMap(FY.Low, FY.High, area);
+    if (column.Valid() && row.Valid()) {
+      for (const TLine& line : FLines) {
+        DrawClippedLine(pixels, area, column(line.X1), row(line.Y1), column(line.X2), row(line.Y2), Red);
+      }
+    }
+    return View();
+  }
+
+  // One scale of a chart of that size: the row (horizontal) or column
+  // (vertical) of its axis line, and its ticks: where each stands, whether
+  // it is long, and a long one's label with the decimal symbol.
+  emscripten::val Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const {
+    const TPixelBox area = ChartDataArea(width, height);
+    const TScaleRange& range = horizontal ? FX : FY;
+    const TAxisMap map = horizontal ? HorizontalMap(range.Low, range.High, area) : VerticalMap(range.Low, range.High, area);
+    emscripten::val scale = emscripten::val::object();
+    scale.set("axis", horizontal ? area.Bottom + 1 : area.Left - 1);
+    emscripten::val box = emscripten::val::object();
+    box.set("left", area.Left);
+    box.set("top", area.Top);
+    box.set("right", area.Right);
+    box.set("bottom", area.Bottom);
+    scale.set("area", box);
+    scale.set("captionPosY", ChartCaptionPosY);
+    scale.set("longTick", LongTick);
+    scale.set("shortTick", ShortTick);
+    scale.set("labelGap", LabelGap);
+    scale.set("labelSpacing", LabelSpacing);
+    emscripten::val ticks = emscripten::val::array();
+    if (map.Valid()) {
+      const TScaleTicks computed = ComputeScaleTicks(range.Low, range.High, ScaleMinTicks, ScaleShortTicks, ScaleAutoDecPlaces);
+      const auto add = [&](double value, bool isLong) {
+        const double at = std::nearbyint(map(value));
+        if (!(at >= -1e6 && at <= 1e6)) return;
+        emscripten::val tick = emscripten::val::object();
+        tick.set("at", static_cast<int>(at));
+        tick.set("long", isLong);
+        if (isLong) {
+          std::string label = TickLabelText(value, computed.decimals);
+          const std::size_t point = label.find('.');
+          if (point != std::string::npos) label.replace(point, 1, decimalSymbol);
+          tick.set("label", label);
+        }
+        ticks.call<void>("push", tick);
+      };
+      for (double value : computed.shortTicks) add(value, false);
+      for (double value : computed.labelled) add(value, true);
+    }
+    scale.set("ticks", ticks);
+    return scale;
+  }
+
+ private:
+  // RGBA bytes in one little-endian word.
+  static constexpr std::uint32_t White = 0xFFFFFFFFu;
+  static constexpr std::uint32_t Black = 0xFF000000u;
+  static constexpr std::uint32_t Red = 0xFF0000FFu;
+
+  emscripten::val View() const {
+    return emscripten::val(emscripten::typed_memory_view(FPixels.size() * 4, reinterpret_cast<const unsigned char*>(FPixels.data())));
+  }
+
+  TScaleRange FX;
+  TScaleRange FY;
+  std::vector<TLine> FLines;
+  std::vector<std::uint32_t> FPixels;
+};
+
+}  // namespace
+
+class TWebSession {
+ public:
+  // seed: decimal digits, or empty for one from the clock.
+  TWebSession(const std::string& decimalSymbol, int columns, int rows, const std::string& seed) {
+    TSessionOptions options;
+    options.DecimalSymbol = decimalSymbol;
+    options.Columns = columns;
+    options.Rows = rows;
+    options.Seed = SeedOf(seed);
+    // The page has one thread: the step runs on it whole.
+    options.Threads = 1;
+    options.KeepHistory = true;
+    FSession = std::make_unique<TSession>(options, &FChartView);
+  }
+
+  std::string SetUp() {
+    return Run([this] { FSession->SetUp(); });
+  }
+  std::string Step() {
+    return Run([this] {
+      if (FSession->LatticeExists()) FSession->Step();
+    });
+  }
+  std::string NewSetup(const std::string& seed) {
+    return Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
+  }
+  // Gray levels, picture and chart point again: a change of the multiplier
+  // or of "just the field".
+  std::string Recolour() {
+    return Run([this] { FSession->Recolour(); });
+  }
+  void SetText(int field, const std::string& text) { FSession->SetText(FieldAt(field), text); }
+  void SetChecked(int box, bool checked) { FSession->SetChecked(BoxAt(box), checked); }
+  std::string Text(int field) const { return FSession->Texts().FieldText(FieldAt(field)); }
+
+  // The conversion's message for a field's text, empty when it converts.
+  std::string FieldError(int field) const {
+    const TField id = FieldAt(field);
+    try {
+      if (Info(id).Kind == TFieldKind::Integer) {
+        ReadInteger(FSession->Texts(), id);
+      } else {
+        ReadReal(FSession->Texts(), id);
+      }
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return {};
+  }
+
+  // The last failure was not a text that does not convert: no step gets
+  // past it by itself.
+  bool LastFailureStops() const { return FLastFailureStops; }
+
+  bool LatticeExists() const { return FSession->LatticeExists(); }
+  int StepCount() const { return FSession->Simulation().StepCount; }
+  std::string SetupSeed() const { return std::to_string(FSession->SetupSeed()); }
+  double SolidCount() const {
+    return LatticeExists() ? static_cast<double>(SolidCells(FSession->Simulation().Lattice())) : 0;
+  }
+  int Columns() const { return FSession->Simulation().ColCount(); }
+  int Rows() const { return FSession->Simulation().RowCount(); }
+
+  // The status line's words on one cell; empty outside the lattice.
+  std::string CellWords(int column, int row) const { return CellText(FSession->Simulation(), column, row); }
+
+  // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
+  // red, green, blue and alpha in this order, as a canvas takes them.
+  emscripten::val Picture() const {
+    const TLatticePicture* picture = FSession->Simulation().Picture();
+    if (picture == nullptr) return emscripten::val::null();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(picture->Pixels());
+    const std::size_t size =
+        static_cast<std::size_t>(picture->Width()) * static_cast<std::size_t>(picture->Height()) * 4;
+    return emscripten::val(emscripten::typed_memory_view(size, bytes));
+  }
+  int PictureWidth() const { return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Width() : 0; }
+  int PictureHeight() const {
+    return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Height() : 0;
+  }
+
+  // The chart's data area and scales, for a chart of that size (valid
+  // until the next call that changes the session).
+  emscripten::val ChartDataArea(int width, int height) { return FChartView.DataArea(width, height); }
+  emscripten::val ChartScale(bool horizontal, int width, int height) const {
+    return FChartView.Scale(horizontal, width, height, FSession->Options().DecimalSymbol);
+  }
+
+  // The totals of every step since the set-up, as the CSV export writes them.
+  std::string Csv() const {
+    std::string csv;
+    FSession->History().WriteCsv([&csv](const std::string& block) {
+      csv += block;
+      return true;
+    });
+    return csv;
+  }
+  // The state as quarnel-batch --dump writes it.
+  std::string Dump() const {
+    std::ostringstream out;
+    WriteDump(out, FSession->Simulation());
+    return out.str();
+  }
+
+ private:
+  template <class THandler>
+  std::string Run(THandler&& handler) {
+    FLastFailureStops = true;
+    try {
+      handler();
+      return {};
+    } catch (const std::bad_alloc&) {
+      return OutOfMemoryText;
+    } catch (const EConvertError& error) {
+      FLastFailureStops = false;
+      return error.what();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
+
+  TPageChart FChartView;
+  std::unique_ptr<TSession> FSession;
+  bool FLastFailureStops = false;
+};
+
+namespace {
+
+// The tables of the fields and check boxes, as plain objects.
+emscripten::val FieldTable(const std::string& decimalSymbol) {
+  emscripten::val table = emscripten::val::array();
+  for (const TFieldInfo& info : Fields) {
+    emscripten::val field = emscripten::val::object();
+    field.set("name", std::string(info.Name));
+    field.set("caption", std::string(info.Caption));
+    field.set("text", DefaultText(info.Field, decimalSymbol));
+    field.set("option", std::string(info.Option));
+    field.set("help", FieldHelp(info.Field));
+    field.set("integer", info.Kind == TFieldKind::Integer);
+    field.set("readAtStep", info.ReadAt == TReadAt::Step);
+    table.call<void>("push", field);
+  }
+  return table;
+}
+
+emscripten::val CheckBoxTable() {
+  emscripten::val table = emscripten::val::array();
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    emscripten::val box = emscripten::val::object();
+    box.set("name", std::string(info.Name));
+    box.set("caption", std::string(info.Caption));
+    box.set("option", std::string(info.Option));
+    box.set("help", std::string(info.Help));
+    table.call<void>("push", box);
+  }
+  return table;
+}
+
+// The fields a step reads, in the order it reads them.
+emscripten::val StepFields() {
+  emscripten::val order = emscripten::val::array();
+  for (TField field : FieldsReadAt(TReadAt::Step)) order.call<void>("push", static_cast<int>(field));
+  return order;
+}
+
+std::string BoxText(const std::string& message) { return ErrorBoxText(message); }
+
+int MaxSide() { return MaxLatticeSide; }
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(quarnel) {
+  emscripten::class_<TWebSession>("Session")
+      .constructor<const std::string&, int, int, const std::string&>()
+      .function("setUp", &TWebSession::SetUp)
+      .function("step", &TWebSession::Step)
+      .function("newSetup", &TWebSession::NewSetup)
+      .function("recolour", &TWebSession::Recolour)
+      .function("setText", &TWebSession::SetText)
+      .function("setChecked", &TWebSession::SetChecked)
+      .function("text", &TWebSession::Text)
+      .function("fieldError", &TWebSession::FieldError)
+      .function("lastFailureStops", &TWebSession::LastFailureStops)
+      .function("latticeExists", &TWebSession::LatticeExists)
+      .function("stepCount", &TWebSession::StepCount)
+      .function("setupSeed", &TWebSession::SetupSeed)
+      .function("solidCount", &TWebSession::SolidCount)
+      .function("columns", &TWebSession::Columns)
+      .function("rows", &TWebSession::Rows)
+      .function("cellText", &TWebSession::CellWords)
+      .function("picture", &TWebSession::Picture)
+      .function("pictureWidth", &TWebSession::PictureWidth)
+      .function("pictureHeight", &TWebSession::PictureHeight)
+      .function("chartDataArea", &TWebSession::ChartDataArea)
+      .function("chartScale", &TWebSession::ChartScale)
+      .function("csv", &TWebSession::Csv)
+      .function("dump", &TWebSession::Dump);
+  emscripten::function("fieldTable", &FieldTable);
+  emscripten::function("checkBoxTable", &CheckBoxTable);
+  emscripten::function("stepFields", &StepFields);
+  emscripten::function("boxText", &BoxText);
+  emscripten::function("maxLatticeSide", &MaxSide);
+}
+
+}  // namespace quarnel
