@@ -23,6 +23,7 @@ void Relax() {
 }  // namespace
 
 TThreadPool::TThreadPool(int threads) : FSize(threads < 1 ? 1 : threads) {
+  if constexpr (!PoolHasThreads) return;
   FWorkers.reserve(static_cast<std::size_t>(FSize - 1));
   for (int part = 1; part < FSize; ++part) FWorkers.emplace_back([this, part] { Work(part); });
 }

@@ -49,6 +49,8 @@ def browser(downloads):
     })
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.set_script_timeout(120)
+    # Headless Chromium saves downloads only where it is told to.
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
     yield driver
     driver.quit()
     profile.cleanup()

@@ -1,5 +1,6 @@
 """The page against the window's layout and rules, and its run against
 quarnel-batch's, byte for byte."""
+import os
 import subprocess
 import sys
 import time
@@ -112,7 +113,7 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert browser.find_element(By.ID, "lbl_Steps").text == str(steps)
 
     subprocess.run([batch, *args, "--csv", tmp_path / "run.csv", "--dump", tmp_path / "run.dump",
-                    "--png", tmp_path / "run.png"], check=True, env={"LC_ALL": "C"}, capture_output=True)
+                    "--png", tmp_path / "run.png"], check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
     assert download(browser, downloads, "ExportData", "csv").read_bytes() == (tmp_path / "run.csv").read_bytes()
     assert download(browser, downloads, "SaveDump", "txt").read_bytes() == (tmp_path / "run.dump").read_bytes()
     picture = read_rgb(download(browser, downloads, "SavePicture", "png"))

@@ -293,13 +293,15 @@ document.addEventListener("keydown", (event) => {
 
 errors.run(() => session.setUp());
 draw();
-if (address.error) showError(boxText(address.error));
-if (target !== null) {
-  pace.set(0);
-  paceBox.value = "0";
+if (address.error) errors.show(address.error);
+if (target === null) {
+  pace.start();
+} else if (session.stepCount() < target) {
+  setPace(0);
+  pace.start();
+} else {
+  target = null;
 }
-if (target === null || session.stepCount() < target) pace.start();
-else target = null;
 updateStatus();
 setInterval(updateStatus, StatusInterval);
 
