@@ -5,7 +5,8 @@ page_speed.py [PAGE] [--seconds S] [--lattice COLSxROWS]
 
 PAGE defaults to build-web/page/index.html (scripts/web.sh --build-only).
 The page is served from a local server, runs from seed 7 at full speed, and
-the steps are counted over S seconds after the first second."""
+the steps are counted over S seconds after the first second, against the
+clock and against the processor time of the page's thread."""
 import argparse
 import functools
 import http.server
@@ -16,6 +17,13 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+
+def thread_time(driver):
+    """Processor time of the page's main thread so far, in seconds: on a
+    busy machine, steps per second of it say what an idle core would give."""
+    metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+    return next(metric["value"] for metric in metrics if metric["name"] == "ThreadTime")
 
 
 def main():
@@ -42,15 +50,20 @@ def main():
             while not driver.execute_script("return window.quarnel !== undefined"):
                 time.sleep(0.05)
             driver.execute_script("window.quarnel.setPace(0)")
+            driver.execute_cdp_cmd("Performance.enable", {})
             time.sleep(1)
             first = driver.execute_script("return [window.quarnel.stepCount(), performance.now()]")
+            first_cpu = thread_time(driver)
             time.sleep(args.seconds)
             last = driver.execute_script("return [window.quarnel.stepCount(), performance.now()]")
+            last_cpu = thread_time(driver)
         finally:
             driver.quit()
-    rate = (last[0] - first[0]) / ((last[1] - first[1]) / 1000)
-    print(f"{args.lattice}: {last[0] - first[0]} steps in {(last[1] - first[1]) / 1000:.2f} s, "
-          f"{rate:.1f} steps per second at full speed")
+    steps = last[0] - first[0]
+    seconds = (last[1] - first[1]) / 1000
+    cpu = last_cpu - first_cpu
+    print(f"{args.lattice}: {steps} steps in {seconds:.2f} s, {steps / seconds:.1f} steps per second at full speed; "
+          f"the page's thread had {cpu:.2f} s of processor time, {steps / cpu:.1f} steps per second of it")
     server.shutdown()
 
 
