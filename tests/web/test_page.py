@@ -179,3 +179,35 @@ def test_start_stop_and_new_setup(browser, page_url):
     stop.click()
     wait_for(lambda: step_count(browser) >= 1, what="the new run")
     assert running(browser)
+
+
+def test_the_page_works_opened_from_disk(browser, page_url):
+    page = Path(os.environ["QUARNEL_PAGE"]).resolve()
+    browser.get(page.as_uri() + "?seed=7&steps=30&field")
+    wait_for(lambda: browser.execute_script("return window.quarnel !== undefined"), what="the page from disk")
+    wait_for(lambda: step_count(browser) == 30 and not running(browser), what="step 30")
+    assert browser.find_element(By.CSS_SELECTOR, "#Cb_Field input").is_selected()
+
+
+def picture_grays(browser):
+    return browser.execute_script(
+        "const c = document.getElementById('LatticeImage');"
+        "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        "let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i]); return s;")
+
+
+def test_the_display_redraws_at_once_while_stopped(browser, page_url):
+    open_page(browser, page_url, "?seed=9&steps=40")
+    wait_for(lambda: step_count(browser) == 40 and not running(browser), what="step 40")
+    crystal = picture_grays(browser)
+    browser.find_element(By.CSS_SELECTOR, "#Cb_Field input").click()
+    field = picture_grays(browser)
+    assert field != crystal
+    # A multiplier on its way to a number ("-") waits for the field to be
+    # left; one that converts redraws at once. No box opens either way.
+    multi = browser.find_element(By.ID, "E_multi")
+    multi.send_keys(Keys.BACK_SPACE, "-")
+    assert picture_grays(browser) == field and box_text(browser) is None
+    multi.send_keys("1")
+    assert picture_grays(browser) != field and box_text(browser) is None
+    assert step_count(browser) == 40
