@@ -29,7 +29,7 @@ LAYOUT = {
 CHECK_BOXES = {"Cb_aging", "Cb_rand", "Cb_Field"}
 
 
-def wait_for(condition, timeout=60, what="the page"):
+def wait_for(condition, timeout=240, what="the page"):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = condition()

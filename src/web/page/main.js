@@ -257,6 +257,18 @@ async function copyLink() {
   }
 }
 
+function copyPicture() {
+  const note = document.getElementById("ToolNote");
+  image.toBlob(async (blob) => {
+    try {
+      await navigator.clipboard.write([new ClipboardItem({ "image/png": blob })]);
+      note.textContent = "Picture copied.";
+    } catch {
+      note.textContent = "The browser does not let the page copy pictures here.";
+    }
+  }, "image/png");
+}
+
 const commands = {
   StepButton: step,
   SeedButton: newSetupWithSeed,
@@ -284,6 +296,10 @@ document.addEventListener("keydown", (event) => {
   else if (ctrl && key === "s") command = event.shiftKey ? commands.SaveChart : commands.SavePicture;
   else if (ctrl && key === "e") command = commands.ExportData;
   else if (ctrl && key === "d") command = commands.SaveDump;
+  // In a field Ctrl+C copies its text, as everywhere in the browser.
+  else if (ctrl && key === "c" && !(event.target instanceof HTMLInputElement && event.target.type === "text")) {
+    command = copyPicture;
+  }
   if (command === null) return;
   event.preventDefault();
   command();
