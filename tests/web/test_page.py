@@ -211,3 +211,33 @@ def test_the_display_redraws_at_once_while_stopped(browser, page_url):
     multi.send_keys("1")
     assert picture_grays(browser) != field and box_text(browser) is None
     assert step_count(browser) == 40
+
+
+def gray_frames(path, work):
+    """The frames of a GIF as raw gray bytes, one after the other (ImageMagick)."""
+    raw = work / (path.name + ".gray")
+    subprocess.run(["convert", path, "-coalesce", "-depth", "8", f"gray:{raw}"], check=True)
+    return raw.read_bytes()
+
+
+def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downloads, batch, tmp_path):
+    open_page(browser, page_url, "?seed=7&steps=0")
+    browser.find_element(By.ID, "RecordMovie").click()
+    every = wait_for(lambda: browser.find_element(By.ID, "BoxInput").is_displayed() and
+                     browser.find_element(By.ID, "BoxInput"), what="the question")
+    every.clear()
+    every.send_keys("10", Keys.ENTER)
+    assert browser.execute_script("return window.quarnel.recording()")
+    for _ in range(20):
+        browser.find_element(By.ID, "StepButton").click()
+    assert step_count(browser) == 20
+    for old in downloads.glob("*.gif"):
+        old.unlink()
+    browser.find_element(By.ID, "RecordMovie").click()
+    movie = wait_for(lambda: [f for f in downloads.glob("*.gif") if f.stat().st_size > 0], what="the GIF")[0]
+    time.sleep(0.2)
+    subprocess.run([batch, "--seed", "7", "--steps", "20", "--movie", tmp_path / "batch.gif", "--every", "10"],
+                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    frames = gray_frames(movie, tmp_path)
+    assert len(frames) == 3 * 404 * 404
+    assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)

@@ -5,7 +5,8 @@ import { drawChart } from "./chart.js";
 import { askText, boxIsOpen, showError } from "./dialog.js";
 import { ErrorReporter } from "./error_reporter.js";
 import { FieldMarks } from "./field_marks.js";
-import { downloadCanvas, downloadText, offeredName } from "./files.js";
+import { download, downloadCanvas, downloadText, offeredName } from "./files.js";
+import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { Paces, RunPace, StartPace } from "./run_pace.js";
 
@@ -52,6 +53,7 @@ const marks = new FieldMarks(session, edits, fields, stepFields, lblSteps, boxTe
 const status = { heldBy: null, failure: null, cell: null };
 let recolourPending = false;
 let nextSeed = null;
+let movie = null;
 // A link's run stops at its step.
 let target = run.steps;
 
@@ -74,6 +76,7 @@ function statusText() {
   else if (pace.running) text = `running at ${Paces[pace.pace][0].toLowerCase()}`;
   else if (status.failure) text = `stopped: ${status.failure[0]} in step ${status.failure[1]}`;
   else text = "stopped";
+  if (movie) text += ", recording";
   if (!session.latticeExists()) return text;
   text += `  ·  seed ${session.setupSeed()}  ·  ${session.solidCount()} solid`;
   if (status.cell) {
@@ -100,7 +103,10 @@ function timerStep() {
   if (outcome === "notRun") return false;
   const failed = outcome === "failed";
   marks.stepDone(failed, boxText(errors.lastFailure));
-  if (!failed && session.latticeExists()) lblSteps.textContent = String(session.stepCount());
+  if (!failed && session.latticeExists()) {
+    lblSteps.textContent = String(session.stepCount());
+    recordFrame();
+  }
   // An arithmetic failure comes back at every step until something
   // changes: the run stops, as the start / stop button would stop it.
   if (failed && errors.lastFailureStops) {
@@ -151,6 +157,7 @@ function newSetup() {
   // The new lattice and its step count belong together, even while the run
   // is stopped.
   if (session.latticeExists()) lblSteps.textContent = String(session.stepCount());
+  recordFrame();
   status.failure = null;
   draw();
   updateStatus();
@@ -269,6 +276,41 @@ function copyPicture() {
   }, "image/png");
 }
 
+// The picture every so many steps, as the window's movie takes it.
+function recordFrame() {
+  const pixels = session.picture();
+  if (movie && pixels && session.stepCount() % movie.every === 0) movie.add(pixels);
+}
+
+async function toggleRecording() {
+  const button = document.getElementById("RecordMovie");
+  if (movie) {
+    const finished = movie;
+    movie = null;
+    button.textContent = "Record GIF";
+    updateStatus();
+    if (finished.frames === 0) {
+      errors.show(`No movie written: no step of the recording was a multiple of ${finished.every}`);
+    } else {
+      download(finished.finish(), finished.name);
+    }
+    return;
+  }
+  if (!session.latticeExists()) return;
+  const text = await askText("A frame every how many steps (quarnel-batch --every):", "5");
+  if (text === null) return;
+  const every = Number(text.trim());
+  if (!/^[0-9]+$/.test(text.trim()) || every < 1 || every > 2147483647) {
+    await showError(`'${text.trim()}' is not a count of steps from 1.`);
+    return;
+  }
+  movie = new GifMovie(session.pictureWidth(), session.pictureHeight(), every);
+  movie.name = offeredName("seed", session.setupSeed(), "gif");
+  button.textContent = "Stop recording";
+  recordFrame();
+  updateStatus();
+}
+
 const commands = {
   StepButton: step,
   SeedButton: newSetupWithSeed,
@@ -277,6 +319,7 @@ const commands = {
   ExportData: () => downloadText(session.csv(), stepName("csv"), "text/csv"),
   SaveDump: () => downloadText(session.dump(), stepName("txt"), "text/plain"),
   CopyLink: copyLink,
+  RecordMovie: toggleRecording,
 };
 for (const [id, command] of Object.entries(commands)) document.getElementById(id).addEventListener("click", command);
 
@@ -296,6 +339,7 @@ document.addEventListener("keydown", (event) => {
   else if (ctrl && key === "s") command = event.shiftKey ? commands.SaveChart : commands.SavePicture;
   else if (ctrl && key === "e") command = commands.ExportData;
   else if (ctrl && key === "d") command = commands.SaveDump;
+  else if (event.altKey && key === "r") command = toggleRecording;
   // In a field Ctrl+C copies its text, as everywhere in the browser.
   else if (ctrl && key === "c" && !(event.target instanceof HTMLInputElement && event.target.type === "text")) {
     command = copyPicture;
@@ -328,5 +372,6 @@ window.quarnel = {
   stepCount: () => session.stepCount(),
   running: () => pace.running,
   link: currentLink,
+  recording: () => movie !== null,
   setPace,
 };
