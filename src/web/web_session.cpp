@@ -6,7 +6,6 @@
 #include <emscripten/val.h>
 
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <new>
 #include <sstream>
@@ -14,14 +13,11 @@
 #include <vector>
 
 #include "model/cell_text.h"
-#include "model/chart_requests.h"
 #include "model/dump_text.h"
 #include "model/errors.h"
 #include "model/session.h"
 #include "model/totals.h"
-#include "render/chart/chart_layout.h"
-#include "render/chart/scale_range.h"
-#include "render/chart/scale_ticks.h"
+#include "web/page_chart.h"
 
 namespace quarnel {
 
@@ -37,110 +33,6 @@ std::optional<std::uint64_t> SeedOf(const std::string& text) {
 
 TField FieldAt(int index) { return Fields.at(static_cast<std::size_t>(index)).Field; }
 TCheckBox BoxAt(int index) { return CheckBoxes.at(static_cast<std::size_t>(index)).Box; }
-
-// The chart as the run asks for it: the ranges of its two scales and the
-// lines since it was last cleared.
-class TPageChart : public TChartRequests {
- public:
-  struct TLine {
-    double X1, Y1, X2, Y2;
-  };
-
-  void ClearElements() override { FLines.clear(); }
-  // A pen move only sets the drawing position, which no later element uses.
-  void AddPenMove(double, double) override {}
-  void SetHorizontalRangeHigh(double value) override { FX.SetHigh(value); }
-  void ShowStartRanges(double horizontalRangeHigh) override {
-    FX.SetLow(0);
-    FX.SetHigh(horizontalRangeHigh);
-    FY.SetLow(0);
-    FY.SetHigh(PotentialRangeHigh);
-  }
-  void PlotSegment(double x1, double y1, double x2, double y2) override { FLines.push_back({x1, y1, x2, y2}); }
-
-  // The data area of a chart of that size as RGBA bytes: white inside a
-  // black frame, the lines in red; transparent elsewhere.
-  emscripten::val DataArea(int width, int height) {
-    FPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    const TPixelBox area = ChartDataArea(width, height);
-    if (area.Left > area.Right || area.Top > area.Bottom) return View();
-    const TPixelRows pixels{FPixels.data(), width, width, height};
-    for (int y = area.Top; y <= area.Bottom; ++y) {
-      for (int x = area.Left; x <= area.Right; ++x) {
-        const bool frame = y == area.Top || y == area.Bottom || x == area.Left || x == area.Right;
-        FPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-            frame ? Black : White;
-      }
-    }
-    const TAxisMap column = HorizontalMap(FX.Low, FX.High, area);
-    const TAxisMap row = VerticalMap(FY.Low, FY.High, area);
-    if (column.Valid() && row.Valid()) {
-      for (const TLine& line : FLines) {
-        DrawClippedLine(pixels, area, column(line.X1), row(line.Y1), column(line.X2), row(line.Y2), Red);
-      }
-    }
-    return View();
-  }
-
-  // One scale of a chart of that size: the row (horizontal) or column
-  // (vertical) of its axis line, and its ticks: where each stands, whether
-  // it is long, and a long one's label with the decimal symbol.
-  emscripten::val Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const {
-    const TPixelBox area = ChartDataArea(width, height);
-    const TScaleRange& range = horizontal ? FX : FY;
-    const TAxisMap map = horizontal ? HorizontalMap(range.Low, range.High, area) : VerticalMap(range.Low, range.High, area);
-    emscripten::val scale = emscripten::val::object();
-    scale.set("axis", horizontal ? area.Bottom + 1 : area.Left - 1);
-    emscripten::val box = emscripten::val::object();
-    box.set("left", area.Left);
-    box.set("top", area.Top);
-    box.set("right", area.Right);
-    box.set("bottom", area.Bottom);
-    scale.set("area", box);
-    scale.set("captionPosY", ChartCaptionPosY);
-    scale.set("longTick", LongTick);
-    scale.set("shortTick", ShortTick);
-    scale.set("labelGap", LabelGap);
-    scale.set("labelSpacing", LabelSpacing);
-    emscripten::val ticks = emscripten::val::array();
-    if (map.Valid()) {
-      const TScaleTicks computed = ComputeScaleTicks(range.Low, range.High, ScaleMinTicks, ScaleShortTicks, ScaleAutoDecPlaces);
-      const auto add = [&](double value, bool isLong) {
-        const double at = std::nearbyint(map(value));
-        if (!(at >= -1e6 && at <= 1e6)) return;
-        emscripten::val tick = emscripten::val::object();
-        tick.set("at", static_cast<int>(at));
-        tick.set("long", isLong);
-        if (isLong) {
-          std::string label = TickLabelText(value, computed.decimals);
-          const std::size_t point = label.find('.');
-          if (point != std::string::npos) label.replace(point, 1, decimalSymbol);
-          tick.set("label", label);
-        }
-        ticks.call<void>("push", tick);
-      };
-      for (double value : computed.shortTicks) add(value, false);
-      for (double value : computed.labelled) add(value, true);
-    }
-    scale.set("ticks", ticks);
-    return scale;
-  }
-
- private:
-  // RGBA bytes in one little-endian word.
-  static constexpr std::uint32_t White = 0xFFFFFFFFu;
-  static constexpr std::uint32_t Black = 0xFF000000u;
-  static constexpr std::uint32_t Red = 0xFF0000FFu;
-
-  emscripten::val View() const {
-    return emscripten::val(emscripten::typed_memory_view(FPixels.size() * 4, reinterpret_cast<const unsigned char*>(FPixels.data())));
-  }
-
-  TScaleRange FX;
-  TScaleRange FY;
-  std::vector<TLine> FLines;
-  std::vector<std::uint32_t> FPixels;
-};
 
 }  // namespace
 

@@ -113,11 +113,16 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert browser.find_element(By.ID, "lbl_Steps").text == str(steps)
 
     subprocess.run([batch, *args, "--csv", tmp_path / "run.csv", "--dump", tmp_path / "run.dump",
-                    "--png", tmp_path / "run.png"], check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+                    "--png", tmp_path / "run.png", "--chart-png", tmp_path / "chart.png"],
+                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
     assert download(browser, downloads, "ExportData", "csv").read_bytes() == (tmp_path / "run.csv").read_bytes()
     assert download(browser, downloads, "SaveDump", "txt").read_bytes() == (tmp_path / "run.dump").read_bytes()
     picture = read_rgb(download(browser, downloads, "SavePicture", "png"))
     assert np.array_equal(picture, read_rgb(tmp_path / "run.png"))
+    # The chart's data area, frame and lines: the pixels of the desktop's
+    # chart (the text around it is the browser's).
+    chart = read_rgb(download(browser, downloads, "SaveChart", "png"))
+    assert np.array_equal(chart[20:281, 50:350], read_rgb(tmp_path / "chart.png")[20:281, 50:350])
     # The link of this state names the same run.
     link = browser.execute_script("return window.quarnel.link()")
     assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
