@@ -246,3 +246,27 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     frames = gray_frames(movie, tmp_path)
     assert len(frames) == 3 * 404 * 404
     assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)
+
+
+def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):
+    browser.set_window_size(600, 480)
+    try:
+        open_page(browser, page_url, "?steps=0")
+        # As drawn: WebDriver's own rectangles leave transforms out.
+        def rect(name):
+            return browser.execute_script(
+                "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                "return {x: r.x, y: r.y, width: r.width, height: r.height};", name)
+
+        width, height = browser.execute_script("return [window.innerWidth, window.innerHeight]")
+        form = rect("Form1")
+        assert form["width"] <= width and form["height"] <= height
+        scale = form["width"] / 800
+        for name in ["ZeichenPanel", "Chart1", "E_multi"]:
+            box = rect(name)
+            left, top, box_width, _ = LAYOUT[name]
+            assert box["x"] - form["x"] == pytest.approx(left * scale, abs=1), name
+            assert box["y"] - form["y"] == pytest.approx(top * scale, abs=1), name
+            assert box["width"] == pytest.approx(box_width * scale, abs=1), name
+    finally:
+        browser.set_window_size(1000, 800)

@@ -125,6 +125,8 @@ export function fitToPage(stage) {
   const fit = () => {
     const scale = Math.min(1, window.innerWidth / 800, window.innerHeight / stage.scrollHeight);
     stage.style.transform = scale < 1 ? `scale(${scale})` : "";
+    // The scaled form fits: the room it took unscaled needs no scroll bars.
+    document.body.style.overflow = scale < 1 ? "hidden" : "";
   };
   window.addEventListener("resize", fit);
   fit();
