@@ -14,6 +14,10 @@ packages=(
   g++-aarch64-linux-gnu qemu-user-static
   # The window's layout font: a free Tahoma, which the programs load themselves.
   fonts-wine
+  # The page: the model compiled to WebAssembly (src/web, scripts/web.sh),
+  # and the page's test in a headless browser.
+  emscripten node-acorn nodejs
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

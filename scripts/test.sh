@@ -3,8 +3,10 @@
 # optimised build (the model's tests there twice, with long double and with
 # the software type), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the model's tests (the step's threads) once
-# more under ThreadSanitizer, and the model built for ARM64 under qemu, its
-# runs compared with the x86-64 ones.
+# more under ThreadSanitizer, the model built for ARM64 under qemu, its
+# runs compared with the x86-64 ones, and the model's tests compiled to
+# WebAssembly under Node, with the page in headless Chromium against
+# quarnel-batch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,3 +21,8 @@ bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TSA
 ctest --test-dir build-tsan --output-on-failure
 
 bash tests/arm64/check.sh
+
+bash scripts/web.sh --build-only
+cmake -S . -B build-web "-DQUARNEL_BATCH=$PWD/build/src/batch/quarnel-batch" >/dev/null
+NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build build-web -j2
+ctest --test-dir build-web --output-on-failure

@@ -33,6 +33,9 @@ class EOverflow : public Exception {
   EOverflow() : Exception("Floating point overflow") {}
 };
 
+// What a failing allocation shows, in place of the library's "std::bad_alloc".
+constexpr const char* OutOfMemoryText = "Out of memory";
+
 // What the user is shown for an error: its message, with a full stop
 // appended when it ends in a character that sorts after "." (UTF-8 bytes of
 // other characters all do).

@@ -29,6 +29,16 @@ namespace quarnel {
 // parts change nothing.
 enum class TSplitting { AsItPays, Always };
 
+// WebAssembly built without threads has none to start: there the parts run
+// one after another on the calling thread, in the order of their numbers. A
+// part only ever waits for what an earlier part hands on, so that order
+// gives the same results as threads do.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool PoolHasThreads = false;
+#else
+inline constexpr bool PoolHasThreads = true;
+#endif
+
 class TThreadPool {
  public:
   // threads >= 1; one thread means no workers at all, and the others
@@ -58,6 +68,10 @@ class TThreadPool {
   void Run(int parts, TJob&& job) {
     if (parts <= 1) {
       job(0);
+      return;
+    }
+    if constexpr (!PoolHasThreads) {
+      for (int part = 0; part < parts; ++part) job(part);
       return;
     }
     const auto start = std::chrono::steady_clock::now();

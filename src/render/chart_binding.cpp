@@ -1,12 +1,9 @@
 #include "render/chart_binding.h"
 
+#include "render/chart/chart_layout.h"
 #include "render/chart/chart_picture.h"
 
 namespace quarnel {
-
-namespace {
-constexpr double PotentialRangeHigh = 3000;
-}
 
 void TChartBinding::ClearElements() { FChart.ClearElements(); }
 

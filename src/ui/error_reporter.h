@@ -11,10 +11,9 @@
 #include <functional>
 #include <string>
 
-namespace quarnel {
+#include "model/errors.h"
 
-// What a failing allocation shows, in place of the library's "std::bad_alloc".
-constexpr const char* OutOfMemoryText = "Out of memory";
+namespace quarnel {
 
 class TErrorReporter {
  public:

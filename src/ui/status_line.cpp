@@ -1,28 +1,11 @@
 #include "ui/status_line.h"
 
+#include "model/cell_text.h"
 #include "model/errors.h"
-#include "model/number_text.h"
 #include "model/rounding.h"
 #include "model/totals.h"
 
 namespace quarnel {
-
-namespace {
-
-QString CellText(const TSession& session, std::int32_t column, std::int32_t row) {
-  const TSimulation& simulation = session.Simulation();
-  if (column < 0 || row < 0 || column >= simulation.ColCount() || row >= simulation.RowCount()) return {};
-  const TCell& cell = simulation.Cells(column, row);
-  QString text = QStringLiteral("cell %1, %2: %3, potential %4")
-                     .arg(column)
-                     .arg(row)
-                     .arg(cell.State() == 1 ? QStringLiteral("solid") : QStringLiteral("liquid"))
-                     .arg(QString::fromStdString(DecimalReal(cell.Potential, 5)));
-  if (cell.State() == 1) text += QStringLiteral(", age %1").arg(cell.Age);
-  return text;
-}
-
-}  // namespace
 
 QString StatusText(const TStatus& status, const TSession& session) {
   QString text;
@@ -46,7 +29,8 @@ QString StatusText(const TStatus& status, const TSession& session) {
   if (!session.LatticeExists()) return text;
   text += QStringLiteral("  ·  seed %1  ·  %2 solid").arg(session.SetupSeed()).arg(SolidCells(session.Simulation().Lattice()));
   if (status.Cell) {
-    const QString cell = CellText(session, status.Cell->first, status.Cell->second);
+    const QString cell =
+        QString::fromStdString(CellText(session.Simulation(), status.Cell->first, status.Cell->second));
     if (!cell.isEmpty()) text += QStringLiteral("  ·  ") + cell;
   }
   return text;

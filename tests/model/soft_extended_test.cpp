@@ -35,8 +35,6 @@ namespace {
 
 using namespace soft_extended_cases;
 
-constexpr std::uint32_t Cases = QUARNEL_SOFT_EXTENDED_CASES;
-
 std::string Hex(TSoftExtended value) {
   char text[40];
   std::snprintf(text, sizeof text, "%04X:%016" PRIX64, value.SignExponent(), value.Significand());
@@ -147,6 +145,8 @@ TEST(SoftExtended, KnownText) {
 
 // Only where long double is the x87 format: 64 bits of significand.
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+
+constexpr std::uint32_t Cases = QUARNEL_SOFT_EXTENDED_CASES;
 
 bool SameBits(TSoftExtended a, TSoftExtended b) {
   return a.Significand() == b.Significand() && a.SignExponent() == b.SignExponent();

@@ -1,4 +1,4 @@
-#include "render/chart/line_raster.h"
+#include "render/chart/image_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/chart/scale_ticks.h"
+#include "render/chart/scale_props.h"
 
 #include <gtest/gtest.h>
 

@@ -9,43 +9,19 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/chart/line_raster.h"
+#include "render/chart/chart_layout.h"
+#include "render/chart/image_line.h"
 
 namespace quarnel {
 
 namespace {
 
-// Scale geometry in pixels, measured outwards from the data area's frame.
-// The axis line lies right outside the frame; ticks continue beyond it.
-constexpr int LongTick = 5;
-constexpr int ShortTick = 2;
-constexpr int LabelGap = 2;      // between a long tick's end and its label
-constexpr int LabelSpacing = 4;  // least room between two labels
-
-// Data value to pixel along one axis: origin + (v − low) × span / (high − low),
-// in this order of operations, so that a point lands where the chart's
-// mapping rule puts it before rounding.
-struct TAxisMap {
-  TAxisMap(const TScaleProps& scale, double origin, double span)
-      : Low(scale.RangeLow()), Width(scale.RangeHigh() - scale.RangeLow()), Origin(origin), Span(span) {}
-
-  // A range that collapsed in floating point, or overflowed, maps nothing.
-  bool Valid() const { return Width != 0.0 && std::isfinite(Width); }
-  double operator()(double v) const { return Origin + (v - Low) * Span / Width; }
-
-  double Low;
-  double Width;
-  double Origin;
-  double Span;
-};
-
-TAxisMap HorizontalMap(const TScaleProps& scale, const QRect& area) {
-  return TAxisMap(scale, area.left(), area.right() - area.left());
+TAxisMap ColumnMap(const TScaleProps& scale, const QRect& area) {
+  return HorizontalMap(scale.RangeLow(), scale.RangeHigh(), {area.left(), area.top(), area.right(), area.bottom()});
 }
 
-// Rows grow downwards: the low end of the range sits on the bottom row.
-TAxisMap VerticalMap(const TScaleProps& scale, const QRect& area) {
-  return TAxisMap(scale, area.bottom(), -(area.bottom() - area.top()));
+TAxisMap RowMap(const TScaleProps& scale, const QRect& area) {
+  return VerticalMap(scale.RangeLow(), scale.RangeHigh(), {area.left(), area.top(), area.right(), area.bottom()});
 }
 
 void FillRect(QImage& image, const QRect& rect, QRgb color) {
@@ -213,7 +189,7 @@ void TChartPicture::DrawScale(QPainter& painter, const TScaleProps& scale) {
   if (area.isEmpty()) return;
   const QColor color = scale.ColorScale();
   const bool horizontal = scale.GetOrientation() == TScaleProps::Orientation::Horizontal;
-  const TAxisMap map = horizontal ? HorizontalMap(scale, area) : VerticalMap(scale, area);
+  const TAxisMap map = horizontal ? ColumnMap(scale, area) : RowMap(scale, area);
 
   // Axis line right outside the frame; the two axes meet in the corner.
   const int axisRow = area.bottom() + 1;
@@ -285,8 +261,8 @@ void TChartPicture::ComposeDataArea(bool withElements) {
   FillRect(FImage, QRect(area.topRight(), area.bottomRight()), frame);
   if (!withElements) return;
 
-  const TAxisMap column = HorizontalMap(FScale1X, area);
-  const TAxisMap row = VerticalMap(FScale1Y, area);
+  const TAxisMap column = ColumnMap(FScale1X, area);
+  const TAxisMap row = RowMap(FScale1Y, area);
   for (const TElement& element : FElements) {
     // A pen move only sets the drawing position, which no later element uses.
     if (element.Kind != TElement::TKind::Line) continue;

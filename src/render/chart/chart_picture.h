@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "render/chart/chart_layout.h"
 #include "render/chart/scale_props.h"
 
 class QPainter;
@@ -90,11 +91,11 @@ class TChartPicture {
   void SetCaption(const QString& caption);
   // Offset of the caption's top from the top edge of the data area; its
   // right end is the data area's right edge.
-  int CaptionPosY() const { return -16; }
-  int LRim() const { return 50; }
-  int RRim() const { return 20; }
-  int TRim() const { return 20; }
-  int BRim() const { return 40; }
+  int CaptionPosY() const { return ChartCaptionPosY; }
+  int LRim() const { return ChartLeftRim; }
+  int RRim() const { return ChartRightRim; }
+  int TRim() const { return ChartTopRim; }
+  int BRim() const { return ChartBottomRim; }
 
   // Background around the data area, and the caption's colour and font:
   // the window gives them from its palette and font.

@@ -24,15 +24,15 @@ struct DashPattern {
 };
 
 // The dash lengths of a one-pixel cosmetic pen on the original platform.
-DashPattern PatternOf(Qt::PenStyle style) {
-  switch (style) {
-    case Qt::DashLine:
+DashPattern PatternOf(TDash dash) {
+  switch (dash) {
+    case TDash::Dash:
       return {0x3FFFFu, 24};  // 18 on, 6 off
-    case Qt::DotLine:
+    case TDash::Dot:
       return {0x7u, 6};  // 3 on, 3 off
-    case Qt::DashDotLine:
+    case TDash::DashDot:
       return {0x381FFu, 24};  // 9 on, 6 off, 3 on, 6 off
-    case Qt::DashDotDotLine:
+    case TDash::DashDotDot:
       return {0x1C71FFu, 24};  // 9 on, 3 off, 3 on, 3 off, 3 on, 3 off
     default:
       return {1u, 1};
@@ -84,9 +84,9 @@ std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
 
 class Plotter {
  public:
-  Plotter(QImage& image, const QRect& clip, QRgb color, int width)
-      : FBits(image.bits()),
-        FStride(image.bytesPerLine()),
+  Plotter(const TPixelRows& pixels, const TPixelBox& clip, std::uint32_t color, int width)
+      : FBits(pixels.Bits),
+        FStride(pixels.Stride),
         FClip(clip),
         FColor(color),
         FBefore((width - 1) / 2),
@@ -98,13 +98,13 @@ class Plotter {
 
   void Plot(std::int64_t x, std::int64_t y) {
     if (FBefore == 0 && FAfter == 0) {
-      if (x >= FClip.left() && x <= FClip.right() && y >= FClip.top() && y <= FClip.bottom()) Set(x, y);
+      if (x >= FClip.Left && x <= FClip.Right && y >= FClip.Top && y <= FClip.Bottom) Set(x, y);
       return;
     }
-    const std::int64_t left = std::max<std::int64_t>(x - FBefore, FClip.left());
-    const std::int64_t right = std::min<std::int64_t>(x + FAfter, FClip.right());
-    const std::int64_t top = std::max<std::int64_t>(y - FBefore, FClip.top());
-    const std::int64_t bottom = std::min<std::int64_t>(y + FAfter, FClip.bottom());
+    const std::int64_t left = std::max<std::int64_t>(x - FBefore, FClip.Left);
+    const std::int64_t right = std::min<std::int64_t>(x + FAfter, FClip.Right);
+    const std::int64_t top = std::max<std::int64_t>(y - FBefore, FClip.Top);
+    const std::int64_t bottom = std::min<std::int64_t>(y + FAfter, FClip.Bottom);
     for (std::int64_t row = top; row <= bottom; ++row) {
       for (std::int64_t col = left; col <= right; ++col) Set(col, row);
     }
@@ -112,34 +112,34 @@ class Plotter {
 
  private:
   void Set(std::int64_t x, std::int64_t y) {
-    reinterpret_cast<QRgb*>(FBits + y * FStride)[x] = FColor;
+    FBits[y * FStride + x] = FColor;
   }
 
-  uchar* FBits;
-  qsizetype FStride;
-  QRect FClip;
-  QRgb FColor;
+  std::uint32_t* FBits;
+  std::ptrdiff_t FStride;
+  TPixelBox FClip;
+  std::uint32_t FColor;
   int FBefore;
   int FAfter;
 };
 
 }  // namespace
 
-void DrawClippedLine(QImage& image, const QRect& clipRect, double x0, double y0, double x1, double y1, QRgb color,
-                     Qt::PenStyle style, int width) {
-  if (style == Qt::NoPen || image.depth() != 32) return;
-  const QRect clip = clipRect & image.rect();
-  if (clip.isEmpty()) return;
+void DrawClippedLine(const TPixelRows& pixels, const TPixelBox& clipBox, double x0, double y0, double x1, double y1,
+                     std::uint32_t color, TDash dash, int width) {
+  const TPixelBox clip{std::max(clipBox.Left, 0), std::max(clipBox.Top, 0), std::min(clipBox.Right, pixels.Width - 1),
+                       std::min(clipBox.Bottom, pixels.Height - 1)};
+  if (clip.Left > clip.Right || clip.Top > clip.Bottom) return;
   if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) return;
   x0 = std::clamp(x0, -Huge, Huge);
   y0 = std::clamp(y0, -Huge, Huge);
   x1 = std::clamp(x1, -Huge, Huge);
   y1 = std::clamp(y1, -Huge, Huge);
-  if (!ClipToBox(x0, y0, x1, y1, clip.left() - Far, clip.right() + Far, clip.top() - Far, clip.bottom() + Far))
+  if (!ClipToBox(x0, y0, x1, y1, clip.Left - Far, clip.Right + Far, clip.Top - Far, clip.Bottom + Far))
     return;
 
-  Plotter plotter(image, clip, color, std::clamp(width, 1, MaxWidth));
-  const DashPattern pattern = PatternOf(style);
+  Plotter plotter(pixels, clip, color, std::clamp(width, 1, MaxWidth));
+  const DashPattern pattern = PatternOf(dash);
 
   // Work along the major axis, the one in which the line is longer, and
   // always from its lower end, so that a line and its reverse match.
@@ -171,8 +171,8 @@ void DrawClippedLine(QImage& image, const QRect& clipRect, double x0, double y0,
     return;
   }
   const int reach = plotter.Reach();
-  const std::int64_t clipLow = steep ? clip.top() : clip.left();
-  const std::int64_t clipHigh = steep ? clip.bottom() : clip.right();
+  const std::int64_t clipLow = steep ? clip.Top : clip.Left;
+  const std::int64_t clipHigh = steep ? clip.Bottom : clip.Right;
   const std::int64_t first = std::max(ma, clipLow - reach);
   const std::int64_t last = std::min(mb, clipHigh + reach);
   if (first > last) return;

@@ -1,9 +1,19 @@
 #include "render/chart/scale_props.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <utility>
 
 namespace quarnel {
+
+QString FormatTickLabel(double value, int decimals) {
+  QString text = QString::fromStdString(TickLabelText(value, decimals));
+  // The decimal symbol follows the user's regional setting, as the parameter
+  // fields do.
+  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return text;
+}
 
 QFont DefaultChartFont() {
   QFont font(QStringLiteral("Tahoma"));
@@ -20,20 +30,14 @@ TScaleProps::TScaleProps(Orientation orientation, bool visible, std::function<vo
       FChanged(std::move(changed)) {}
 
 void TScaleProps::SetRangeLow(double value) {
-  if (!std::isfinite(value)) return;
-  FRangeLow = value;
-  if (std::fabs(FRangeHigh - FRangeLow) < FMinRange) FRangeHigh = FRangeLow + FMinRange;
-  Changed();
+  if (FRange.SetLow(value)) Changed();
 }
 
 void TScaleProps::SetRangeHigh(double value) {
-  if (!std::isfinite(value)) return;
-  FRangeHigh = value;
-  if (std::fabs(FRangeHigh - FRangeLow) < FMinRange) FRangeLow = FRangeHigh - FMinRange;
-  Changed();
+  if (FRange.SetHigh(value)) Changed();
 }
 
-void TScaleProps::SetMinRange(double value) { FMinRange = value > 0.0 ? value : 0.0; }
+void TScaleProps::SetMinRange(double value) { FRange.MinRange = value > 0.0 ? value : 0.0; }
 
 void TScaleProps::SetMinTicks(int minTicks) {
   FMinTicks = minTicks < 1 ? 1 : minTicks;
@@ -41,13 +45,11 @@ void TScaleProps::SetMinTicks(int minTicks) {
 }
 
 TScaleTicks TScaleProps::Ticks() const {
-  return ComputeScaleTicks(FRangeLow, FRangeHigh, FMinTicks, FShortTicks, FDecPlaces);
+  return ComputeScaleTicks(FRange.Low, FRange.High, FMinTicks, FShortTicks, FDecPlaces);
 }
 
 void TScaleProps::TakeSettings(const TScaleProps& other) {
-  FRangeLow = other.FRangeLow;
-  FRangeHigh = other.FRangeHigh;
-  FMinRange = other.FMinRange;
+  FRange = other.FRange;
   FMinTicks = other.FMinTicks;
   Changed();
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "render/chart/chart_layout.h"
+#include "render/chart/scale_range.h"
 #include "render/chart/scale_ticks.h"
 
 namespace quarnel {
@@ -26,13 +28,13 @@ class TScaleProps {
   // The data values at the two ends of the scale. RangeHigh below RangeLow
   // reverses the scale. A write never leaves the ends closer than MinRange:
   // the end that was not written gives way. Non-finite values are ignored.
-  double RangeLow() const { return FRangeLow; }
-  double RangeHigh() const { return FRangeHigh; }
+  double RangeLow() const { return FRange.Low; }
+  double RangeHigh() const { return FRange.High; }
   void SetRangeLow(double value);
   void SetRangeHigh(double value);
 
   // Applies to later range writes; negative values count as 0.
-  double MinRange() const { return FMinRange; }
+  double MinRange() const { return FRange.MinRange; }
   void SetMinRange(double value);
 
   bool Visible() const { return FVisible; }
@@ -48,7 +50,7 @@ class TScaleProps {
 
   // Decimals of the labels; a negative value chooses them from the width of
   // the range.
-  static constexpr int AutoDecPlaces = -2;
+  static constexpr int AutoDecPlaces = ScaleAutoDecPlaces;
   int DecPlaces() const { return FDecPlaces; }
 
   // Font of the labels; its colour is ColorScale.
@@ -65,17 +67,19 @@ class TScaleProps {
   void Changed();
 
   Orientation FOrientation;
-  double FRangeLow = 0.0;
-  double FRangeHigh = 1.0;
-  double FMinRange = 1e-10;
+  TScaleRange FRange;
   bool FVisible;
-  int FMinTicks = 3;
-  bool FShortTicks = true;
+  int FMinTicks = ScaleMinTicks;
+  bool FShortTicks = ScaleShortTicks;
   QColor FColorScale;
   int FDecPlaces = AutoDecPlaces;
   QFont FFont;
   std::function<void()> FChanged;
 };
+
+// The text of a tick label with the given number of decimals, with the
+// decimal symbol of the user's regional settings.
+QString FormatTickLabel(double value, int decimals);
 
 // The font of the scales and of the caption: Tahoma with characters 11
 // pixels high, or the nearest sans-serif face where Tahoma is missing.

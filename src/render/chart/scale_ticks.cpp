@@ -1,9 +1,9 @@
 #include "render/chart/scale_ticks.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
+#include <clocale>
+#include <cstdio>
 
 namespace quarnel {
 
@@ -114,21 +114,22 @@ TScaleTicks ComputeScaleTicks(double low, double high, int minTicks, bool shortT
   return ticks;
 }
 
-QString FormatTickLabel(double value, int decimals) {
+std::string TickLabelText(double value, int decimals) {
   decimals = std::clamp(decimals, 0, MaxDecimals);
-  QString text;
+  char text[400];
   if (!std::isfinite(value) || std::fabs(value) >= 1e15) {
     // Fixed notation would run to hundreds of digits.
-    text = QString::number(value, 'g', 6);
+    std::snprintf(text, sizeof text, "%.6g", value);
   } else {
     // A tick that is zero up to rounding must not read "-0".
     if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
-    text = QString::number(value, 'f', decimals);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
   }
-  // The decimal symbol follows the user's regional setting, as the parameter
-  // fields do.
-  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-  return text;
+  // printf writes the C locale's decimal point, which a program may have set.
+  const std::string label = text;
+  const std::string point = std::localeconv()->decimal_point;
+  const std::size_t at = point == "." || point.empty() ? std::string::npos : label.find(point);
+  return at == std::string::npos ? label : label.substr(0, at) + "." + label.substr(at + point.size());
 }
 
 }  // namespace quarnel

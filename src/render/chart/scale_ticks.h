@@ -1,8 +1,8 @@
 #pragma once
 // Where the ticks of a linear scale stand and how their labels read.
-// Pure arithmetic, so the choice of round values can be checked on its own.
-#include <QString>
-
+// Pure arithmetic, free of Qt, so the choice of round values can be checked
+// on its own and the page draws the same scales.
+#include <string>
 #include <vector>
 
 namespace quarnel {
@@ -27,7 +27,8 @@ struct TScaleTicks {
 TScaleTicks ComputeScaleTicks(double low, double high, int minTicks, bool shortTicks,
                               int decPlaces);
 
-// The text of a tick label with the given number of decimals.
-QString FormatTickLabel(double value, int decimals);
+// The text of a tick label with the given number of decimals, with "." for
+// the decimal symbol.
+std::string TickLabelText(double value, int decimals);
 
 }  // namespace quarnel

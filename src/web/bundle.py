@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Bundles the page into one HTML file: the style sheet, the compiled session
+(its WebAssembly inside the JavaScript) and the page's modules inline, so the
+file works served or opened from disk.
+
+bundle.py PAGE_FOLDER SESSION_JS OUTPUT
+
+The modules are joined in the order of their imports into one inline module:
+their import lines go, and so does "export" before their declarations, so
+every module's top-level names must differ from the others'."""
+import re
+import sys
+from pathlib import Path
+
+IMPORT = re.compile(r'^import\s*\{[^}]*\}\s*from\s*"\./([\w.]+)";\s*$', re.M)
+EXPORT = re.compile(r"^export\s+(?=(async\s+)?(function|class|const|let)\b)", re.M)
+
+
+def ordered_modules(folder, name, seen, order):
+    if name in seen:
+        return
+    seen.add(name)
+    text = (folder / name).read_text(encoding="utf-8")
+    for dependency in IMPORT.findall(text):
+        ordered_modules(folder, dependency, seen, order)
+    order.append((name, text))
+
+
+def main():
+    folder, session_js, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    html = (folder / "index.html").read_text(encoding="utf-8")
+    css = (folder / "page.css").read_text(encoding="utf-8")
+    order = []
+    ordered_modules(folder, "main.js", set(), order)
+    modules = []
+    for name, text in order:
+        text = EXPORT.sub("", IMPORT.sub("", text))
+        if re.search(r"^\s*(import|export)\b", text, re.M):
+            sys.exit(f"bundle.py: {name}: an import or export the bundle cannot join")
+        modules.append(f"// --- {name}\n{text}")
+    session = session_js.read_text(encoding="utf-8")
+    # "</script" inside a script would end it.
+    for part in [session, *modules]:
+        if "</script" in part:
+            sys.exit("bundle.py: a script contains </script")
+    style = '<link rel="stylesheet" href="page.css">'
+    script = '<script type="module" src="main.js"></script>'
+    if style not in html or script not in html:
+        sys.exit("bundle.py: index.html lacks the style sheet's or the main module's tag")
+    html = html.replace(style, f"<style>\n{css}</style>")
+    html = html.replace(script, "\n".join([f"<script>\n{session}\n</script>",
+                                           '<script type="module">', *modules, "</script>"]))
+    output.parent.mkdir(parents=True, exist_ok=True)
+    output.write_text(html, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,24 @@
+// What the page hands out: downloads of the picture, the chart, the CSV and
+// the dump, named after the run's step as the window offers them.
+
+export function offeredName(what, number, suffix) {
+  return `quarnel-${what}-${String(number).padStart(6, "0")}.${suffix}`;
+}
+
+export function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+export function downloadText(text, name, type) {
+  download(new Blob([text], { type }), name);
+}
+
+export function downloadCanvas(canvas, name) {
+  canvas.toBlob((blob) => download(blob, name), "image/png");
+}

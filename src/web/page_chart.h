@@ -1,0 +1,46 @@
+#pragma once
+// The page's potential chart as the run asks for it: the ranges of its two
+// scales and the lines since it was last cleared, laid out with the
+// desktop's chart layout for the page to draw.
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/chart_requests.h"
+#include "render/chart/scale_range.h"
+
+namespace quarnel {
+
+class TPageChart : public TChartRequests {
+ public:
+  void ClearElements() override { FLines.clear(); }
+  // A pen move only sets the drawing position, which no later element uses.
+  void AddPenMove(double, double) override {}
+  void SetHorizontalRangeHigh(double value) override { FX.SetHigh(value); }
+  void ShowStartRanges(double horizontalRangeHigh) override;
+  void PlotSegment(double x1, double y1, double x2, double y2) override { FLines.push_back({x1, y1, x2, y2}); }
+
+  // The data area of a chart of that size as RGBA bytes: white inside a
+  // black frame, the lines in red; transparent elsewhere. Valid until the
+  // next call.
+  emscripten::val DataArea(int width, int height);
+  // One scale of a chart of that size: the data area, the caption's place,
+  // the row (horizontal) or column (vertical) of its axis line, the ticks'
+  // lengths and the labels' spacing, and its ticks: where each stands,
+  // whether it is long, and a long one's label with the decimal symbol.
+  emscripten::val Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const;
+
+ private:
+  struct TLine {
+    double X1, Y1, X2, Y2;
+  };
+
+  TScaleRange FX;
+  TScaleRange FY;
+  std::vector<TLine> FLines;
+  std::vector<std::uint32_t> FPixels;
+};
+
+}  // namespace quarnel

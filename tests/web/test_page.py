@@ -1,0 +1,272 @@
+"""The page against the window's layout and rules, and its run against
+quarnel-batch's, byte for byte."""
+import os
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import numpy as np
+import pytest
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
+from png_reader import read_rgb  # noqa: E402
+
+# The window's components: left, top, width, height in its client area.
+LAYOUT = {
+    "lbl_Steps": (670, 108, 39, 12), "lbl_timesteps": (613, 108, 50, 12), "Lbl_Sphere": (464, 76, 63, 12),
+    "Lbl_statProb": (418, 52, 109, 12), "Lbl_death": (613, 52, 50, 12), "Label1": (451, 100, 76, 12),
+    "Label2": (299, 428, 68, 12), "Label3": (611, 76, 52, 12), "Label4": (148, 428, 75, 12),
+    "Label5": (12, 428, 75, 12), "ZeichenPanel": (8, 9, 404, 404), "B_setup": (526, 8, 75, 25),
+    "B_stop": (444, 8, 75, 25), "Chart1": (416, 144, 369, 320), "E_interf": (534, 72, 43, 20),
+    "E_thresh": (534, 48, 43, 20), "Cb_aging": (624, 0, 89, 17), "E_death": (670, 48, 35, 20),
+    "E_noise": (534, 96, 43, 20), "E_iterate": (374, 424, 35, 20), "E_multi": (670, 72, 35, 20),
+    "E_interEff": (230, 424, 43, 20), "E_diffEff": (94, 424, 35, 20), "Cb_rand": (624, 16, 89, 17),
+    "Cb_Field": (712, 72, 73, 17),
+}
+CHECK_BOXES = {"Cb_aging", "Cb_rand", "Cb_Field"}
+
+
+def wait_for(condition, timeout=240, what="the page"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def open_page(browser, page_url, query=""):
+    browser.get(page_url + query)
+    wait_for(lambda: browser.execute_script("return window.quarnel !== undefined"), what="the page to start")
+
+
+def step_count(browser):
+    return browser.execute_script("return window.quarnel.stepCount()")
+
+
+def running(browser):
+    return browser.execute_script("return window.quarnel.running()")
+
+
+def box_text(browser):
+    """The message box's text, or None while no box is open."""
+    return browser.execute_script(
+        "const layer = document.getElementById('BoxLayer');"
+        "return layer.hidden ? null : document.getElementById('BoxText').textContent;")
+
+
+def download(browser, downloads, button, suffix):
+    for old in downloads.glob(f"*.{suffix}"):
+        old.unlink()
+    browser.find_element(By.ID, button).click()
+    files = wait_for(lambda: [f for f in downloads.glob(f"*.{suffix}") if f.stat().st_size > 0], what=suffix)
+    time.sleep(0.2)
+    return files[0]
+
+
+def test_the_components_stand_where_the_window_has_them(browser, page_url):
+    open_page(browser, page_url, "?steps=0")
+    form = browser.find_element(By.ID, "Form1").rect
+    for name, (left, top, width, height) in LAYOUT.items():
+        rect = browser.find_element(By.ID, name).rect
+        place = (round(rect["x"] - form["x"]), round(rect["y"] - form["y"]))
+        assert place == (left, top), name
+        # A check box grows to show its whole caption.
+        if name in CHECK_BOXES:
+            assert round(rect["width"]) >= width and round(rect["height"]) == height, name
+        else:
+            assert (round(rect["width"]), round(rect["height"])) == (width, height), name
+    # The lattice is one canvas in the panel, whose pixels are the picture.
+    canvases = browser.find_elements(By.CSS_SELECTOR, "#ZeichenPanel canvas")
+    assert len(canvases) == 1
+    assert (canvases[0].get_property("width"), canvases[0].get_property("height")) == (404, 404)
+    assert browser.find_element(By.ID, "lbl_Steps").text == "lbl_Steps"
+    assert browser.find_element(By.ID, "E_thresh").get_property("value") == "0.09"
+
+
+RUNS = [
+    ["--seed", "7", "--steps", "300"],
+    ["--seed", "13", "--steps", "200", "--decimal-symbol", ",", "--threshold", "0,1", "--noise", "0,25",
+     "--aging", "--death-age", "60", "--lattice", "60x40", "--random-seed"],
+]
+
+
+@pytest.mark.parametrize("args", RUNS, ids=["defaults", "comma, aging, 60x40"])
+def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, batch, tmp_path, args):
+    # Switches (no value) stand alone in the address.
+    parts, i = [], 0
+    while i < len(args):
+        if i + 1 < len(args) and not args[i + 1].startswith("--"):
+            parts.append(f"{args[i][2:]}={args[i + 1]}")
+            i += 2
+        else:
+            parts.append(args[i][2:])
+            i += 1
+    query = "?" + "&".join(parts)
+    steps = int(args[args.index("--steps") + 1])
+    open_page(browser, page_url, query)
+    wait_for(lambda: step_count(browser) == steps and not running(browser), what=f"step {steps}")
+    assert browser.find_element(By.ID, "lbl_Steps").text == str(steps)
+
+    subprocess.run([batch, *args, "--csv", tmp_path / "run.csv", "--dump", tmp_path / "run.dump",
+                    "--png", tmp_path / "run.png", "--chart-png", tmp_path / "chart.png"],
+                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    assert download(browser, downloads, "ExportData", "csv").read_bytes() == (tmp_path / "run.csv").read_bytes()
+    assert download(browser, downloads, "SaveDump", "txt").read_bytes() == (tmp_path / "run.dump").read_bytes()
+    picture = read_rgb(download(browser, downloads, "SavePicture", "png"))
+    assert np.array_equal(picture, read_rgb(tmp_path / "run.png"))
+    # The chart's data area, frame and lines: the pixels of the desktop's
+    # chart (the text around it is the browser's).
+    chart = read_rgb(download(browser, downloads, "SaveChart", "png"))
+    assert np.array_equal(chart[20:281, 50:350], read_rgb(tmp_path / "chart.png")[20:281, 50:350])
+    # The link of this state names the same run.
+    link = browser.execute_script("return window.quarnel.link()")
+    assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
+
+
+def test_a_bad_field_follows_the_windows_rules(browser, page_url):
+    open_page(browser, page_url, "?seed=3&steps=20")
+    wait_for(lambda: step_count(browser) == 20 and not running(browser), what="step 20")
+    browser.find_element(By.ID, "B_stop").click()
+    field = browser.find_element(By.ID, "E_thresh")
+    field.clear()
+    field.send_keys("0.1x")
+    # Marked at once; while the user types, the steps wait and no box opens.
+    assert "marked" in field.get_attribute("class")
+    wait_for(lambda: "waiting for" in browser.find_element(By.ID, "StatusLine").text, what="the wait")
+    assert box_text(browser) is None
+    held = step_count(browser)
+    time.sleep(0.3)
+    assert step_count(browser) == held
+    # Leaving the field lets the step run and fail: one box, with the
+    # conversion's message.
+    field.send_keys(Keys.TAB)
+    message = wait_for(lambda: box_text(browser), what="the box")
+    assert "'0.1x'" in message and message.endswith(".")
+    assert step_count(browser) == held
+    browser.find_element(By.ID, "BoxOk").click()
+    # The same failure stays silent; the run does not advance and is not stopped.
+    time.sleep(0.5)
+    assert box_text(browser) is None and running(browser) and step_count(browser) == held
+    assert "marked" in field.get_attribute("class")
+    field.clear()
+    field.send_keys("0.1")
+    field.send_keys(Keys.TAB)
+    wait_for(lambda: step_count(browser) > held + 5, what="the run going on")
+    assert "marked" not in field.get_attribute("class")
+
+
+def test_start_stop_and_new_setup(browser, page_url):
+    open_page(browser, page_url, "?seed=5")
+    # Right after start the run is going.
+    wait_for(lambda: step_count(browser) > 3, what="the first steps")
+    assert "running at 60 steps per second" in browser.find_element(By.ID, "StatusLine").text
+    stop = browser.find_element(By.ID, "B_stop")
+    stop.click()
+    assert not running(browser)
+    stopped_at = step_count(browser)
+    time.sleep(0.3)
+    assert step_count(browser) == stopped_at
+    assert browser.find_element(By.ID, "lbl_Steps").text == str(stopped_at)
+    # new Setup while stopped: the reset lattice and its count at once.
+    browser.find_element(By.ID, "B_setup").click()
+    assert step_count(browser) == 0 and not running(browser)
+    assert browser.find_element(By.ID, "lbl_Steps").text == "0"
+    grays = browser.execute_script(
+        "const c = document.getElementById('LatticeImage');"
+        "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        "const seen = new Set(); for (let i = 0; i < d.length; i += 4) seen.add(d[i]); return [...seen].sort();")
+    assert grays == [0, 255]
+    stop.click()
+    wait_for(lambda: step_count(browser) >= 1, what="the new run")
+    assert running(browser)
+
+
+def test_the_page_works_opened_from_disk(browser, page_url):
+    page = Path(os.environ["QUARNEL_PAGE"]).resolve()
+    browser.get(page.as_uri() + "?seed=7&steps=30&field")
+    wait_for(lambda: browser.execute_script("return window.quarnel !== undefined"), what="the page from disk")
+    wait_for(lambda: step_count(browser) == 30 and not running(browser), what="step 30")
+    assert browser.find_element(By.CSS_SELECTOR, "#Cb_Field input").is_selected()
+
+
+def picture_grays(browser):
+    return browser.execute_script(
+        "const c = document.getElementById('LatticeImage');"
+        "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        "let s = ''; for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i]); return s;")
+
+
+def test_the_display_redraws_at_once_while_stopped(browser, page_url):
+    open_page(browser, page_url, "?seed=9&steps=40")
+    wait_for(lambda: step_count(browser) == 40 and not running(browser), what="step 40")
+    crystal = picture_grays(browser)
+    browser.find_element(By.CSS_SELECTOR, "#Cb_Field input").click()
+    field = picture_grays(browser)
+    assert field != crystal
+    # A multiplier on its way to a number ("-") waits for the field to be
+    # left; one that converts redraws at once. No box opens either way.
+    multi = browser.find_element(By.ID, "E_multi")
+    multi.send_keys(Keys.BACK_SPACE, "-")
+    assert picture_grays(browser) == field and box_text(browser) is None
+    multi.send_keys("1")
+    assert picture_grays(browser) != field and box_text(browser) is None
+    assert step_count(browser) == 40
+
+
+def gray_frames(path, work):
+    """The frames of a GIF as raw gray bytes, one after the other (ImageMagick)."""
+    raw = work / (path.name + ".gray")
+    subprocess.run(["convert", path, "-coalesce", "-depth", "8", f"gray:{raw}"], check=True)
+    return raw.read_bytes()
+
+
+def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downloads, batch, tmp_path):
+    open_page(browser, page_url, "?seed=7&steps=0")
+    browser.find_element(By.ID, "RecordMovie").click()
+    every = wait_for(lambda: browser.find_element(By.ID, "BoxInput").is_displayed() and
+                     browser.find_element(By.ID, "BoxInput"), what="the question")
+    every.clear()
+    every.send_keys("10", Keys.ENTER)
+    assert browser.execute_script("return window.quarnel.recording()")
+    for _ in range(20):
+        browser.find_element(By.ID, "StepButton").click()
+    assert step_count(browser) == 20
+    for old in downloads.glob("*.gif"):
+        old.unlink()
+    browser.find_element(By.ID, "RecordMovie").click()
+    movie = wait_for(lambda: [f for f in downloads.glob("*.gif") if f.stat().st_size > 0], what="the GIF")[0]
+    time.sleep(0.2)
+    subprocess.run([batch, "--seed", "7", "--steps", "20", "--movie", tmp_path / "batch.gif", "--every", "10"],
+                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    frames = gray_frames(movie, tmp_path)
+    assert len(frames) == 3 * 404 * 404
+    assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)
+
+
+def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):
+    browser.set_window_size(600, 480)
+    try:
+        open_page(browser, page_url, "?steps=0")
+        # As drawn: WebDriver's own rectangles leave transforms out.
+        def rect(name):
+            return browser.execute_script(
+                "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                "return {x: r.x, y: r.y, width: r.width, height: r.height};", name)
+
+        width, height = browser.execute_script("return [window.innerWidth, window.innerHeight]")
+        form = rect("Form1")
+        assert form["width"] <= width and form["height"] <= height
+        scale = form["width"] / 800
+        for name in ["ZeichenPanel", "Chart1", "E_multi"]:
+            box = rect(name)
+            left, top, box_width, _ = LAYOUT[name]
+            assert box["x"] - form["x"] == pytest.approx(left * scale, abs=1), name
+            assert box["y"] - form["y"] == pytest.approx(top * scale, abs=1), name
+            assert box["width"] == pytest.approx(box_width * scale, abs=1), name
+    finally:
+        browser.set_window_size(1000, 800)
