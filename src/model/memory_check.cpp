@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <fstream>
 
 #include "model/simulation.h"
@@ -17,12 +16,18 @@ namespace {
 // a byte a pixel.
 constexpr std::uint64_t EncoderBytesPerPixel = TLatticePicture::BytesPerPixel + 1;
 
+// In tenths of a gigabyte or megabyte, rounded to nearest, ties to even;
+// whole numbers, so that no library's floating-point formatting (nor a
+// locale) is needed.
 std::string Amount(std::uint64_t bytes) {
   const bool gigabytes = bytes >= (1ull << 30);
-  const double value = static_cast<double>(bytes) / static_cast<double>(gigabytes ? (1ull << 30) : (1ull << 20));
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
-  return std::string(text, end) + (gigabytes ? " GB" : " MB");
+  const std::uint64_t unit = gigabytes ? (1ull << 30) : (1ull << 20);
+  std::uint64_t tenths = bytes / unit * 10;
+  const std::uint64_t rest = bytes % unit * 10;
+  tenths += rest / unit;
+  const std::uint64_t left = rest % unit;
+  if (left * 2 > unit || (left * 2 == unit && tenths % 2 == 1)) ++tenths;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (gigabytes ? " GB" : " MB");
 }
 
 // MemAvailable and SwapFree of /proc/meminfo, in bytes.
