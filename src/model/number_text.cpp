@@ -1,6 +1,7 @@
 #include "model/number_text.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "model/extended.h"
 
@@ -85,5 +86,60 @@ std::optional<TExtended> ParseHexReal(std::string_view text) {
 }
 
 std::string DecimalReal(TExtended value, int digits) { return FormatGeneral(value, digits); }
+
+std::string DoubleHex(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string text = bits >> 63 ? "-" : "";
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) return text + (fraction == 0 ? "inf" : "nan");
+  if (biased == 0 && fraction == 0) return text + "0p+0";
+  text += biased == 0 ? '0' : '1';
+  if (fraction != 0) {
+    text += '.';
+    std::string digits;
+    for (int shift = 48; shift >= 0; shift -= 4) digits += "0123456789abcdef"[(fraction >> shift) & 0xF];
+    text += digits.substr(0, digits.find_last_not_of('0') + 1);
+  }
+  const int exponent = biased == 0 ? -1022 : biased - 1023;
+  return text + 'p' + (exponent < 0 ? '-' : '+') + std::to_string(exponent < 0 ? -exponent : exponent);
+}
+
+std::optional<double> ParseDoubleHex(std::string_view text) {
+  std::string_view rest = text;
+  const bool negative = !rest.empty() && rest[0] == '-';
+  if (negative) rest.remove_prefix(1);
+  if (rest.size() < 4 || (rest[0] != '0' && rest[0] != '1')) return std::nullopt;
+  const bool normal = rest[0] == '1';
+  rest.remove_prefix(1);
+  std::uint64_t fraction = 0;
+  int shift = 48;
+  if (rest[0] == '.') {
+    rest.remove_prefix(1);
+    for (; !rest.empty() && rest[0] != 'p'; rest.remove_prefix(1)) {
+      const auto digit = std::string_view("0123456789abcdef").find(rest[0]);
+      if (digit == std::string_view::npos || shift < 0) return std::nullopt;
+      fraction |= static_cast<std::uint64_t>(digit) << shift;
+      shift -= 4;
+    }
+  }
+  if (rest.size() < 3 || rest[0] != 'p' || (rest[1] != '+' && rest[1] != '-')) return std::nullopt;
+  int exponent = 0;
+  const auto [end, error] = std::from_chars(rest.data() + 2, rest.data() + rest.size(), exponent);
+  if (error != std::errc() || end != rest.data() + rest.size() || exponent > 1023) return std::nullopt;
+  if (rest[1] == '-') exponent = -exponent;
+  std::uint64_t biased = 0;
+  if (normal) {
+    if (exponent < -1022) return std::nullopt;
+    biased = static_cast<std::uint64_t>(exponent + 1023);
+  }
+  const std::uint64_t bits = (negative ? std::uint64_t{1} << 63 : 0) | biased << 52 | fraction;
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  // Only the one spelling: zero, a subnormal's exponent, no trailing zeros.
+  if (DoubleHex(value) != text) return std::nullopt;
+  return value;
+}
 
 }  // namespace quarnel

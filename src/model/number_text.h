@@ -32,6 +32,12 @@ std::string HexReal(TExtended value);
 // The value HexReal writes as this text; nothing for any other text, also
 // one that means the same value in another spelling.
 std::optional<TExtended> ParseHexReal(std::string_view text);
+// A double in hexadecimal, as std::to_chars writes it with
+// chars_format::hex ("1.8p+0"), the shortest exact spelling; written here
+// from the bits, since not every standard library has it.
+std::string DoubleHex(double value);
+// The finite value DoubleHex writes as this text; nothing for any other.
+std::optional<double> ParseDoubleHex(std::string_view text);
 // %.<digits>Lg; the default 21 digits tell any two 80-bit values apart.
 std::string DecimalReal(TExtended value, int digits = 21);
 

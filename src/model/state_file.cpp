@@ -48,12 +48,6 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
-std::string DoubleText(double value) {
-  char buffer[40];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::hex);
-  return std::string(buffer, result.ptr);
-}
-
 // The file line by line, each split into words at single blanks.
 class TLineReader {
  public:
@@ -110,13 +104,9 @@ class TLineReader {
   }
 
   double Double(std::string_view word, std::string_view what) const {
-    double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::hex);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-        DoubleText(value) != word) {
-      Fail(std::string(what) + " must be a finite double in hexadecimal, not \"" + Shortened(word) + "\"");
-    }
-    return value;
+    const std::optional<double> value = ParseDoubleHex(word);
+    if (!value) Fail(std::string(what) + " must be a finite double in hexadecimal, not \"" + Shortened(word) + "\"");
+    return *value;
   }
 
   std::string Unescaped(std::string_view text) const {
@@ -216,8 +206,8 @@ void WriteState(std::ostream& out, const TSession& session) {
   }
   text += "\nsetup ";
   AppendInteger(text, simulation.DiffusionSteps);
-  text += ' ' + DoubleText(simulation.DiffusionConst) + ' ' + DoubleText(simulation.InterfaceConst);
-  text += "\nmultiplier " + DoubleText(simulation.PotentialMultiplier);
+  text += ' ' + DoubleHex(simulation.DiffusionConst) + ' ' + DoubleHex(simulation.InterfaceConst);
+  text += "\nmultiplier " + DoubleHex(simulation.PotentialMultiplier);
   text += "\nprevious-sum ";
   AppendInteger(text, simulation.PrevPotentialSum);
   const std::vector<TChartRequest>& requests = session.Chart().Requests();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <limits>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -360,6 +363,36 @@ TEST(StateFile, MangledFilesAreRefusedOrReadWithoutFault) {
   // Most mangled files must be refused; some edits (a digit of a potential,
   // a swapped pair of equal lines) still make a run.
   EXPECT_GT(refused, 2000);
+}
+
+// The state file's doubles: std::to_chars's hexadecimal spelling, written
+// from the bits, and read back in that spelling only.
+TEST(DoubleHex, WritesTheShortestExactSpellingAndReadsOnlyThat) {
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {
+      {1.0, "1p+0"},
+      {-2.0, "-1p+1"},
+      {1.5, "1.8p+0"},
+      {0.1, "1.999999999999ap-4"},
+      {0.0, "0p+0"},
+      {-0.0, "-0p+0"},
+      {std::numeric_limits<double>::max(), "1.fffffffffffffp+1023"},
+      {std::numeric_limits<double>::min(), "1p-1022"},
+      {std::numeric_limits<double>::denorm_min(), "0.0000000000001p-1022"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DoubleHex(c.Value), c.Text);
+    const std::optional<double> back = ParseDoubleHex(c.Text);
+    ASSERT_TRUE(back.has_value()) << c.Text;
+    EXPECT_EQ(std::signbit(*back), std::signbit(c.Value)) << c.Text;
+    EXPECT_EQ(*back, c.Value) << c.Text;
+  }
+  for (const char* other : {"1.0p+0", "0x1p+0", "2p+0", "1p+01", "1.p+0", "1p+1024", "0.8p-1021", "inf", "nan", "",
+                            "1P+0", "1.8p+0 "}) {
+    EXPECT_FALSE(ParseDoubleHex(other).has_value()) << other;
+  }
 }
 
 TEST(HexReal, EveryValueComesBackInTheSpellingItWasWrittenIn) {
