@@ -119,6 +119,9 @@ TEST_F(ResumeTest, AStateFileThatCannotBeReadStopsBeforeAnyOutput) {
 }
 
 TEST_F(ResumeTest, TheMemoryCheckTakesTheFilesLattice) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit leaves it room to start";
+#endif
   ASSERT_EQ(Run({"--lattice", "3x3", "--steps", "1", "--save", "s.state"}).ExitCode, 0);
   std::string large = Read("s.state");
   large.replace(large.find("lattice 3 3"), 11, "lattice 10000 10000");
