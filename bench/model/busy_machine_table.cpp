@@ -2,12 +2,16 @@
 // and beside one and two busy processes that this program starts and kills
 // itself, and prints the seconds their steps took as a Markdown table.
 //
-//   busy_machine_table [--repeats N] [--large-steps N]
+//   busy_machine_table [--repeats N] [--large-steps N] [--max-seconds N]
 //
-// Each figure is the median of N runs (3 unless told), the thread counts
-// taking turns so that a machine whose speed drifts slows all alike. The
-// busy processes spin in a loop; they die with this program, and after
-// --max-seconds (600) whatever happens.
+// Each figure is the median of N samples (3 unless told), the thread counts
+// taking turns, each round starting with the next of them, so that neither
+// a machine whose speed drifts nor the order favours one. The factor beside
+// it is the median of the rounds' factors to one thread. A sample of the
+// small lattice is a hundred runs, given per run: one run takes about 2 ms,
+// which a single scheduler tick would double. The busy processes spin in a
+// loop; they die with this program, and after --max-seconds (600) whatever
+// happens.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -33,19 +37,25 @@ struct TLatticeRun {
   std::int32_t Columns;
   std::int32_t Rows;
   int Steps;
+  int RunsPerSample;
 };
 
-// The seconds the steps of one run take, set-up left out.
+// The seconds the steps of one run take, set-up left out, averaged over a
+// sample's runs.
 double Seconds(const TLatticeRun& lattice, int threads) {
-  TFieldTexts parameters;
-  TChartRequests chart;  // no chart
-  TSequenceSeedSource seeds{42};
-  TSimulation run(parameters, chart, seeds);
-  run.SetThreads(threads);
-  run.SetUpLattice(lattice.Columns, lattice.Rows, false);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < lattice.Steps; ++i) run.Step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::chrono::steady_clock::duration steps{};
+  for (int r = 0; r < lattice.RunsPerSample; ++r) {
+    TFieldTexts parameters;
+    TChartRequests chart;  // no chart
+    TSequenceSeedSource seeds{42};
+    TSimulation run(parameters, chart, seeds);
+    run.SetThreads(threads);
+    run.SetUpLattice(lattice.Columns, lattice.Rows, false);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < lattice.Steps; ++i) run.Step();
+    steps += std::chrono::steady_clock::now() - start;
+  }
+  return std::chrono::duration<double>(steps).count() / lattice.RunsPerSample;
 }
 
 // Processes that do nothing but spin, killed when this goes.
@@ -99,7 +109,7 @@ int Main(int argc, char** argv) {
       return 2;
     }
   }
-  const TLatticeRun lattices[] = {{5, 7, 500}, {101, 101, 1000}, {401, 401, largeSteps}};
+  const TLatticeRun lattices[] = {{5, 7, 500, 100}, {101, 101, 1000, 1}, {401, 401, largeSteps, 1}};
   const int defaultThreads = DefaultThreadCount();
   const int threadCounts[] = {1, 2, 3, defaultThreads};
   std::printf("| run | 1 thread | 2 threads | 3 threads | default (%d) |\n|---|---|---|---|---|\n", defaultThreads);
@@ -107,17 +117,19 @@ int Main(int argc, char** argv) {
     const TBusyProcesses processes(busy, maxSeconds);
     for (const TLatticeRun& lattice : lattices) {
       std::vector<std::vector<double>> seconds(std::size(threadCounts));
+      const std::size_t counts = std::size(threadCounts);
       for (int r = 0; r < repeats; ++r) {
-        for (std::size_t t = 0; t < std::size(threadCounts); ++t) {
+        for (std::size_t i = 0; i < counts; ++i) {
+          const std::size_t t = (i + static_cast<std::size_t>(r)) % counts;
           seconds[t].push_back(Seconds(lattice, threadCounts[t]));
         }
       }
       const char* beside[] = {"quiet machine", "one busy process beside it", "two busy processes beside it"};
       std::printf("| %d × %d, %d steps, %s |", lattice.Columns, lattice.Rows, lattice.Steps, beside[busy]);
-      const double one = Median(seconds[0]);
       for (const std::vector<double>& times : seconds) {
-        const double median = Median(times);
-        std::printf(" %.3f s (%.2f×) |", median, median / one);
+        std::vector<double> factors;
+        for (int r = 0; r < repeats; ++r) factors.push_back(times[static_cast<std::size_t>(r)] / seconds[0][static_cast<std::size_t>(r)]);
+        std::printf(" %.4f s (%.2f×) |", Median(times), Median(factors));
       }
       std::printf("\n");
       std::fflush(stdout);

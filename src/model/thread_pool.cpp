@@ -25,19 +25,33 @@ constexpr auto SpinTime = std::chrono::microseconds(50);
 constexpr std::size_t Grain = 1000;
 
 // The pool adds up what the split passes took and what one thread would
-// have taken: the caller's part and the workers' parts, each of these
-// counted as at most a quarter longer than the caller's (the parts are
-// about equal, and a worker that lost its core took longer without doing
-// more). The parts pay while the one thread's time is a tenth more than
-// theirs. Once they have fallen behind that by Lag, or not made it up over
-// a Window, a part is taken off; the parts taken off are tried again after a while that
-// doubles while they keep not paying, up to LastRetry. So a busy machine
-// costs at most a Lag every LastRetry, while a quiet one keeps its parts.
-constexpr auto Window = std::chrono::milliseconds(50);
-constexpr auto Lag = std::chrono::milliseconds(25);
+// have taken: the number of parts times the shortest part, since the parts
+// hold about equal work and one that took longer lost its core for a
+// while without doing more. The parts pay while the one thread's time is a
+// tenth more than theirs. Where they have not over a window of split
+// passes, a part is taken off; the parts taken off are tried again after a
+// while that doubles while they keep not paying, up to LastRetry.
+//
+// The windows weigh a busy machine against a quiet one. Parts being tried
+// are judged over a TrialWindow, so that where they do not pay they cost
+// little: beside one busy process on two cores a split pass of 101 x 101
+// takes three times what a whole one does, and a run of 1000 steps (about
+// 1 s, trials at 0, 0.1, 0.3 and 0.7 s) was 12 % slower than one thread
+// with windows of 50 ms. Each window the parts pay doubles the next, up to
+// a SteadyWindow: on a quiet machine a pass now and then waits
+// milliseconds for a thread the system took away, and over a short window
+// that alone would take the parts off; on a busy one a window that paid by
+// luck is followed by a short one.
+constexpr auto TrialWindow = std::chrono::milliseconds(5);
+constexpr auto SteadyWindow = std::chrono::milliseconds(40);
 constexpr int Paying = 11, Taken = 10;  // the tenth more
 constexpr auto FirstRetry = std::chrono::milliseconds(100);
 constexpr auto LastRetry = std::chrono::milliseconds(800);
+
+// A new thread's first passes pay for its start, its stack and its core's
+// caches, which says nothing about the passes after them (a step of 101 x
+// 101 has 13 passes): they are left out of the account.
+constexpr int WarmUpPasses = 40;
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -71,6 +85,7 @@ TThreadPool::TThreadPool(int threads, TSplitting splitting)
       FMostParts(splitting == TSplitting::Always || FSize == 1 ? FSize : std::min(FSize, DefaultThreadCount())),
       FSlots(std::make_unique<TSlot[]>(static_cast<std::size_t>(FMostParts))),
       FParts(FMostParts),
+      FWindow(TrialWindow),
       FRetryAfter(FirstRetry) {
   FWorkers.reserve(static_cast<std::size_t>(FMostParts - 1));
 }
@@ -89,6 +104,7 @@ int TThreadPool::PartsFor(std::size_t cells) {
   if (FParts < FMostParts && TClock::now() >= FRetry) {
     FParts = FMostParts;
     FTaken = FAlone = {};
+    FWindow = TrialWindow;
   }
   const std::size_t useful = std::max<std::size_t>(cells / Grain, 1);
   return static_cast<int>(std::min(useful, static_cast<std::size_t>(FParts)));
@@ -109,6 +125,7 @@ void TThreadPool::Start(int parts, void (*call)(void*, int), void* job) {
   // lattice never starts one.
   for (int part = static_cast<int>(FWorkers.size()) + 1; part < parts; ++part) {
     FWorkers.emplace_back([this, part] { Work(part); });
+    FWarmUp = WarmUpPasses;
   }
   FCall = call;
   FJob = job;
@@ -140,21 +157,25 @@ void TThreadPool::Work(int part) {
 
 void TThreadPool::Account(int parts, TDuration own, TDuration waited) {
   if (FSplitting == TSplitting::Always) return;
-  FTaken += own + waited;
-  FAlone += own;
-  for (int part = 1; part < parts; ++part) {
-    FAlone += std::min(FSlots[static_cast<std::size_t>(part)].Took, own * 5 / 4);
+  if (FWarmUp > 0) {
+    --FWarmUp;
+    return;
   }
-  // What the parts took beyond what pays, in tenths.
-  const TDuration lag = FTaken * Paying - FAlone * Taken;
-  if (lag < Lag * Taken && FTaken < Window) return;
-  const bool paid = lag <= TDuration::zero();
+  TDuration shortest = own;
+  for (int part = 1; part < parts; ++part) shortest = std::min(shortest, FSlots[static_cast<std::size_t>(part)].Took);
+  FTaken += own + waited;
+  FAlone += shortest * parts;
+  if (FTaken < FWindow) return;
+  const bool paid = FTaken * Paying <= FAlone * Taken;
   if (!paid && FParts > 1) {
     --FParts;
     FRetry = TClock::now() + FRetryAfter;
     FRetryAfter = std::min<TDuration>(FRetryAfter * 2, LastRetry);
+    FWindow = TrialWindow;
   } else if (paid && FParts == FMostParts) {
-    FRetryAfter = FirstRetry;
+    // Only parts that paid over a whole SteadyWindow clear their record.
+    if (FWindow == SteadyWindow) FRetryAfter = FirstRetry;
+    FWindow = std::min<TDuration>(FWindow * 2, SteadyWindow);
   }
   FTaken = FAlone = {};
 }

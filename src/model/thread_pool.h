@@ -70,7 +70,9 @@ class TThreadPool {
       job(0);
       return;
     }
-    if constexpr (!PoolHasThreads) {
+    // Without threads, and for the rest of a step whose parts stopped
+    // paying, the parts run in turn on the calling thread.
+    if (!PoolHasThreads || parts > FParts) {
       for (int part = 0; part < parts; ++part) job(part);
       return;
     }
@@ -113,13 +115,16 @@ class TThreadPool {
   std::atomic<bool> FStopping{false};
 
   // The parts a pass gets at most for now; since the last look, what the
-  // split passes took and what one thread would have taken by the
-  // caller's parts; when more parts are next tried.
+  // split passes took and what one thread would have taken; how long the
+  // look is; when more parts are next tried; the passes of new threads
+  // still left out.
   int FParts;
   TDuration FTaken{};
   TDuration FAlone{};
+  TDuration FWindow;
   std::chrono::steady_clock::time_point FRetry{};
   TDuration FRetryAfter{};
+  int FWarmUp = 0;
 };
 
 // The cells [Begin, End) of one part: contiguous in scan order, the parts

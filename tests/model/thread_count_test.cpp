@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "model/limits.h"
 #include "run_outcome.h"
@@ -150,6 +152,13 @@ TEST(ThreadCount, APoolTakesOffPartsThatKeepWaitingAndTriesThemAgain) {
     });
   }
   EXPECT_EQ(pool.PartsFor(1000000), 1) << passes << " passes";
+  // The rest of a step that was given two parts still gets both, in turn
+  // on the calling thread.
+  std::vector<std::pair<int, std::thread::id>> ran;
+  pool.Run(2, [&](int part) { ran.emplace_back(part, std::this_thread::get_id()); });
+  const std::vector<std::pair<int, std::thread::id>> inTurn{{0, std::this_thread::get_id()},
+                                                            {1, std::this_thread::get_id()}};
+  EXPECT_EQ(ran, inTurn);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(pool.PartsFor(1000000), 2);
 }
