@@ -116,8 +116,8 @@ int Main(int argc, char** argv) {
   for (int busy : {0, 1, 2}) {
     const TBusyProcesses processes(busy, maxSeconds);
     for (const TLatticeRun& lattice : lattices) {
-      std::vector<std::vector<double>> seconds(std::size(threadCounts));
       const std::size_t counts = std::size(threadCounts);
+      std::vector<std::vector<double>> seconds(counts);
       for (int r = 0; r < repeats; ++r) {
         for (std::size_t i = 0; i < counts; ++i) {
           const std::size_t t = (i + static_cast<std::size_t>(r)) % counts;

@@ -37,11 +37,11 @@ constexpr std::size_t Grain = 1000;
 // little: beside one busy process on two cores a split pass of 101 x 101
 // takes three times what a whole one does, and a run of 1000 steps (about
 // 1 s, trials at 0, 0.1, 0.3 and 0.7 s) was 12 % slower than one thread
-// with windows of 50 ms. Each window the parts pay doubles the next, up to
-// a SteadyWindow: on a quiet machine a pass now and then waits
-// milliseconds for a thread the system took away, and over a short window
-// that alone would take the parts off; on a busy one a window that paid by
-// luck is followed by a short one.
+// while a trial ran until it had lost 25 ms. Each window the parts pay
+// doubles the next, up to a SteadyWindow: on a quiet machine a pass now
+// and then waits milliseconds for a thread the system took away, and over
+// a short window that alone would take the parts off; on a busy one a
+// window that paid by luck is followed by a short one.
 constexpr auto TrialWindow = std::chrono::milliseconds(5);
 constexpr auto SteadyWindow = std::chrono::milliseconds(40);
 constexpr int Paying = 11, Taken = 10;  // the tenth more

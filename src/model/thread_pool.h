@@ -58,7 +58,7 @@ class TThreadPool {
 
   // Waits within a pass until flag holds value: for a part that takes over
   // what an earlier part hands on with Hand. Every part has a thread of its
-  // own, so the earlier part is always under way.
+  // own, or the parts run in turn, so the earlier part is under way or done.
   static void Await(const std::atomic<std::uint32_t>& flag, std::uint32_t value);
   static void Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value);
 
