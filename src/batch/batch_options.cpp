@@ -1,11 +1,9 @@
 #include "batch/batch_options.h"
 
-#include <charconv>
 #include <filesystem>
 #include <iterator>
 #include <utility>
 #include <functional>
-#include <limits>
 #include <vector>
 
 #include "batch/exit_codes.h"
@@ -13,21 +11,12 @@
 #include "batch/output_file.h"
 #include "batch/output_place.h"
 #include "batch/output_table.h"
-#include "model/decimal_symbol.h"
+#include "front/option_values.h"
+#include "front/run_options.h"
 
 namespace quarnel::batch {
 
 namespace {
-
-// Digits only: a sign, blanks or a hexadecimal prefix are not counts.
-template <typename T>
-std::optional<T> ParseCount(std::string_view text, T low, T high) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
-  return value;
-}
 
 // Two outputs naming one file (or folder) would overwrite each other.
 bool SameFile(const std::string& first, const std::string& second) {
@@ -71,21 +60,6 @@ bool SameOutput(const std::string& first, const std::string& second) {
   return Comparable(*one) == Comparable(*other) || SameFile(first, second);
 }
 
-void ParseLattice(std::string_view text, TBatchOptions& options) {
-  const std::size_t x = text.find('x');
-  if (x != std::string_view::npos) {
-    const auto columns = ParseCount<std::int32_t>(text.substr(0, x), 1, MaxLatticeSide);
-    const auto rows = ParseCount<std::int32_t>(text.substr(x + 1), 1, MaxLatticeSide);
-    if (columns && rows) {
-      options.Columns = *columns;
-      options.Rows = *rows;
-      return;
-    }
-  }
-  throw EUsageError("--lattice wants COLSxROWS, each from 1 to " + std::to_string(MaxLatticeSide) + ", not '" +
-                    std::string(text) + "'");
-}
-
 // A file name; "-" is standard output where the output is text.
 void TakePath(const TOutputInfo& output, std::string_view path, TBatchOptions& options) {
   const std::string name(output.Option);
@@ -104,6 +78,9 @@ struct TOption {
   // Part of a set-up, which a state file brings along.
   bool SetUp = false;
 };
+
+// A GIF's frames a second.
+constexpr TCountOption FpsOption{"--fps", 1, MaxFramesPerSecond, ""};
 
 // Lines of at most width characters, broken between words.
 std::string Wrapped(const std::string& text, std::size_t width) {
@@ -126,69 +103,17 @@ std::string Wrapped(const std::string& text, std::size_t width) {
 // The exit codes' paragraph stays clear of the help's right margin.
 constexpr std::size_t ExitCodesWidth = 76;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // Every option, in the order the help lists them. The fields and check
 // boxes come from the model's tables.
 std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
   std::vector<TOption> table;
-  table.push_back({"--steps", "N", "steps to run after the setup (default 500)",
-                   [](TBatchOptions& options, std::string_view text) {
-                     const auto steps = ParseCount<std::int32_t>(text, 0, std::numeric_limits<std::int32_t>::max());
-                     if (!steps) throw EUsageError("--steps wants a count of steps, not '" + std::string(text) + "'");
-                     options.Steps = *steps;
-                   }});
-  for (const TFieldInfo& field : Fields) {
-    table.push_back({"--" + std::string(field.Option), "TEXT",
-                     "text of " + Quoted(field.Caption) + " (default " + DefaultText(field.Field, decimalSymbol) +
-                         "): " + FieldHelp(field.Field),
-                     [id = field.Field](TBatchOptions& options, std::string_view text) {
-                       options.Text(id) = std::string(text);
+  for (TRunOption& option : RunOptionTable(decimalSymbol)) {
+    table.push_back({std::move(option.Name), std::move(option.Value), std::move(option.Help),
+                     [take = std::move(option.Take)](TBatchOptions& options, std::string_view text) {
+                       take(options, text);
                      },
-                     true});
+                     option.SetUp});
   }
-  for (const TCheckBoxInfo& box : CheckBoxes) {
-    table.push_back({"--" + std::string(box.Option), "",
-                     "tick " + Quoted(box.Caption) + ": " + std::string(box.Help),
-                     [id = box.Box](TBatchOptions& options, std::string_view) { options.IsChecked(id) = true; },
-                     true});
-  }
-  table.push_back({"--decimal-symbol", "C", "the decimal symbol of the texts (default: the regional settings')",
-                   [](TBatchOptions& options, std::string_view text) {
-                     if (!IsOneCharacter(text)) {
-                       throw EUsageError("--decimal-symbol wants one character, not '" + std::string(text) + "'");
-                     }
-                     if (IsPartOfNumbers(text)) {
-                       throw EUsageError("--decimal-symbol cannot be a digit, a sign, a blank or an exponent letter: '" +
-                                         std::string(text) + "'");
-                     }
-                     options.DecimalSymbol = std::string(text);
-                   },
-                   true});
-  table.push_back({"--seed", "N", "make the random generator reproducible (default: the clock)",
-                   [](TBatchOptions& options, std::string_view text) {
-                     const auto seed = ParseCount<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
-                     if (!seed) {
-                       throw EUsageError("--seed wants a whole number from 0 to 2^64-1, not '" + std::string(text) +
-                                         "'");
-                     }
-                     options.Seed = *seed;
-                   },
-                   true});
-  table.push_back({"--threads", "N",
-                   "threads a step is spread over, 1 to " + std::to_string(MaxThreads) +
-                       " (default: every core the process may use); the results are the same for any number",
-                   [](TBatchOptions& options, std::string_view text) {
-                     const auto threads = ParseCount<int>(text, 1, MaxThreads);
-                     if (!threads) {
-                       throw EUsageError("--threads wants a number from 1 to " + std::to_string(MaxThreads) +
-                                         ", not '" + std::string(text) + "'");
-                     }
-                     options.Threads = *threads;
-                   }});
-  table.push_back({"--lattice", "COLSxROWS",
-                   "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
-                   [](TBatchOptions& options, std::string_view text) { ParseLattice(text, options); }, true});
   table.push_back({"--resume", "FILE",
                    "go on from a state file (of --save, the window or Python) instead of a setup: its lattice, seed, "
                    "texts, check boxes and decimal symbol, which cannot be given with it",
@@ -206,23 +131,13 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
     if (info.Output == TOutput::Movie) {
       table.push_back({"--every", "N", "steps from one frame of --frames and --movie to the next",
                        [](TBatchOptions& options, std::string_view text) {
-                         const auto every = ParseCount<std::int32_t>(text, 1, std::numeric_limits<std::int32_t>::max());
-                         if (!every) {
-                           throw EUsageError("--every wants a count of steps from 1, not '" + std::string(text) +
-                                             "'");
-                         }
-                         options.Every = *every;
+                         options.Every = static_cast<std::int32_t>(ReadCount(EveryOption, text));
                        }});
       table.push_back({"--fps", "F",
                        "frames a second of --movie, 1 to " + std::to_string(MaxFramesPerSecond) + " (default " +
                            std::to_string(DefaultFramesPerSecond) + ")",
                        [](TBatchOptions& options, std::string_view text) {
-                         const auto rate = ParseCount<int>(text, 1, MaxFramesPerSecond);
-                         if (!rate) {
-                           throw EUsageError("--fps wants a number from 1 to " + std::to_string(MaxFramesPerSecond) +
-                                             ", not '" + std::string(text) + "'");
-                         }
-                         options.FramesPerSecond = *rate;
+                         options.FramesPerSecond = static_cast<int>(ReadCount(FpsOption, text));
                        }});
     }
   }
@@ -318,15 +233,15 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
       throw EUsageError("unexpected argument '" + std::string(name) + "'");
     }
     if (option->SetUp && setUpOption.empty()) setUpOption = option->Name;
-    if (option->Value.empty()) {
-      if (inlineValue) throw EUsageError(std::string(name) + " takes no value");
-      option->Take(options, {});
-      continue;
+    const bool isSwitch = option->Value.empty();
+    try {
+      // Values are taken as they stand, also when they start with "-": a
+      // negative death age is a text like any other.
+      CheckValueGiven(name, isSwitch, inlineValue || (!isSwitch && i + 1 < args.size()));
+      option->Take(options, inlineValue ? *inlineValue : isSwitch ? std::string_view{} : args[++i]);
+    } catch (const EOptionError& error) {
+      throw EUsageError(error.what());
     }
-    // Values are taken as they stand, also when they start with "-": a
-    // negative death age is a text like any other.
-    if (!inlineValue && i + 1 >= args.size()) throw EUsageError(std::string(name) + " needs a value");
-    option->Take(options, inlineValue ? *inlineValue : args[++i]);
   }
   if (!options.Resume.empty() && !setUpOption.empty()) {
     throw EUsageError(std::string(setUpOption) +

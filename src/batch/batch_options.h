@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/session.h"
+#include "front/run_options.h"
 #include "render/gif_movie.h"
 
 namespace quarnel::batch {
@@ -23,8 +23,7 @@ constexpr std::size_t OutputCount = 9;
 // The run as a session takes it (lattice, seed, texts, check boxes, decimal
 // symbol, threads), with what quarnel-batch adds: how long, and where the
 // outputs go.
-struct TBatchOptions : TSessionOptions {
-  std::int32_t Steps = 500;
+struct TBatchOptions : TRunOptions {
   // A state file to go on from instead of a set-up; empty: a set-up.
   std::string Resume;
   // Empty: not asked for. "-" is standard output for the text outputs.

@@ -23,4 +23,11 @@ bool IsPartOfNumbers(std::string_view symbol) {
   return symbol.size() == 1 && std::string_view("0123456789+-eE \t\n\v\f\r").find(symbol[0]) != std::string_view::npos;
 }
 
+std::string DecimalSymbolRefusal(std::string_view symbol) {
+  const std::string quoted = "'" + std::string(symbol) + "'";
+  if (!IsOneCharacter(symbol)) return "wants one character, not " + quoted;
+  if (IsPartOfNumbers(symbol)) return "cannot be a digit, a sign, a blank or an exponent letter: " + quoted;
+  return {};
+}
+
 }  // namespace quarnel

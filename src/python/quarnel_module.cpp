@@ -69,11 +69,8 @@ void CheckLattice(std::int32_t columns, std::int32_t rows) {
 std::string DecimalSymbolArgument(const py::object& value) {
   if (!py::isinstance<py::str>(value)) throw py::type_error("decimal_symbol wants one character (str)");
   const std::string symbol = Utf8Argument("decimal_symbol", value);
-  if (!IsOneCharacter(symbol)) throw py::value_error("decimal_symbol wants one character, not '" + symbol + "'");
-  if (IsPartOfNumbers(symbol)) {
-    throw py::value_error("decimal_symbol cannot be a digit, a sign, a blank or an exponent letter: '" + symbol +
-                          "'");
-  }
+  const std::string refusal = DecimalSymbolRefusal(symbol);
+  if (!refusal.empty()) throw py::value_error("decimal_symbol " + refusal);
   return symbol;
 }
 

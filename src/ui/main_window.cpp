@@ -12,10 +12,12 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
 
+#include "front/form_layout.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/field_marks.h"
@@ -29,8 +31,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr int WindowWidth = 800;  // outer size, frame included
-constexpr int WindowHeight = 512;
 constexpr int TimerInterval = 1;  // milliseconds
 constexpr int StatusInterval = 100;  // milliseconds between looks at the run
 
@@ -44,6 +44,8 @@ QFont WindowFont() {
 }
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QRect Rect(const TBox& box) { return {box.Left, box.Top, box.Width, box.Height}; }
 
 TCaptionLabel* MakeLabel(QWidget* parent, std::string_view name, const QString& caption, QRect box,
                          bool rightAligned) {
@@ -83,7 +85,7 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   move(0, 0);
-  resize(WindowWidth, WindowHeight);
+  resize(FormWidth, FormHeight);
   CreateComponents();
   FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
   TSessionOptions options;
@@ -118,64 +120,73 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateComponents() {
-  lbl_Steps = MakeLabel(this, "lbl_Steps", QStringLiteral("lbl_Steps"), {670, 108, 39, 12}, false);
-  lbl_timesteps = MakeLabel(this, "lbl_timesteps", QStringLiteral("Timesteps :"), {613, 108, 50, 12}, true);
-  const auto caption = [](TField field) { return Text(Info(field).Caption); };
-  Lbl_Sphere = MakeLabel(this, "Lbl_Sphere", caption(TField::E_interf), {464, 76, 63, 12}, true);
-  Lbl_statProb = MakeLabel(this, "Lbl_statProb", caption(TField::E_thresh), {418, 52, 109, 12}, false);
-  Lbl_death = MakeLabel(this, "Lbl_death", caption(TField::E_death), {613, 52, 50, 12}, false);
-  Label1 = MakeLabel(this, "Label1", caption(TField::E_noise), {451, 100, 76, 12}, true);
-  // These three carry a font of their own whose colour is "none"; they are
-  // drawn in the window's text colour.
-  Label2 = MakeLabel(this, "Label2", caption(TField::E_iterate), {299, 428, 68, 12}, true);
-  Label3 = MakeLabel(this, "Label3", caption(TField::E_multi), {611, 76, 52, 12}, false);
-  Label4 = MakeLabel(this, "Label4", caption(TField::E_interEff), {148, 428, 75, 12}, true);
-  Label5 = MakeLabel(this, "Label5", caption(TField::E_diffEff), {12, 428, 75, 12}, true);
-  ZeichenPanel = Place(new TLatticePanel(this), "ZeichenPanel", {8, 9, 404, 404});
-  B_setup = Place(new QPushButton(QStringLiteral("new Setup"), this), "B_setup", {526, 8, 75, 25});
-  B_stop = Place(new QPushButton(QStringLiteral("start / stop"), this), "B_stop", {444, 8, 75, 25});
-  Chart1 = Place(new TLineChart(this), "Chart1", {416, 144, 369, 320});
-
   const std::string symbol = FDecimalSymbol.toStdString();
-  const auto edit = [this, &symbol](TField field, QRect box) {
-    auto* lineEdit = new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this);
-    FEdits[static_cast<std::size_t>(field)] = lineEdit;
-    lineEdit->setToolTip(FieldToolTip(field, FDecimalSymbol));
-    return Place(lineEdit, Info(field).Name, box);
-  };
-  const auto checkBox = [this](TCheckBox box, QRect place) {
-    auto* created = MakeCheckBox(this, Info(box).Name, Text(Info(box).Caption), place);
-    FCheckBoxes[static_cast<std::size_t>(box)] = created;
-    created->setToolTip(CheckBoxToolTip(box));
-    return created;
-  };
-  E_interf = edit(TField::E_interf, {534, 72, 43, 20});
-  E_thresh = edit(TField::E_thresh, {534, 48, 43, 20});
-  Cb_aging = checkBox(TCheckBox::Cb_aging, {624, 0, 89, 17});
-  E_death = edit(TField::E_death, {670, 48, 35, 20});
-  E_noise = edit(TField::E_noise, {534, 96, 43, 20});
-  E_iterate = edit(TField::E_iterate, {374, 424, 35, 20});
-  E_multi = edit(TField::E_multi, {670, 72, 35, 20});
-  E_interEff = edit(TField::E_interEff, {230, 424, 43, 20});
-  E_diffEff = edit(TField::E_diffEff, {94, 424, 35, 20});
-  Cb_rand = checkBox(TCheckBox::Cb_rand, {624, 16, 89, 17});
-  Cb_Field = checkBox(TCheckBox::Cb_Field, {712, 72, 73, 17});
-
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(TimerInterval);
-  Timer1->start();  // enabled from the start; its events come with the message loop
+  for (const TComponentInfo& component : FormComponents) {
+    const QRect box = Rect(component.Place);
+    const QString caption = Text(ComponentCaption(component));
+    switch (component.Kind) {
+      case TComponentKind::Label:
+        MakeLabel(this, component.Name, caption, box, component.RightAligned);
+        break;
+      case TComponentKind::Panel:
+        Place(new TLatticePanel(this), component.Name, box)->setFocusPolicy(Qt::TabFocus);
+        break;
+      case TComponentKind::Button:
+        Place(new QPushButton(caption, this), component.Name, box);
+        break;
+      case TComponentKind::Chart:
+        Place(new TLineChart(this), component.Name, box);
+        break;
+      case TComponentKind::Edit: {
+        const TField field = *component.Field;
+        auto* edit = Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this), component.Name, box);
+        edit->setToolTip(FieldToolTip(field, FDecimalSymbol));
+        FEdits[static_cast<std::size_t>(field)] = edit;
+        break;
+      }
+      case TComponentKind::CheckBox: {
+        QCheckBox* checkBox = MakeCheckBox(this, component.Name, caption, box);
+        checkBox->setToolTip(CheckBoxToolTip(*component.CheckBox));
+        FCheckBoxes[static_cast<std::size_t>(*component.CheckBox)] = checkBox;
+        break;
+      }
+      case TComponentKind::Timer: {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(Text(component.Name));
+        timer->setInterval(TimerInterval);
+        timer->start();  // enabled from the start; its events come with the message loop
+        break;
+      }
+      case TComponentKind::StatusLine:
+      case TComponentKind::PaceBox:
+        break;
+    }
+  }
+  lbl_Steps = Named<TCaptionLabel>("lbl_Steps");
+  ZeichenPanel = Named<TLatticePanel>("ZeichenPanel");
+  B_setup = Named<QPushButton>("B_setup");
+  B_stop = Named<QPushButton>("B_stop");
+  Chart1 = Named<TLineChart>("Chart1");
+  E_multi = Named<QLineEdit>("E_multi");
+  Cb_aging = Named<QCheckBox>("Cb_aging");
+  Cb_rand = Named<QCheckBox>("Cb_rand");
+  Cb_Field = Named<QCheckBox>("Cb_Field");
+  Timer1 = Named<QTimer>("Timer1");
 
   // The stored tab order.
-  QWidget* const tabOrder[] = {ZeichenPanel, B_setup, B_stop,     E_interf,  E_thresh, Cb_aging, E_death,
-                               E_noise,      E_iterate, E_multi, E_interEff, E_diffEff, Cb_rand, Cb_Field};
-  ZeichenPanel->setFocusPolicy(Qt::TabFocus);
-  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  std::vector<const TComponentInfo*> tabOrder;
+  for (const TComponentInfo& component : FormComponents) {
+    if (component.TabOrder != NoTab) tabOrder.push_back(&component);
+  }
+  std::ranges::sort(tabOrder, {}, &TComponentInfo::TabOrder);
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+    setTabOrder(Named<QWidget>(tabOrder[i - 1]->Name), Named<QWidget>(tabOrder[i]->Name));
+  }
 }
 
 void TForm1::CreateStatusBand() {
-  FStatusLine = Place(new TStatusLine(this), "StatusLine", {8, 468, 600, 14});
-  FPaceBox = Place(new QComboBox(this), "PaceBox", {616, 465, 169, 20});
+  FStatusLine = Place(new TStatusLine(this), "StatusLine", Rect(Component("StatusLine").Place));
+  FPaceBox = Place(new QComboBox(this), "PaceBox", Rect(Component("PaceBox").Place));
   FActions->ConnectPaceBox(*FPaceBox);
   auto* refresh = new QTimer(this);
   refresh->setInterval(StatusInterval);
@@ -186,8 +197,7 @@ void TForm1::CreateStatusBand() {
 void TForm1::UpdateStatus() {
   FStatus.Running = Timer1->isActive();
   FStatus.Recording = FRecording.has_value();
-  const std::string_view pace = Paces[FActions->Pace()].Caption;
-  FStatus.Pace = QString::fromUtf8(pace.data(), static_cast<qsizetype>(pace.size()));
+  FStatus.Pace = FActions->Pace();
   FStatusLine->Show(FStatus, *FSession);
 }
 
@@ -278,8 +288,7 @@ void TForm1::TimerStep() {
   if (FLongStep->Running()) return;
   const bool held = FMarks->StepMustWait();
   if (held != FStatus.HeldBy.has_value()) {
-    FStatus.HeldBy.reset();
-    if (held) FStatus.HeldBy = Text(Info(*FMarks->Holding()).Caption).remove(QLatin1Char(':')).trimmed();
+    FStatus.HeldBy = held ? FMarks->Holding() : std::nullopt;
     UpdateStatus();
   }
   if (held) return;
@@ -322,7 +331,7 @@ void TForm1::FitOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   if (frame == FFrame) return;
   FFrame = frame;
-  resize(WindowWidth - frame.width(), WindowHeight - frame.height());
+  resize(FormWidth - frame.width(), FormHeight - frame.height());
 }
 
 void TForm1::RepaintLattice() {

@@ -74,37 +74,28 @@ class TForm1 : public QWidget, private TWindowCommands {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // The components, named and created in the order of the window's layout;
-  // each carries its name as its object name too.
+  // The components the handlers use, by the names of the window's layout
+  // (front/form_layout.h), which creates them all; each carries its name as
+  // its object name too.
   TCaptionLabel* lbl_Steps;
-  QLabel* lbl_timesteps;
-  QLabel* Lbl_Sphere;
-  QLabel* Lbl_statProb;
-  QLabel* Lbl_death;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
   TLatticePanel* ZeichenPanel;
   QPushButton* B_setup;
   QPushButton* B_stop;
   TLineChart* Chart1;
-  QLineEdit* E_interf;
-  QLineEdit* E_thresh;
-  QCheckBox* Cb_aging;
-  QLineEdit* E_death;
-  QLineEdit* E_noise;
-  QLineEdit* E_iterate;
   QLineEdit* E_multi;
-  QLineEdit* E_interEff;
-  QLineEdit* E_diffEff;
+  QCheckBox* Cb_aging;
   QCheckBox* Cb_rand;
   QCheckBox* Cb_Field;
   QTimer* Timer1;
   TLatticeImage* LatticeImage = nullptr;
 
   void CreateComponents();
+  // The component of that object name.
+  template <class T>
+  T* Named(std::string_view name) const {
+    return findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                         Qt::FindDirectChildrenOnly);
+  }
   // Below the chart, beside the 26 components: the status line and the
   // pace.
   void CreateStatusBand();

@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-
 namespace quarnel {
 
 namespace {
@@ -12,31 +10,22 @@ constexpr qint64 Million = 1000000;
 }  // namespace
 
 TRunPace::TRunPace(QTimer& timer) : FTimer(timer) {
-  FClock.start();
+  FElapsed.start();
   connect(&FTimer, &QTimer::timeout, this, &TRunPace::Rearm);
   Set(StartPace);
 }
 
 void TRunPace::Set(std::size_t pace) {
-  FPace = pace;
-  const int rate = Paces[pace].StepsPerSecond;
-  FTimer.setTimerType(rate == 0 ? Qt::CoarseTimer : Qt::PreciseTimer);
-  FTimer.setInterval(rate == 0 ? FullSpeedInterval : 1000 / rate);
-  FNextDue = FClock.nsecsElapsed() + (rate == 0 ? 0 : 1000 * Million / rate);
+  FClock.Set(pace, FElapsed.nsecsElapsed());
+  const bool fullSpeed = FClock.StepsPerSecond() == 0;
+  FTimer.setTimerType(fullSpeed ? Qt::CoarseTimer : Qt::PreciseTimer);
+  FTimer.setInterval(fullSpeed ? FullSpeedInterval : static_cast<int>(FClock.Period() / Million));
 }
 
 void TRunPace::Rearm() {
-  const int rate = Paces[FPace].StepsPerSecond;
-  if (rate == 0) return;
-  const qint64 period = 1000 * Million / rate;
-  const qint64 now = FClock.nsecsElapsed();
-  FNextDue += period;
-  // A step that took long is made up for by the next ones; after a stop, or
-  // with steps slower than the pace, the schedule starts afresh rather than
-  // make up for the lost time in a burst.
-  constexpr qint64 MostBehind = 100 * Million;
-  if (FNextDue < now - std::max(period, MostBehind)) FNextDue = now + period;
-  FTimer.setInterval(static_cast<int>((std::max<qint64>(FNextDue - now, 0) + Million / 2) / Million));
+  if (FClock.StepsPerSecond() == 0) return;
+  const qint64 wait = FClock.Wait(FElapsed.nsecsElapsed());
+  FTimer.setInterval(static_cast<int>((wait + Million / 2) / Million));
 }
 
 }  // namespace quarnel

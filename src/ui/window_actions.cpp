@@ -14,12 +14,12 @@
 #include <QMenu>
 #include <QSaveFile>
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "front/option_values.h"
 #include "model/session.h"
 #include "render/png_file.h"
 #include "ui/run_pace.h"
@@ -65,18 +65,8 @@ int AskEveryWithDialog(QWidget* parent) {
 
 QString AskSeedWithDialog(QWidget* parent, const QString& current) {
   return QInputDialog::getText(parent, QStringLiteral("New setup with seed"),
-                               QStringLiteral("Seed, a whole number (quarnel-batch --seed):"), QLineEdit::Normal,
+                               QString::fromStdString(SeedPrompt()), QLineEdit::Normal,
                                current);
-}
-
-// A whole number of 64 bits, as quarnel-batch takes it.
-std::optional<std::uint64_t> ParseSeed(const QString& text) {
-  const std::string digits = text.trimmed().toStdString();
-  std::uint64_t seed = 0;
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return seed;
 }
 
 [[noreturn]] void CannotWrite(const QString& path, const QString& reason) {
@@ -111,16 +101,10 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
       Add(QStringLiteral("New setup with seed…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, [this] {
         const QString text = FAskSeed(QString::number(FCommands.Session().SetupSeed()));
         if (text.isNull()) return;
-        if (const std::optional<std::uint64_t> seed = ParseSeed(text)) {
-          FCommands.NewSetupFrom(*seed);
-          return;
-        }
-        FCommands.RunHandler([&text] {
-          throw std::runtime_error(QStringLiteral("'%1' is not a seed: a whole number from 0 to %2")
-                                       .arg(text)
-                                       .arg(std::numeric_limits<std::uint64_t>::max())
-                                       .toStdString());
-        });
+        // A seed that cannot be read gets the box, as a field's text does.
+        std::optional<std::uint64_t> seed;
+        FCommands.RunHandler([&seed, &text] { seed = ReadTypedSeed(text.toStdString()); });
+        if (seed) FCommands.NewSetupFrom(*seed);
       });
 
   QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
@@ -136,9 +120,9 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   }
   paceMenu->addSeparator();
   FFaster = Add(QStringLiteral("Faster"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                [this] { SetPace(Pace() == 0 ? 0 : Pace() - 1); });
+                [this] { SetPace(FasterPace(Pace())); });
   FSlower = Add(QStringLiteral("Slower"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                [this] { SetPace(std::min(Pace() + 1, Paces.size() - 1)); });
+                [this] { SetPace(SlowerPace(Pace())); });
   // Faster and slower sit in the pace menu, after the paces.
   FMenu->removeAction(FFaster);
   FMenu->removeAction(FSlower);

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "model/cell_text.h"
+#include "front/form_layout.h"
+#include "front/option_values.h"
+#include "front/run_link.h"
+#include "front/run_pace.h"
+#include "front/status_text.h"
 #include "model/dump_text.h"
 #include "model/errors.h"
 #include "model/session.h"
@@ -99,8 +103,25 @@ class TWebSession {
   int Columns() const { return FSession->Simulation().ColCount(); }
   int Rows() const { return FSession->Simulation().RowCount(); }
 
-  // The status line's words on one cell; empty outside the lattice.
-  std::string CellWords(int column, int row) const { return CellText(FSession->Simulation(), column, row); }
+  // The status line: status holds running, pace, recording, and where
+  // set heldBy (a field's index), failure ([message, step]) and cell
+  // ([column, row]).
+  std::string Status(const emscripten::val& status) const {
+    TStatus parts;
+    parts.Running = status["running"].as<bool>();
+    parts.Pace = status["pace"].as<std::size_t>();
+    parts.Recording = status["recording"].as<bool>();
+    if (!status["heldBy"].isNull()) parts.HeldBy = FieldAt(status["heldBy"].as<int>());
+    if (!status["failure"].isNull()) {
+      parts.Failure = std::pair{status["failure"][0].as<std::string>(), status["failure"][1].as<std::int32_t>()};
+    }
+    if (!status["cell"].isNull()) {
+      parts.Cell = std::pair{status["cell"][0].as<std::int32_t>(), status["cell"][1].as<std::int32_t>()};
+    }
+    return StatusText(parts, *FSession);
+  }
+  // The query of a link to this set-up at its step.
+  std::string Link() const { return LinkQuery(*FSession); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -203,6 +224,100 @@ emscripten::val StepFields() {
 
 std::string BoxText(const std::string& message) { return ErrorBoxText(message); }
 
+// The run a link asks for, as plain values: seed (digits, or empty for
+// the clock), steps (null: none), texts (null: the default), checked,
+// decimalSymbol, columns, rows; or { error } with the refusal.
+emscripten::val ReadRunLink(const std::string& query, const std::string& decimalSymbol) {
+  emscripten::val run = emscripten::val::object();
+  TRunOptions options;
+  try {
+    options = ReadLink(query, decimalSymbol);
+  } catch (const EOptionError& error) {
+    run.set("error", std::string(error.what()));
+    return run;
+  }
+  run.set("seed", options.Seed ? std::to_string(*options.Seed) : std::string());
+  run.set("steps", options.StepsGiven ? emscripten::val(options.Steps) : emscripten::val::null());
+  emscripten::val texts = emscripten::val::array();
+  for (const auto& text : options.Texts) texts.call<void>("push", text ? emscripten::val(*text) : emscripten::val::null());
+  run.set("texts", texts);
+  emscripten::val checked = emscripten::val::array();
+  for (const bool box : options.Checked) checked.call<void>("push", box);
+  run.set("checked", checked);
+  run.set("decimalSymbol", options.DecimalSymbol);
+  run.set("columns", options.Columns);
+  run.set("rows", options.Rows);
+  return run;
+}
+
+// A seed typed into the dialog: { seed } or { error }.
+emscripten::val ReadSeed(const std::string& text) {
+  emscripten::val result = emscripten::val::object();
+  try {
+    result.set("seed", std::to_string(ReadTypedSeed(text)));
+  } catch (const EOptionError& error) {
+    result.set("error", std::string(error.what()));
+  }
+  return result;
+}
+
+emscripten::val PaceTable() {
+  emscripten::val table = emscripten::val::array();
+  for (const TPaceInfo& pace : Paces) {
+    emscripten::val row = emscripten::val::object();
+    row.set("caption", std::string(pace.Caption));
+    row.set("stepsPerSecond", pace.StepsPerSecond);
+    table.call<void>("push", row);
+  }
+  return table;
+}
+
+// The form's components and the status band, as plain objects: name,
+// kind ("label", "panel", "button", "chart", "edit", "checkBox",
+// "statusLine", "paceBox"), left, top, width, height, caption, right
+// (aligned), field and box (table indices, or -1), tab (or -1).
+emscripten::val FormLayout() {
+  static constexpr std::array<std::string_view, 9> Kinds{"label", "panel", "button", "chart", "edit",
+                                                         "checkBox", "timer", "statusLine", "paceBox"};
+  emscripten::val table = emscripten::val::array();
+  const auto add = [&table](const TComponentInfo& component) {
+    if (component.Kind == TComponentKind::Timer) return;
+    emscripten::val row = emscripten::val::object();
+    row.set("name", std::string(component.Name));
+    row.set("kind", std::string(Kinds[static_cast<std::size_t>(component.Kind)]));
+    row.set("left", component.Place.Left);
+    row.set("top", component.Place.Top);
+    row.set("width", component.Place.Width);
+    row.set("height", component.Place.Height);
+    row.set("caption", std::string(ComponentCaption(component)));
+    row.set("right", component.RightAligned);
+    row.set("field", component.Field ? static_cast<int>(*component.Field) : -1);
+    row.set("box", component.CheckBox ? static_cast<int>(*component.CheckBox) : -1);
+    row.set("tab", component.TabOrder);
+    table.call<void>("push", row);
+  };
+  for (const TComponentInfo& component : FormComponents) add(component);
+  for (const TComponentInfo& component : StatusBand) add(component);
+  return table;
+}
+
+int StartPaceIndex() { return static_cast<int>(StartPace); }
+int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
+int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
+
+// The pace's clock in the page's milliseconds (performance.now()).
+class TWebPaceClock {
+ public:
+  void Set(int pace, double now) { FClock.Set(static_cast<std::size_t>(pace), Nanoseconds(now)); }
+  int Pace() const { return static_cast<int>(FClock.Pace()); }
+  double Period() const { return static_cast<double>(FClock.Period()) / 1e6; }
+  double Wait(double now) { return static_cast<double>(FClock.Wait(Nanoseconds(now))) / 1e6; }
+
+ private:
+  static std::int64_t Nanoseconds(double milliseconds) { return static_cast<std::int64_t>(milliseconds * 1e6); }
+  TPaceClock FClock;
+};
+
 int MaxSide() { return MaxLatticeSide; }
 
 }  // namespace
@@ -225,7 +340,8 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("solidCount", &TWebSession::SolidCount)
       .function("columns", &TWebSession::Columns)
       .function("rows", &TWebSession::Rows)
-      .function("cellText", &TWebSession::CellWords)
+      .function("status", &TWebSession::Status)
+      .function("link", &TWebSession::Link)
       .function("picture", &TWebSession::Picture)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
@@ -237,6 +353,20 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("checkBoxTable", &CheckBoxTable);
   emscripten::function("stepFields", &StepFields);
   emscripten::function("boxText", &BoxText);
+  emscripten::function("readLink", &ReadRunLink);
+  emscripten::function("readSeed", &ReadSeed);
+  emscripten::function("seedPrompt", &SeedPrompt);
+  emscripten::function("paces", &PaceTable);
+  emscripten::function("formLayout", &FormLayout);
+  emscripten::function("startPace", &StartPaceIndex);
+  emscripten::function("fasterPace", &Faster);
+  emscripten::function("slowerPace", &Slower);
+  emscripten::class_<TWebPaceClock>("PaceClock")
+      .constructor<>()
+      .function("set", &TWebPaceClock::Set)
+      .function("pace", &TWebPaceClock::Pace)
+      .function("period", &TWebPaceClock::Period)
+      .function("wait", &TWebPaceClock::Wait);
   emscripten::function("maxLatticeSide", &MaxSide);
 }
 

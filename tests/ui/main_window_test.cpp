@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
   // The seed now shows its potential instead of its age.
   EXPECT_NE(PanelPicture(), crystal);
   EXPECT_EQ(Form->Simulation().Cells(50, 50).GrayLevel,
-            static_cast<int>(std::lround(static_cast<double>(Form->Simulation().Cells(50, 50).Potential) * 510)));
+            static_cast<int>(std::lround(NarrowToDouble(Form->Simulation().Cells(50, 50).Potential) * 510)));
 }
 
 TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTheFieldIsLeftAndTypingRedraws) {

@@ -273,7 +273,7 @@ TEST(RunHistory, ThinsOutEvenlyWhenFull) {
   };
   for (const TCase& c : cases) {
     TRunHistory history(4);
-    for (int step = 1; step <= c.Steps; ++step) history.Add({step, step * 10, step * 0.5L});
+    for (int step = 1; step <= c.Steps; ++step) history.Add({step, step * 10, TExtended(step * 0.5)});
     std::vector<std::int64_t> kept;
     for (const TStepTotals& row : history.Rows()) kept.push_back(row.Step);
     EXPECT_EQ(kept, c.Kept) << c.Steps;
@@ -457,10 +457,11 @@ TEST_F(WindowActionsTest, ANewSetupWithASeedRepeatsTheRunOfThatSeed) {
       ASSERT_EQ(HexReal(window.Potential), HexReal(batch.Potential)) << column << "," << row;
     }
   }
-  // A text that is no seed gets a box and changes nothing.
-  Actions().SetAskSeed([](const QString&) { return QStringLiteral("-1"); });
+  // A text that is no seed gets quarnel-batch's sentence for --seed in a
+  // box and changes nothing.
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral(" -1"); });
   Actions().NewSetupWithSeed()->trigger();
-  EXPECT_EQ(Boxes, QStringList{QStringLiteral("'-1' is not a seed: a whole number from 0 to 18446744073709551615.")});
+  EXPECT_EQ(Boxes, QStringList{QStringLiteral("--seed wants a whole number from 0 to 2^64-1, not '-1'")});
   EXPECT_EQ(Form->Session().SetupSeed(), 31337u);
 }
 

@@ -1,6 +1,5 @@
 // The page is the window: the session behind the form's components, the
 // same handlers reading the fields at the same moments, the same messages.
-import { linkOf, readAddress } from "./address.js";
 import { drawChart } from "./chart.js";
 import { askText, boxIsOpen, showError } from "./dialog.js";
 import { ErrorReporter } from "./error_reporter.js";
@@ -8,7 +7,7 @@ import { FieldMarks } from "./field_marks.js";
 import { download, downloadCanvas, downloadText, offeredName } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
-import { Paces, RunPace, StartPace } from "./run_pace.js";
+import { RunPace } from "./run_pace.js";
 
 const StatusInterval = 100; // milliseconds between looks at the run
 
@@ -21,15 +20,17 @@ function browserDecimalSymbol() {
 }
 
 const boxes = Module.checkBoxTable();
-const address = readAddress(location.search, Module.fieldTable("."), boxes, Module.maxLatticeSide());
-const run = address.error ? readAddress("", Module.fieldTable("."), boxes, Module.maxLatticeSide()) : address;
-const decimalSymbol = run.decimalSymbol ?? browserDecimalSymbol();
+// A link holds a run as quarnel-batch's options do.
+const address = Module.readLink(location.search, browserDecimalSymbol());
+const run = address.error ? Module.readLink("", browserDecimalSymbol()) : address;
+const decimalSymbol = run.decimalSymbol;
+const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
 const stepFields = Module.stepFields();
 const boxText = (message) => Module.boxText(message);
 
 const stage = document.getElementById("Stage");
-const ui = buildForm(document.getElementById("Form1"), fields, boxes);
+const ui = buildForm(document.getElementById("Form1"), Module.formLayout(), fields, boxes);
 fitToPage(stage);
 const edits = fields.map((info) => ui.get(info.name));
 const checks = boxes.map((info) => ui.get(info.name).querySelector("input"));
@@ -41,10 +42,14 @@ const paceBox = ui.get("PaceBox");
 const multi = fields.findIndex((info) => info.name === "E_multi");
 const justTheField = boxes.findIndex((info) => info.name === "Cb_Field");
 
-for (const [field, text] of run.texts) edits[field].value = text;
-for (const box of run.checked) checks[box].checked = true;
+run.texts.forEach((text, field) => {
+  if (text !== null) edits[field].value = text;
+});
+run.checked.forEach((checked, box) => {
+  checks[box].checked = checked;
+});
 
-const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.seed ?? "");
+const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.seed);
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
 
@@ -70,24 +75,8 @@ function draw() {
   drawChart(chart, session);
 }
 
-function statusText() {
-  let text;
-  if (status.heldBy !== null) text = `waiting for "${status.heldBy}" to convert`;
-  else if (pace.running) text = `running at ${Paces[pace.pace][0].toLowerCase()}`;
-  else if (status.failure) text = `stopped: ${status.failure[0]} in step ${status.failure[1]}`;
-  else text = "stopped";
-  if (movie) text += ", recording";
-  if (!session.latticeExists()) return text;
-  text += `  ·  seed ${session.setupSeed()}  ·  ${session.solidCount()} solid`;
-  if (status.cell) {
-    const cell = session.cellText(status.cell[0], status.cell[1]);
-    if (cell) text += `  ·  ${cell}`;
-  }
-  return text;
-}
-
 function updateStatus() {
-  const text = statusText();
+  const text = session.status({ ...status, running: pace.running, pace: pace.pace, recording: movie !== null });
   if (statusLine.textContent !== text) statusLine.textContent = text;
 }
 
@@ -95,7 +84,7 @@ function updateStatus() {
 function timerStep() {
   const held = marks.stepMustWait();
   if (held !== (status.heldBy !== null)) {
-    status.heldBy = held ? fields[marks.holding].caption.replace(/:/g, "").trim() : null;
+    status.heldBy = held ? marks.holding : null;
     updateStatus();
   }
   if (held) return false;
@@ -117,8 +106,8 @@ function timerStep() {
   }
   if (!failed && target !== null && session.stepCount() >= target) {
     pace.stop();
-    pace.set(StartPace);
-    paceBox.value = String(StartPace);
+    pace.set(Module.startPace());
+    paceBox.value = String(pace.pace);
     target = null;
     updateStatus();
     return false;
@@ -126,9 +115,9 @@ function timerStep() {
   return !failed;
 }
 
-const pace = new RunPace(timerStep, draw);
+const pace = new RunPace(new Module.PaceClock(), timerStep, draw);
 
-for (const [index, [caption]] of Paces.entries()) paceBox.add(new Option(caption, String(index)));
+for (const [index, { caption }] of Paces.entries()) paceBox.add(new Option(caption, String(index)));
 paceBox.value = String(pace.pace);
 paceBox.addEventListener("change", () => setPace(Number(paceBox.value)));
 
@@ -225,14 +214,14 @@ function step() {
 }
 
 async function newSetupWithSeed() {
-  const text = await askText("Seed of the new setup (a whole number from 0 to 2^64-1):", session.setupSeed());
+  const text = await askText(Module.seedPrompt(), session.setupSeed());
   if (text === null) return;
-  const seed = text.trim();
-  if (!/^[0-9]+$/.test(seed) || BigInt(seed) >= 2n ** 64n) {
-    await showError(`'${seed}' is not a seed: a whole number from 0 to 2^64-1.`);
+  const read = Module.readSeed(text);
+  if (read.error) {
+    await showError(boxText(read.error));
     return;
   }
-  nextSeed = seed;
+  nextSeed = read.seed;
   newSetup();
 }
 
@@ -240,17 +229,7 @@ const stepName = (suffix) => offeredName("step", session.stepCount(), suffix);
 
 function currentLink() {
   const base = location.protocol === "file:" ? location.href.split("?")[0] : `${location.origin}${location.pathname}`;
-  return linkOf(base, {
-    seed: session.setupSeed(),
-    fields,
-    texts: edits.map((edit) => edit.value),
-    boxes,
-    checked: checks.map((check) => check.checked),
-    decimalSymbol,
-    columns: run.columns,
-    rows: run.rows,
-    steps: session.stepCount(),
-  });
+  return `${base}?${session.link()}`;
 }
 
 async function copyLink() {
@@ -334,8 +313,8 @@ document.addEventListener("keydown", (event) => {
   else if (event.key === "F10") command = step;
   else if ((ctrl || event.altKey) && key === "n" && !event.shiftKey) command = () => ui.get("B_setup").click();
   else if ((ctrl || event.altKey) && key === "n" && event.shiftKey) command = newSetupWithSeed;
-  else if (ctrl && (key === "+" || key === "=")) command = () => setPace(pace.pace - 1);
-  else if (ctrl && key === "-") command = () => setPace(pace.pace + 1);
+  else if (ctrl && (key === "+" || key === "=")) command = () => setPace(Module.fasterPace(pace.pace));
+  else if (ctrl && key === "-") command = () => setPace(Module.slowerPace(pace.pace));
   else if (ctrl && key === "s") command = event.shiftKey ? commands.SaveChart : commands.SavePicture;
   else if (ctrl && key === "e") command = commands.ExportData;
   else if (ctrl && key === "d") command = commands.SaveDump;

@@ -1,0 +1,108 @@
+#include "front/run_link.h"
+
+#include <cctype>
+#include <optional>
+
+#include "front/option_values.h"
+
+namespace quarnel {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// %XX escapes undone; a "+" is a plus sign, as the page writes a blank %20.
+std::string Decoded(std::string_view text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      decoded += text[i];
+      continue;
+    }
+    const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+    if (high < 0 || low < 0) {
+      throw EOptionError("the link has a \"%\" that is not followed by two hexadecimal digits: '" +
+                         std::string(text.substr(i, 3)) + "'");
+    }
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
+}
+
+// As a browser's encodeURIComponent writes it, the decimal comma kept.
+std::string Encoded(std::string_view text) {
+  static constexpr std::string_view Plain = "-_.!~*'(),";
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || Plain.find(c) != std::string_view::npos) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += Hex[byte >> 4];
+      encoded += Hex[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+// A name that cannot be an option is shown cut short.
+std::string Shortened(const std::string& name) {
+  constexpr std::size_t Longest = 40;
+  return name.size() <= Longest ? name : name.substr(0, Longest) + "…";
+}
+
+}  // namespace
+
+TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
+  if (query.starts_with('?')) query.remove_prefix(1);
+  const std::vector<TRunOption> table = RunOptionTable(".");
+  TRunOptions options;
+  options.DecimalSymbol = std::string(decimalSymbol);
+  while (!query.empty()) {
+    const std::size_t end = query.find('&');
+    const std::string_view part = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view{} : query.substr(end + 1);
+    if (part.empty()) continue;
+    const std::size_t equals = part.find('=');
+    const std::string name = "--" + Decoded(part.substr(0, equals));
+    const TRunOption* option = FindRunOption(table, name);
+    if (option == nullptr) throw EOptionError("The page takes no option " + Shortened(name));
+    const bool valueGiven = equals != std::string_view::npos;
+    CheckValueGiven(name, option->Value.empty(), valueGiven);
+    option->Take(options, valueGiven ? Decoded(part.substr(equals + 1)) : std::string());
+  }
+  return options;
+}
+
+std::string LinkQuery(const TSession& session) {
+  const TFieldTexts& texts = session.Texts();
+  std::string query = "seed=" + std::to_string(session.SetupSeed());
+  for (const TFieldInfo& info : Fields) {
+    const std::string text = texts.FieldText(info.Field);
+    if (text != DefaultText(info.Field, texts.DecimalSymbol())) {
+      query += "&" + std::string(info.Option) + "=" + Encoded(text);
+    }
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    if (texts.IsChecked(info.Box)) query += "&" + std::string(info.Option);
+  }
+  query += "&decimal-symbol=" + Encoded(texts.DecimalSymbol());
+  const TSimulation& simulation = session.Simulation();
+  const std::int32_t columns = session.LatticeExists() ? simulation.ColCount() : session.Options().Columns;
+  const std::int32_t rows = session.LatticeExists() ? simulation.RowCount() : session.Options().Rows;
+  if (columns != DefaultLatticeSide || rows != DefaultLatticeSide) {
+    query += "&lattice=" + std::to_string(columns) + "x" + std::to_string(rows);
+  }
+  return query + "&steps=" + std::to_string(simulation.StepCount);
+}
+
+}  // namespace quarnel

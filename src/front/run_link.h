@@ -1,0 +1,23 @@
+#pragma once
+// A link to the page holds a run as quarnel-batch's options do, with the
+// same names and values: ?seed=7&threshold=0.1&steps=300. Such a link
+// repeats the run and stops at that step.
+#include <string>
+#include <string_view>
+
+#include "front/run_options.h"
+#include "model/session.h"
+
+namespace quarnel {
+
+// The run a link's query asks for (with or without its "?"); the decimal
+// symbol is the given one unless the link names one. Throws EOptionError
+// with quarnel-batch's sentence for the first value it cannot take.
+TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
+
+// The query (without "?") of a link to the session's set-up at its step:
+// the seed, every text that differs from its default, the ticked boxes, the
+// decimal symbol, a lattice other than the window's and the step count.
+std::string LinkQuery(const TSession& session);
+
+}  // namespace quarnel

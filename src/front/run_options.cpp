@@ -1,0 +1,67 @@
+#include "front/run_options.h"
+
+#include "front/option_values.h"
+
+namespace quarnel {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+std::vector<TRunOption> RunOptionTable(std::string_view decimalSymbol) {
+  std::vector<TRunOption> table;
+  table.push_back({"--steps", "N", "steps to run after the setup (default 500)",
+                   [](TRunOptions& options, std::string_view text) {
+                     options.Steps = static_cast<std::int32_t>(ReadCount(StepsOption, text));
+                     options.StepsGiven = true;
+                   }});
+  for (const TFieldInfo& field : Fields) {
+    table.push_back({"--" + std::string(field.Option), "TEXT",
+                     "text of " + Quoted(field.Caption) + " (default " + DefaultText(field.Field, decimalSymbol) +
+                         "): " + FieldHelp(field.Field),
+                     [id = field.Field](TRunOptions& options, std::string_view text) {
+                       options.Text(id) = std::string(text);
+                     },
+                     true});
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) {
+    table.push_back({"--" + std::string(box.Option), "", "tick " + Quoted(box.Caption) + ": " + std::string(box.Help),
+                     [id = box.Box](TRunOptions& options, std::string_view) { options.IsChecked(id) = true; },
+                     true});
+  }
+  table.push_back({"--decimal-symbol", "C", "the decimal symbol of the texts (default: the regional settings')",
+                   [](TRunOptions& options, std::string_view text) { options.DecimalSymbol = ReadDecimalSymbol(text); },
+                   true});
+  table.push_back({"--seed", "N", "make the random generator reproducible (default: the clock)",
+                   [](TRunOptions& options, std::string_view text) { options.Seed = ReadCount(SeedOption, text); },
+                   true});
+  table.push_back({"--threads", "N",
+                   "threads a step is spread over, 1 to " + std::to_string(MaxThreads) +
+                       " (default: every core the process may use); the results are the same for any number",
+                   [](TRunOptions& options, std::string_view text) {
+                     options.Threads = static_cast<int>(ReadCount(ThreadsOption, text));
+                   }});
+  table.push_back({"--lattice", "COLSxROWS",
+                   "lattice size in cells, 1 to " + std::to_string(MaxLatticeSide) + " each (default 101x101)",
+                   [](TRunOptions& options, std::string_view text) {
+                     std::tie(options.Columns, options.Rows) = ReadLattice(text);
+                   },
+                   true});
+  return table;
+}
+
+const TRunOption* FindRunOption(const std::vector<TRunOption>& table, std::string_view name) {
+  for (const TRunOption& option : table) {
+    if (option.Name == name) return &option;
+  }
+  return nullptr;
+}
+
+void CheckValueGiven(std::string_view name, bool isSwitch, bool valueGiven) {
+  if (isSwitch && valueGiven) throw EOptionError(std::string(name) + " takes no value");
+  if (!isSwitch && !valueGiven) throw EOptionError(std::string(name) + " needs a value");
+}
+
+}  // namespace quarnel

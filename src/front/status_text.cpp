@@ -1,0 +1,59 @@
+#include "front/status_text.h"
+
+#include <cctype>
+
+#include "model/cell_text.h"
+#include "model/rounding.h"
+#include "model/totals.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr std::string_view Separator = "  ·  ";
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+}  // namespace
+
+std::string FieldName(TField field) {
+  std::string name;
+  for (const char c : Info(field).Caption) {
+    if (c != ':') name += c;
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  const std::size_t last = name.find_last_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
+std::string StatusText(const TStatus& status, const TSession& session) {
+  std::string text;
+  if (status.LongStep) {
+    text = "step " + std::to_string(WrapAdd(session.Simulation().StepCount, 1)) + ": sub-step " +
+           std::to_string(status.LongStep->first) + " of " + std::to_string(status.LongStep->second) +
+           " (start / stop takes it back)";
+  } else if (status.HeldBy) {
+    text = "waiting for \"" + FieldName(*status.HeldBy) + "\" to convert";
+  } else if (status.Running) {
+    text = "running at " + Lowered(Paces[status.Pace].Caption);
+  } else if (status.Failure) {
+    text = "stopped: " + status.Failure->first + " in step " + std::to_string(status.Failure->second);
+  } else {
+    text = "stopped";
+  }
+  if (status.Recording) text += ", recording";
+  if (!session.LatticeExists()) return text;
+  text += std::string(Separator) + "seed " + std::to_string(session.SetupSeed()) + std::string(Separator) +
+          std::to_string(SolidCells(session.Simulation().Lattice())) + " solid";
+  if (status.Cell) {
+    const std::string cell = CellText(session.Simulation(), status.Cell->first, status.Cell->second);
+    if (!cell.empty()) text += std::string(Separator) + cell;
+  }
+  return text;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,36 @@
+#pragma once
+// The line below the chart that says what the run is doing: going (at
+// which pace) or stopped (and why), what holds it back, the seed of the
+// set-up, the solid cells, and the cell under the mouse.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "front/run_pace.h"
+#include "model/parameters.h"
+#include "model/session.h"
+
+namespace quarnel {
+
+struct TStatus {
+  bool Running = false;
+  std::size_t Pace = StartPace;  // index into Paces
+  bool Recording = false;
+  // The message and step of the failure that stopped the run.
+  std::optional<std::pair<std::string, std::int32_t>> Failure;
+  // The field being typed into that holds the run back.
+  std::optional<TField> HeldBy;
+  // A long step under way: the sub-steps done of all.
+  std::optional<std::pair<std::int32_t, std::int32_t>> LongStep;
+  // The cell under the mouse.
+  std::optional<std::pair<std::int32_t, std::int32_t>> Cell;
+};
+
+std::string StatusText(const TStatus& status, const TSession& session);
+
+// A field's caption as a name in running text: "iteration steps".
+std::string FieldName(TField field);
+
+}  // namespace quarnel

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front/option_values.h"
+#include "front/run_link.h"
+
+namespace quarnel {
+namespace {
+
+TEST(RunLink, ALinkTakesTheRunOptionsByTheirCommandLineNames) {
+  const TRunOptions run = ReadLink("?seed=7&threshold=0%2C1&aging&decimal-symbol=%2C&lattice=40x30&steps=300&"
+                                   "threads=2&noise=1e+2&&",
+                                   ".");
+  ASSERT_TRUE(run.Seed.has_value());
+  EXPECT_EQ(*run.Seed, 7u);
+  EXPECT_EQ(run.Text(TField::E_thresh), "0,1");
+  EXPECT_EQ(run.Text(TField::E_noise), "1e+2");  // a plus sign stays one
+  EXPECT_FALSE(run.Text(TField::E_death).has_value());
+  EXPECT_TRUE(run.IsChecked(TCheckBox::Cb_aging));
+  EXPECT_FALSE(run.IsChecked(TCheckBox::Cb_rand));
+  EXPECT_EQ(run.DecimalSymbol, ",");
+  EXPECT_EQ(run.Columns, 40);
+  EXPECT_EQ(run.Rows, 30);
+  EXPECT_TRUE(run.StepsGiven);
+  EXPECT_EQ(run.Steps, 300);
+}
+
+TEST(RunLink, AnEmptyLinkIsTheWindowsRunWithTheGivenDecimalSymbol) {
+  const TRunOptions run = ReadLink("", ",");
+  EXPECT_FALSE(run.Seed.has_value());
+  EXPECT_FALSE(run.StepsGiven);
+  EXPECT_EQ(run.DecimalSymbol, ",");
+  EXPECT_EQ(run.Columns, DefaultLatticeSide);
+}
+
+TEST(RunLink, ARefusedLinkSaysWhatQuarnelBatchSaysOfTheSameValue) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"seed=-1", "--seed wants a whole number from 0 to 2^64-1, not '-1'"},
+      {"seed", "--seed needs a value"},
+      {"steps=ten", "--steps wants a count of steps, not 'ten'"},
+      {"lattice=0x5", "--lattice wants COLSxROWS, each from 1 to 10000, not '0x5'"},
+      {"decimal-symbol=5", "--decimal-symbol cannot be a digit, a sign, a blank or an exponent letter: '5'"},
+      {"threads=abc", "--threads wants a number from 1 to 256, not 'abc'"},
+      {"aging=0", "--aging takes no value"},
+      {"dump=x", "The page takes no option --dump"},
+      {"noise=40%", "the link has a \"%\" that is not followed by two hexadecimal digits: '%'"},
+      {"threshold=%ZZ", "the link has a \"%\" that is not followed by two hexadecimal digits: '%ZZ'"},
+      {std::string(100000, 'a'), "The page takes no option --" + std::string(38, 'a') + "…"},
+  };
+  for (const auto& [query, message] : cases) {
+    try {
+      ReadLink(query, ".");
+      ADD_FAILURE() << query << " was taken";
+    } catch (const EOptionError& error) {
+      EXPECT_EQ(error.what(), message) << query.substr(0, 40);
+    }
+  }
+}
+
+TEST(RunLink, TheLinkOfASessionReadsBackAsItsRun) {
+  TSessionOptions options;
+  options.Columns = 12;
+  options.Rows = 9;
+  options.Seed = 4242;
+  options.DecimalSymbol = ",";
+  options.Threads = 1;
+  options.WithPicture = false;
+  TSession session(options);
+  session.SetChecked(TCheckBox::Cb_Field, true);
+  session.SetUp();
+  for (int i = 0; i < 3; ++i) session.Step();
+  // Any text goes into a link, whether it converts or not.
+  session.SetText(TField::E_thresh, "0,1 & more=?");
+  const std::string query = LinkQuery(session);
+  EXPECT_EQ(query,
+            "seed=4242&threshold=0,1%20%26%20more%3D%3F&field&decimal-symbol=,&lattice=12x9&steps=3");
+  const TRunOptions run = ReadLink(query, ".");
+  EXPECT_EQ(run.Seed, options.Seed);
+  EXPECT_EQ(run.Text(TField::E_thresh), "0,1 & more=?");
+  EXPECT_TRUE(run.IsChecked(TCheckBox::Cb_Field));
+  EXPECT_EQ(run.DecimalSymbol, ",");
+  EXPECT_EQ(std::make_pair(run.Columns, run.Rows), std::make_pair(12, 9));
+  EXPECT_EQ(run.Steps, 3);
+}
+
+}  // namespace
+}  // namespace quarnel

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "front/status_text.h"
+
+namespace quarnel {
+namespace {
+
+TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
+  TSessionOptions options;
+  options.Columns = 9;
+  options.Rows = 7;
+  options.Seed = 5;
+  options.Threads = 1;
+  TSession session(options);
+  TStatus status;
+  EXPECT_EQ(StatusText(status, session), "stopped");  // no lattice yet
+  session.SetUp();
+  struct TCase {
+    TStatus Status;
+    std::string Text;
+  };
+  TStatus running;
+  running.Running = true;
+  running.Pace = 0;
+  running.Recording = true;
+  TStatus failed;
+  failed.Failure = std::pair{std::string("Floating point overflow"), 12};
+  TStatus held = running;
+  held.Recording = false;
+  held.HeldBy = TField::E_iterate;
+  TStatus longStep = held;
+  longStep.LongStep = std::pair{3, 40};
+  longStep.Cell = std::pair{4, 3};
+  const TCase cases[] = {
+      {running, "running at full speed, recording  ·  seed 5  ·  1 solid"},
+      {failed, "stopped: Floating point overflow in step 12  ·  seed 5  ·  1 solid"},
+      {held, "waiting for \"iteration steps\" to convert  ·  seed 5  ·  1 solid"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(StatusText(c.Status, session), c.Text);
+  const std::string text = StatusText(longStep, session);
+  EXPECT_EQ(text.find("step 1: sub-step 3 of 40 (start / stop takes it back)  ·  seed 5  ·  1 solid  ·  "), 0u)
+      << text;
+}
+
+}  // namespace
+}  // namespace quarnel
