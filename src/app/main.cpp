@@ -4,7 +4,8 @@
 #include <new>
 
 #include "render/layout_font.h"
-#include "ui/error_reporter.h"
+#include "model/errors.h"
+#include "ui/error_box.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     Form1.show();
     app.exec();
   } catch (const std::bad_alloc&) {
-    quarnel::ShowErrorBox(quarnel::TErrorReporter::BoxText(quarnel::OutOfMemoryText));
+    quarnel::ShowErrorBox(QString::fromStdString(quarnel::ErrorBoxText(quarnel::OutOfMemoryText)));
     return 1;
   }
   return 0;

@@ -63,13 +63,13 @@ void TSession::Recolour() {
 
 void TSession::EditText(TField field, std::string text) {
   SetText(field, std::move(text));
-  if (field == TField::E_multi) Recolour();
+  if (EditRecolours(field)) Recolour();
 }
 
 void TSession::ClickCheckBox(TCheckBox box, bool checked) {
   const bool changed = FTexts.IsChecked(box) != checked;
   SetChecked(box, checked);
-  if (box == TCheckBox::Cb_Field && changed) Recolour();
+  if (ClickRecolours(box) && changed) Recolour();
 }
 
 }  // namespace quarnel

@@ -45,6 +45,11 @@ struct TSessionOptions {
   bool IsChecked(TCheckBox box) const { return Checked[static_cast<std::size_t>(box)]; }
 };
 
+// The handlers that recolour the lattice at once: an edit of the
+// multiplier, a click on "just the field".
+constexpr bool EditRecolours(TField field) { return field == TField::E_multi; }
+constexpr bool ClickRecolours(TCheckBox box) { return box == TCheckBox::Cb_Field; }
+
 // The parameter set a session starts from: the options' texts, the default
 // ones where they give none, and their check boxes.
 TFieldTexts SessionTexts(const TSessionOptions& options);

@@ -20,7 +20,7 @@
 #include "front/form_layout.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
-#include "ui/field_marks.h"
+#include "ui/widget_marks.h"
 #include "ui/help_texts.h"
 #include "ui/lattice_view.h"
 #include "ui/long_step.h"
@@ -71,13 +71,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, std::string_view name, const QString& c
 
 }  // namespace
 
-TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
-    : FErrors([this, show = std::move(showError)](const QString& text) {
-        // The box is modal: what the failed handler drew must be on the
-        // screen before it opens.
-        if (LatticeImage != nullptr) LatticeImage->repaint();
-        show ? show(text) : ShowErrorBox(text);
-      }),
+TForm1::TForm1(TShowError showError, QString decimalSymbol)
+    : FShowError(showError ? std::move(showError) : ShowErrorBox),
       FDecimalSymbol(decimalSymbol.isEmpty() ? QLocale::system().decimalPoint() : std::move(decimalSymbol)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quarnel"));
@@ -92,16 +87,28 @@ TForm1::TForm1(TErrorReporter::TShowError showError, QString decimalSymbol)
   options.DecimalSymbol = FDecimalSymbol.toStdString();
   options.KeepHistory = true;
   FSession = std::make_unique<TSession>(options, FChartBinding.get());
+  FRun = std::make_unique<TFormRun>(
+      *FSession,
+      [this](const std::string& text) {
+        // The box is modal: what the failed handler drew must be on the
+        // screen before it opens.
+        if (LatticeImage != nullptr) LatticeImage->repaint();
+        FShowError(QString::fromStdString(text));
+      },
+      true,
+      [this](std::optional<TField> field, const std::string& message) {
+        ShowMark(field ? static_cast<QWidget*>(FEdits[static_cast<std::size_t>(*field)]) : lbl_Steps,
+                 QString::fromStdString(message));
+      });
   FLongStep = new TLongStep(*this, *B_stop, [this](std::optional<std::pair<std::int32_t, std::int32_t>> progress) {
-    FStatus.LongStep = progress;
+    FRun->Status().LongStep = progress;
     UpdateStatus();
   });
   FSession->SetStopRequest(FLongStep);
-  FMarks = std::make_unique<TFieldMarks>(FEdits, FSession->Texts(), lbl_Steps);
   FActions = new TWindowActions(*this, *this, *Timer1, {ZeichenPanel, Chart1});
   CreateStatusBand();
   ConnectEvents();
-  FErrors.Run([this] { FormCreate(); });
+  FRun->Errors().Run([this] { FormCreate(); });
   // The image exists from here on: the status line tells of the cell under
   // the mouse.
   if (LatticeImage != nullptr) {
@@ -195,19 +202,20 @@ void TForm1::CreateStatusBand() {
 }
 
 void TForm1::UpdateStatus() {
-  FStatus.Running = Timer1->isActive();
-  FStatus.Recording = FRecording.has_value();
-  FStatus.Pace = FActions->Pace();
-  FStatusLine->Show(FStatus, *FSession);
+  TStatus& status = FRun->Status();
+  status.Running = Timer1->isActive();
+  status.Recording = FRecording.has_value();
+  status.Pace = FActions->Pace();
+  FStatusLine->Show(status, *FSession);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LatticeImage && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      FStatus.Cell = std::pair{at.x() / CellPitch, at.y() / CellPitch};
+      FRun->Status().Cell = std::pair{at.x() / CellPitch, at.y() / CellPitch};
     } else {
-      FStatus.Cell.reset();
+      FRun->Status().Cell.reset();
     }
     UpdateStatus();
   }
@@ -228,83 +236,60 @@ void TForm1::ConnectEvents() {
   }
   for (const TCheckBoxInfo& info : CheckBoxes) {
     connect(FCheckBoxes[static_cast<std::size_t>(info.Box)], &QCheckBox::toggled, this,
-            [this, box = info.Box](bool checked) { FSession->SetChecked(box, checked); });
+            [this, box = info.Box](bool checked) {
+              FSession->SetChecked(box, checked);
+              if (!ClickRecolours(box)) return;
+              FRun->Errors().Run([this] { Cb_FieldClick(); });
+              RepaintLattice();
+            });
   }
   // Whatever the user changes, a failure after it is reported again.
-  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{B_stop, B_setup, Cb_aging, Cb_rand, Cb_Field}) {
-    connect(button, &QAbstractButton::clicked, this, [this] { FErrors.Forget(); });
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{Cb_aging, Cb_rand, Cb_Field}) {
+    connect(button, &QAbstractButton::clicked, this, [this] { FRun->Errors().Forget(); });
   }
+  // Edits by the user only, not texts set by the program.
   for (const TFieldInfo& info : Fields) {
     QLineEdit* edit = FEdits[static_cast<std::size_t>(info.Field)];
     connect(edit, &QLineEdit::textEdited, this, [this, field = info.Field] {
-      FErrors.Forget();
-      FMarks->Edited(field);
+      if (FRun->Edited(field)) RecolourEdited();
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, field = info.Field] { FieldLeft(field); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, field = info.Field] {
+      if (FRun->Left(field)) RecolourEdited();
+    });
   }
   connect(B_stop, &QPushButton::clicked, this, [this] {
-    FStatus.Failure.reset();
-    FErrors.Run([this] { B_stopClick(); });
+    FRun->ButtonClicked();
+    FRun->Errors().Run([this] { B_stopClick(); });
     UpdateStatus();
   });
   connect(B_setup, &QPushButton::clicked, this, [this] {
-    FErrors.Run([this] { B_setupClick(); });
+    FRun->ButtonClicked();
+    FRun->Errors().Run([this] { B_setupClick(); });
     // The new lattice and its step count belong together, even while the
     // run is stopped.
     if (FSession->LatticeExists()) lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
     RecordFrame();
-    FStatus.Failure.reset();
     UpdateStatus();
     RepaintLattice();
   });
-  connect(Cb_Field, &QCheckBox::toggled, this, [this] {
-    FErrors.Run([this] { Cb_FieldClick(); });
-    RepaintLattice();
-  });
-  // Edits by the user only, not texts set by the program. A text that
-  // converts is used at once; one on its way to a number ("-" of "-1")
-  // waits until the user leaves the field.
-  connect(E_multi, &QLineEdit::textEdited, this, [this] {
-    FRecolourPending = !FMarks->Check(TField::E_multi);
-    if (!FRecolourPending) RecolourEdited();
-  });
-}
-
-void TForm1::FieldLeft(TField field) {
-  FMarks->Left(field);
-  if (field == TField::E_multi && FRecolourPending) {
-    FRecolourPending = false;
-    RecolourEdited();
-  }
 }
 
 void TForm1::RecolourEdited() {
-  FErrors.Run([this] { E_multiChange(); });
+  FRun->Errors().Run([this] { E_multiChange(); });
   RepaintLattice();
 }
 
 void TForm1::TimerStep() {
   // The timer goes on while a long step lets the events through.
   if (FLongStep->Running()) return;
-  const bool held = FMarks->StepMustWait();
-  if (held != FStatus.HeldBy.has_value()) {
-    FStatus.HeldBy = held ? FMarks->Holding() : std::nullopt;
-    UpdateStatus();
-  }
-  if (held) return;
-  const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([this] { Timer1Timer(); });
-  RepaintLattice();
-  if (outcome == TErrorReporter::TStepOutcome::NotRun || std::exchange(FStepTakenBack, false)) return;
-  const bool failed = outcome == TErrorReporter::TStepOutcome::Failed;
-  FMarks->StepDone(failed, TErrorReporter::BoxText(FErrors.LastFailure()));
-  if (!failed) RecordFrame();
-  // An arithmetic failure comes back at every step until something
-  // changes: the run stops, as the start / stop button would stop it.
-  if (failed && FErrors.LastFailureStopsTheRun()) {
-    Timer1->stop();
-    FStatus.Failure = std::pair{FErrors.LastFailure(), WrapAdd(FSession->Simulation().StepCount, 1)};
-    UpdateStatus();
-  }
+  const TFormRun::TTickResult result = FRun->TimerStep([this] {
+    Timer1Timer();
+    return !std::exchange(FStepTakenBack, false);
+  });
+  if (result.Tick != TFormRun::TTick::Held) RepaintLattice();
+  if (result.Tick == TFormRun::TTick::Done) RecordFrame();
+  if (result.Tick == TFormRun::TTick::Stopped) Timer1->stop();
+  if (result.StatusChanged) UpdateStatus();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -408,19 +393,15 @@ void TForm1::OpenState(const QString& path) {
       const QSignalBlocker quiet(edit);
       edit->setText(QString::fromStdString(texts.FieldText(info.Field)));
     }
-    TFieldMarks::SetToolTip(edit, FieldToolTip(info.Field, FDecimalSymbol));
-    FMarks->Left(info.Field);
-    FMarks->Check(info.Field);
+    SetOwnToolTip(edit, FieldToolTip(info.Field, FDecimalSymbol));
   }
   for (const TCheckBoxInfo& info : CheckBoxes) {
     QCheckBox* box = FCheckBoxes[static_cast<std::size_t>(info.Box)];
     const QSignalBlocker quiet(box);
     box->setChecked(texts.IsChecked(info.Box));
   }
-  FRecolourPending = false;
+  FRun->TextsReplaced();
   lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
-  FErrors.Forget();
-  FStatus.Failure.reset();
   UpdateStatus();
   RepaintLattice();
 }

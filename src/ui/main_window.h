@@ -13,7 +13,8 @@
 #include "model/parameters.h"
 #include "model/session.h"
 #include "render/chart_binding.h"
-#include "ui/error_reporter.h"
+#include "front/form_run.h"
+#include "ui/error_box.h"
 #include "ui/movie_recording.h"
 #include "ui/status_line.h"
 #include "ui/window_commands.h"
@@ -28,7 +29,6 @@ class QTimer;
 namespace quarnel {
 
 class TCaptionLabel;
-class TFieldMarks;
 class TWindowActions;
 class TLatticeImage;
 class TLatticePanel;
@@ -42,7 +42,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   // showError shows an error's message to the user (default: a modal
   // message box); decimalSymbol is the one of the regional settings unless
   // given.
-  explicit TForm1(TErrorReporter::TShowError showError = {}, QString decimalSymbol = {});
+  explicit TForm1(TShowError showError = {}, QString decimalSymbol = {});
   ~TForm1() override;
 
   const TSession& Session() const override { return *FSession; }
@@ -56,7 +56,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   // holds it back, under the error reporter's rules.
   void TimerStep();
   // Runs a handler and shows the error that leaves it, as the buttons do.
-  void RunHandler(const std::function<void()>& handler) override { FErrors.Run(handler); }
+  void RunHandler(const std::function<void()>& handler) override { FRun->Errors().Run(handler); }
 
   // The handlers.
   void FormCreate();
@@ -108,8 +108,6 @@ class TForm1 : public QWidget, private TWindowCommands {
   void RecolourEdited();
   // The session keeps every text and check box as the user leaves it.
   void KeepText(TField field);
-  // The user has left a field (or confirmed it with Return).
-  void FieldLeft(TField field);
 
   // TWindowCommands.
   void StartStop() override;
@@ -128,24 +126,21 @@ class TForm1 : public QWidget, private TWindowCommands {
   // The fields and check boxes in the order of their tables.
   std::array<QLineEdit*, Fields.size()> FEdits{};
   std::array<QCheckBox*, CheckBoxes.size()> FCheckBoxes{};
-  TErrorReporter FErrors;
+  TShowError FShowError;
   QString FDecimalSymbol;
   std::unique_ptr<TChartBinding> FChartBinding;
   std::unique_ptr<TSession> FSession;
-  std::unique_ptr<TFieldMarks> FMarks;
+  // The rules of the form: boxes, marks, the timer's steps, the status.
+  std::unique_ptr<TFormRun> FRun;
   TWindowActions* FActions = nullptr;
   TLongStep* FLongStep = nullptr;
   // The last timer step was taken back before it ended.
   bool FStepTakenBack = false;
-  // An edit of E_multi whose text does not convert waits to recolour until
-  // the user leaves the field.
-  bool FRecolourPending = false;
   // The seed the next new setup starts from, when one was asked for.
   std::optional<std::uint64_t> FNextSeed;
   std::optional<TMovieRecording> FRecording;
   TStatusLine* FStatusLine = nullptr;
   QComboBox* FPaceBox = nullptr;
-  TStatus FStatus;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "front/file_offers.h"
+
 namespace quarnel {
 
 namespace {
@@ -30,10 +32,7 @@ void TMovieRecording::Record(const TLatticePicture& picture, std::int32_t step) 
 void TMovieRecording::Finish() {
   if (!FMovie) {
     FFile.cancelWriting();
-    throw std::runtime_error(QStringLiteral("No movie written to %1: no step of the recording was a multiple of %2")
-                                 .arg(FFile.fileName())
-                                 .arg(FEvery)
-                                 .toStdString());
+    throw std::runtime_error(NoMovieText(FFile.fileName().toStdString(), FEvery));
   }
   if (!FMovie->Finish()) {
     const QString reason = FFile.errorString();

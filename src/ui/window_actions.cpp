@@ -19,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "front/file_offers.h"
 #include "front/option_values.h"
 #include "model/session.h"
 #include "render/png_file.h"
@@ -58,7 +59,7 @@ QString AskOpenWithDialog(QWidget* parent, const QString& caption, const QString
 int AskEveryWithDialog(QWidget* parent) {
   bool accepted = false;
   const int every = QInputDialog::getInt(parent, QStringLiteral("Record movie"),
-                                         QStringLiteral("A frame every how many steps (quarnel-batch --every):"), 5,
+                                         QString::fromStdString(EveryPrompt()), 5,
                                          1, std::numeric_limits<std::int32_t>::max(), 1, &accepted);
   return accepted ? every : 0;
 }
@@ -220,7 +221,7 @@ void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
 
 void TWindowActions::Save(const QString& caption, const QString& filter, const QString& suffix,
                           const std::function<bool(QIODevice&)>& write) {
-  const QString path = FAskPath(caption, filter, suffix, OfferedName(QStringLiteral("step"), suffix));
+  const QString path = FAskPath(caption, filter, suffix, Offered("step", suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
     // Written beside the target and renamed over it when complete: a file
@@ -236,11 +237,8 @@ void TWindowActions::Save(const QString& caption, const QString& filter, const Q
   });
 }
 
-QString TWindowActions::OfferedName(const QString& what, const QString& suffix) const {
-  const TSession& session = FCommands.Session();
-  const std::uint64_t number =
-      what == QStringLiteral("seed") ? session.SetupSeed() : static_cast<std::uint64_t>(session.Simulation().StepCount);
-  return QStringLiteral("quarnel-%1-%2.%3").arg(what).arg(number, 6, 10, QLatin1Char('0')).arg(suffix);
+QString TWindowActions::Offered(std::string_view what, const QString& suffix) const {
+  return QString::fromStdString(OfferedName(what, FCommands.Session(), suffix.toStdString()));
 }
 
 void TWindowActions::ToggleRecording() {
@@ -249,7 +247,7 @@ void TWindowActions::ToggleRecording() {
     return;
   }
   const QString path = FAskPath(QStringLiteral("Record movie"), QStringLiteral("GIF images (*.gif)"),
-                                QStringLiteral("gif"), OfferedName(QStringLiteral("seed"), QStringLiteral("gif")));
+                                QStringLiteral("gif"), Offered("seed", QStringLiteral("gif")));
   if (path.isEmpty()) return;
   const int every = FAskEvery();
   if (every < 1) return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "ui/run_pace.h"
@@ -80,7 +81,7 @@ class TWindowActions : public QObject {
   void Save(const QString& caption, const QString& filter, const QString& suffix,
             const std::function<bool(QIODevice&)>& write);
   // The name a save offers: the run's step or seed in it.
-  QString OfferedName(const QString& what, const QString& suffix) const;
+  QString Offered(std::string_view what, const QString& suffix) const;
   void ToggleRecording();
   QString MenuHelp() const;
 

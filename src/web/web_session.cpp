@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "front/file_offers.h"
 #include "front/form_layout.h"
+#include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
@@ -20,7 +22,6 @@
 #include "model/dump_text.h"
 #include "model/errors.h"
 #include "model/session.h"
-#include "model/totals.h"
 #include "web/page_chart.h"
 
 namespace quarnel {
@@ -42,8 +43,13 @@ TCheckBox BoxAt(int index) { return CheckBoxes.at(static_cast<std::size_t>(index
 
 class TWebSession {
  public:
-  // seed: decimal digits, or empty for one from the clock.
-  TWebSession(const std::string& decimalSymbol, int columns, int rows, const std::string& seed) {
+  // seed: decimal digits, or empty for one from the clock. view: the
+  // page's side, showBox(text) (the page calls boxClosed() when the user
+  // closes it) and mark(field index, or -1 for the step counter, message;
+  // an empty message takes the mark off).
+  TWebSession(const std::string& decimalSymbol, int columns, int rows, const std::string& seed,
+              emscripten::val view)
+      : FView(std::move(view)) {
     TSessionOptions options;
     options.DecimalSymbol = decimalSymbol;
     options.Columns = columns;
@@ -53,72 +59,102 @@ class TWebSession {
     options.Threads = 1;
     options.KeepHistory = true;
     FSession = std::make_unique<TSession>(options, &FChartView);
+    FRun = std::make_unique<TFormRun>(
+        *FSession, [this](const std::string& text) { FView.call<void>("showBox", text); }, false,
+        [this](std::optional<TField> field, const std::string& message) {
+          FView.call<void>("mark", field ? static_cast<int>(*field) : -1, message);
+        });
   }
 
-  std::string SetUp() {
-    return Run([this] { FSession->SetUp(); });
+  // The window's creation.
+  void SetUp() {
+    FRun->Errors().Run([this] { FSession->SetUp(); });
   }
-  std::string Step() {
-    return Run([this] {
-      if (FSession->LatticeExists()) FSession->Step();
+  // One event of the timer: "held", "notRun", "takenBack", "done",
+  // "failed" or "stopped" (the timer stops), and whether the status
+  // line needs showing again.
+  emscripten::val TimerStep() {
+    static constexpr std::array<std::string_view, 6> Ticks{"held", "notRun", "takenBack", "done", "failed", "stopped"};
+    const TFormRun::TTickResult result = FRun->TimerStep([this] {
+      FSession->Step();
+      return true;
     });
+    emscripten::val outcome = emscripten::val::object();
+    outcome.set("tick", std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
+    outcome.set("statusChanged", result.StatusChanged);
+    return outcome;
   }
-  std::string NewSetup(const std::string& seed) {
-    return Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
+  // The "new Setup" button: from the given seed, if any.
+  void NewSetup(const std::string& seed) {
+    FRun->ButtonClicked();
+    FRun->Errors().Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
   }
+  void StartStopClicked() { FRun->ButtonClicked(); }
   // Gray levels, picture and chart point again: a change of the multiplier
   // or of "just the field".
-  std::string Recolour() {
-    return Run([this] { FSession->Recolour(); });
+  void Recolour() {
+    FRun->Errors().Run([this] { FSession->Recolour(); });
   }
+  // The user's edits; true where the page recolours now.
+  bool Edited(int field, const std::string& text) {
+    FSession->SetText(FieldAt(field), text);
+    return FRun->Edited(FieldAt(field));
+  }
+  bool Left(int field) { return FRun->Left(FieldAt(field)); }
+  bool Clicked(int box, bool checked) {
+    FSession->SetChecked(BoxAt(box), checked);
+    FRun->Errors().Forget();
+    return ClickRecolours(BoxAt(box));
+  }
+  // The texts and boxes a link brings, before the set-up.
   void SetText(int field, const std::string& text) { FSession->SetText(FieldAt(field), text); }
   void SetChecked(int box, bool checked) { FSession->SetChecked(BoxAt(box), checked); }
-  std::string Text(int field) const { return FSession->Texts().FieldText(FieldAt(field)); }
 
-  // The conversion's message for a field's text, empty when it converts.
-  std::string FieldError(int field) const {
-    const TField id = FieldAt(field);
-    try {
-      if (Info(id).Kind == TFieldKind::Integer) {
-        ReadInteger(FSession->Texts(), id);
-      } else {
-        ReadReal(FSession->Texts(), id);
-      }
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-    return {};
+  // A box or dialog of the page opens or closes: no step runs while one is
+  // open.
+  void BoxOpened() { FRun->Errors().BoxOpened(); }
+  void BoxClosed() { FRun->Errors().BoxClosed(); }
+  // A message of the page's own, shown under the box rules.
+  void Report(const std::string& message) { FRun->Errors().Report(message); }
+  // A seed typed into the dialog; empty, with a box, where it is none.
+  std::string ReadSeed(const std::string& text) {
+    std::string seed;
+    FRun->Errors().Run([&] { seed = std::to_string(ReadTypedSeed(text)); });
+    return seed;
   }
-
-  // The last failure was not a text that does not convert: no step gets
-  // past it by itself.
-  bool LastFailureStops() const { return FLastFailureStops; }
+  // The steps from one frame of a movie to the next; 0, with a box, where
+  // the text is none.
+  int ReadEvery(const std::string& text) {
+    int every = 0;
+    FRun->Errors().Run([&] { every = static_cast<int>(ReadCount(EveryOption, text)); });
+    return every;
+  }
+  // A recording that took no frame.
+  void ReportNoMovie(int every) { FRun->Errors().Report(NoMovieText({}, every)); }
+  // The name a download offers ("step" or "seed" in it).
+  std::string OfferedFileName(const std::string& what, const std::string& suffix) const {
+    return OfferedName(what, *FSession, suffix);
+  }
 
   bool LatticeExists() const { return FSession->LatticeExists(); }
   int StepCount() const { return FSession->Simulation().StepCount; }
   std::string SetupSeed() const { return std::to_string(FSession->SetupSeed()); }
-  double SolidCount() const {
-    return LatticeExists() ? static_cast<double>(SolidCells(FSession->Simulation().Lattice())) : 0;
-  }
   int Columns() const { return FSession->Simulation().ColCount(); }
   int Rows() const { return FSession->Simulation().RowCount(); }
 
-  // The status line: status holds running, pace, recording, and where
-  // set heldBy (a field's index), failure ([message, step]) and cell
-  // ([column, row]).
-  std::string Status(const emscripten::val& status) const {
-    TStatus parts;
+  // The status line: status holds what the page knows of the run,
+  // running, pace, recording and cell ([column, row] under the mouse, or
+  // null).
+  std::string Status(const emscripten::val& status) {
+    TStatus& parts = FRun->Status();
     parts.Running = status["running"].as<bool>();
     parts.Pace = status["pace"].as<std::size_t>();
     parts.Recording = status["recording"].as<bool>();
-    if (!status["heldBy"].isNull()) parts.HeldBy = FieldAt(status["heldBy"].as<int>());
-    if (!status["failure"].isNull()) {
-      parts.Failure = std::pair{status["failure"][0].as<std::string>(), status["failure"][1].as<std::int32_t>()};
-    }
+    parts.Cell.reset();
     if (!status["cell"].isNull()) {
       parts.Cell = std::pair{status["cell"][0].as<std::int32_t>(), status["cell"][1].as<std::int32_t>()};
     }
-    return StatusText(parts, *FSession);
+    return FRun->StatusText();
   }
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession); }
@@ -162,25 +198,10 @@ class TWebSession {
   }
 
  private:
-  template <class THandler>
-  std::string Run(THandler&& handler) {
-    FLastFailureStops = true;
-    try {
-      handler();
-      return {};
-    } catch (const std::bad_alloc&) {
-      return OutOfMemoryText;
-    } catch (const EConvertError& error) {
-      FLastFailureStops = false;
-      return error.what();
-    } catch (const std::exception& error) {
-      return error.what();
-    }
-  }
-
+  emscripten::val FView;
   TPageChart FChartView;
   std::unique_ptr<TSession> FSession;
-  bool FLastFailureStops = false;
+  std::unique_ptr<TFormRun> FRun;
 };
 
 namespace {
@@ -215,15 +236,6 @@ emscripten::val CheckBoxTable() {
   return table;
 }
 
-// The fields a step reads, in the order it reads them.
-emscripten::val StepFields() {
-  emscripten::val order = emscripten::val::array();
-  for (TField field : FieldsReadAt(TReadAt::Step)) order.call<void>("push", static_cast<int>(field));
-  return order;
-}
-
-std::string BoxText(const std::string& message) { return ErrorBoxText(message); }
-
 // The run a link asks for, as plain values: seed (digits, or empty for
 // the clock), steps (null: none), texts (null: the default), checked,
 // decimalSymbol, columns, rows; or { error } with the refusal.
@@ -248,17 +260,6 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
   run.set("columns", options.Columns);
   run.set("rows", options.Rows);
   return run;
-}
-
-// A seed typed into the dialog: { seed } or { error }.
-emscripten::val ReadSeed(const std::string& text) {
-  emscripten::val result = emscripten::val::object();
-  try {
-    result.set("seed", std::to_string(ReadTypedSeed(text)));
-  } catch (const EOptionError& error) {
-    result.set("error", std::string(error.what()));
-  }
-  return result;
 }
 
 emscripten::val PaceTable() {
@@ -318,26 +319,32 @@ class TWebPaceClock {
   TPaceClock FClock;
 };
 
-int MaxSide() { return MaxLatticeSide; }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::class_<TWebSession>("Session")
-      .constructor<const std::string&, int, int, const std::string&>()
+      .constructor<const std::string&, int, int, const std::string&, emscripten::val>()
       .function("setUp", &TWebSession::SetUp)
-      .function("step", &TWebSession::Step)
+      .function("timerStep", &TWebSession::TimerStep)
       .function("newSetup", &TWebSession::NewSetup)
+      .function("startStopClicked", &TWebSession::StartStopClicked)
       .function("recolour", &TWebSession::Recolour)
+      .function("edited", &TWebSession::Edited)
+      .function("left", &TWebSession::Left)
+      .function("clicked", &TWebSession::Clicked)
       .function("setText", &TWebSession::SetText)
       .function("setChecked", &TWebSession::SetChecked)
-      .function("text", &TWebSession::Text)
-      .function("fieldError", &TWebSession::FieldError)
-      .function("lastFailureStops", &TWebSession::LastFailureStops)
+      .function("boxOpened", &TWebSession::BoxOpened)
+      .function("boxClosed", &TWebSession::BoxClosed)
+      .function("report", &TWebSession::Report)
+      .function("readSeed", &TWebSession::ReadSeed)
+      .function("readEvery", &TWebSession::ReadEvery)
+      .function("reportNoMovie", &TWebSession::ReportNoMovie)
+      .function("offeredName", &TWebSession::OfferedFileName)
       .function("latticeExists", &TWebSession::LatticeExists)
       .function("stepCount", &TWebSession::StepCount)
       .function("setupSeed", &TWebSession::SetupSeed)
-      .function("solidCount", &TWebSession::SolidCount)
       .function("columns", &TWebSession::Columns)
       .function("rows", &TWebSession::Rows)
       .function("status", &TWebSession::Status)
@@ -351,11 +358,9 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("dump", &TWebSession::Dump);
   emscripten::function("fieldTable", &FieldTable);
   emscripten::function("checkBoxTable", &CheckBoxTable);
-  emscripten::function("stepFields", &StepFields);
-  emscripten::function("boxText", &BoxText);
   emscripten::function("readLink", &ReadRunLink);
-  emscripten::function("readSeed", &ReadSeed);
   emscripten::function("seedPrompt", &SeedPrompt);
+  emscripten::function("everyPrompt", &EveryPrompt);
   emscripten::function("paces", &PaceTable);
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("startPace", &StartPaceIndex);
@@ -367,7 +372,6 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("pace", &TWebPaceClock::Pace)
       .function("period", &TWebPaceClock::Period)
       .function("wait", &TWebPaceClock::Wait);
-  emscripten::function("maxLatticeSide", &MaxSide);
 }
 
 }  // namespace quarnel

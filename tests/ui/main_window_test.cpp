@@ -299,48 +299,5 @@ TEST_F(MainWindowTest, AnInvalidDeathAgeStopsTheCountWithOneBox) {
   QTRY_VERIFY(Steps() > stoppedAt);
 }
 
-TEST(ErrorReporter, AppendsAFullStopAfterCharactersBeyondIt) {
-  EXPECT_EQ(TErrorReporter::BoxText("'abc' is not a valid integer value"),
-            QStringLiteral("'abc' is not a valid integer value."));
-  EXPECT_EQ(TErrorReporter::BoxText("Floating point overflow"), QStringLiteral("Floating point overflow."));
-  EXPECT_EQ(TErrorReporter::BoxText("ends in a dot."), QStringLiteral("ends in a dot."));
-  EXPECT_EQ(TErrorReporter::BoxText("ends in a bracket)"), QStringLiteral("ends in a bracket)"));
-}
-
-TEST(ErrorReporter, ARepeatedStepFailureStaysSilentUntilAStepCompletes) {
-  QStringList boxes;
-  TErrorReporter reporter([&boxes](const QString& text) { boxes << text; });
-  const auto fail = [](const char* message) { return [message] { throw std::runtime_error(message); }; };
-  reporter.RunStep(fail("bad"));
-  reporter.RunStep(fail("bad"));
-  reporter.RunStep(fail("worse"));
-  reporter.RunStep(fail("worse"));
-  reporter.RunStep([] {});
-  reporter.RunStep(fail("worse"));
-  EXPECT_EQ(boxes, (QStringList{"bad.", "worse.", "worse."}));
-}
-
-TEST(ErrorReporter, AFailingAllocationShowsOutOfMemory) {
-  QStringList boxes;
-  TErrorReporter reporter([&boxes](const QString& text) { boxes << text; });
-  const auto exhausted = [] { throw std::bad_alloc(); };
-  reporter.Run(exhausted);
-  reporter.RunStep(exhausted);  // the message of the last box: silent
-  reporter.RunStep([] {});
-  reporter.RunStep(exhausted);
-  EXPECT_EQ(boxes, (QStringList{"Out of memory.", "Out of memory."}));
-}
-
-TEST(ErrorReporter, NoStepRunsWhileABoxIsOpen) {
-  int steps = 0;
-  TErrorReporter* self = nullptr;
-  TErrorReporter reporter([&](const QString&) { self->RunStep([&steps] { ++steps; }); });
-  self = &reporter;
-  reporter.Run([] { throw std::runtime_error("stop"); });
-  EXPECT_EQ(steps, 0);
-  reporter.RunStep([&steps] { ++steps; });
-  EXPECT_EQ(steps, 1);
-}
-
 }  // namespace
 }  // namespace quarnel

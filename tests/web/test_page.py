@@ -160,6 +160,20 @@ def test_a_bad_field_follows_the_windows_rules(browser, page_url):
     assert "marked" not in field.get_attribute("class")
 
 
+# The links the page refuses are refused in C++, with quarnel-batch's
+# sentences (tests/front); here, that the page shows the sentence in its box
+# and goes on with the window's run.
+@pytest.mark.parametrize("query, message", [
+    ("?seed=x&steps=3", "--seed wants a whole number from 0 to 2^64-1, not 'x'"),
+    ("?noise=40%&steps=3", "the link has a \"%\" that is not followed by two hexadecimal digits: '%'"),
+])
+def test_a_refused_link_says_what_quarnel_batch_says(browser, page_url, query, message):
+    open_page(browser, page_url, query)
+    assert wait_for(lambda: box_text(browser), what="the box") == message
+    browser.find_element(By.ID, "BoxOk").click()
+    wait_for(lambda: step_count(browser) > 0, what="the window's run")
+
+
 def test_start_stop_and_new_setup(browser, page_url):
     open_page(browser, page_url, "?seed=5")
     # Right after start the run is going.

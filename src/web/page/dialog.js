@@ -4,9 +4,15 @@
 const layer = () => document.getElementById("BoxLayer");
 
 let open = false;
+let listener = () => {};
 
 export function boxIsOpen() {
   return open;
+}
+
+// Told true when a box opens and false when it closes.
+export function setBoxListener(onChange) {
+  listener = onChange;
 }
 
 // Shows the text; resolves with the input's text (prompt) or true when the
@@ -23,12 +29,14 @@ function showBox(text, { icon = true, prompt = null } = {}) {
   if (prompt !== null) input.value = prompt;
   const before = document.activeElement;
   open = true;
+  listener(true);
   box.hidden = false;
   (prompt !== null ? input : ok).focus();
   return new Promise((resolve) => {
     const close = (result) => {
       box.hidden = true;
       open = false;
+      listener(false);
       ok.onclick = cancel.onclick = box.onkeydown = null;
       if (before instanceof HTMLElement) before.focus({ preventScroll: true });
       resolve(result);

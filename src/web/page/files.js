@@ -1,9 +1,5 @@
 // What the page hands out: downloads of the picture, the chart, the CSV and
-// the dump, named after the run's step as the window offers them.
-
-export function offeredName(what, number, suffix) {
-  return `quarnel-${what}-${String(number).padStart(6, "0")}.${suffix}`;
-}
+// the dump, under the names the session offers.
 
 export function download(blob, name) {
   const link = document.createElement("a");

@@ -1,10 +1,11 @@
 // The page is the window: the session behind the form's components, the
-// same handlers reading the fields at the same moments, the same messages.
+// same rules for the user's edits, clicks and the timer's steps, the same
+// messages, all from the front layer in WebAssembly. This file binds the
+// elements to it, draws, and does what is the browser's own (downloads,
+// the clipboard, keys).
 import { drawChart } from "./chart.js";
-import { askText, boxIsOpen, showError } from "./dialog.js";
-import { ErrorReporter } from "./error_reporter.js";
-import { FieldMarks } from "./field_marks.js";
-import { download, downloadCanvas, downloadText, offeredName } from "./files.js";
+import { askText, boxIsOpen, setBoxListener, showError } from "./dialog.js";
+import { download, downloadCanvas, downloadText } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { RunPace } from "./run_pace.js";
@@ -26,8 +27,6 @@ const run = address.error ? Module.readLink("", browserDecimalSymbol()) : addres
 const decimalSymbol = run.decimalSymbol;
 const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
-const stepFields = Module.stepFields();
-const boxText = (message) => Module.boxText(message);
 
 const stage = document.getElementById("Stage");
 const ui = buildForm(document.getElementById("Form1"), Module.formLayout(), fields, boxes);
@@ -39,8 +38,6 @@ const image = document.getElementById("LatticeImage");
 const chart = ui.get("Chart1");
 const statusLine = ui.get("StatusLine");
 const paceBox = ui.get("PaceBox");
-const multi = fields.findIndex((info) => info.name === "E_multi");
-const justTheField = boxes.findIndex((info) => info.name === "Cb_Field");
 
 run.texts.forEach((text, field) => {
   if (text !== null) edits[field].value = text;
@@ -49,14 +46,32 @@ run.checked.forEach((checked, box) => {
   checks[box].checked = checked;
 });
 
-const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.seed);
+// A mark: red, the message as the element's title, its own title kept
+// aside until the mark goes.
+function showMark(element, message) {
+  if (message) {
+    if (!element.classList.contains("marked")) {
+      element.dataset.savedTitle = element.title;
+      element.classList.add("marked");
+    }
+    element.title = message;
+  } else if (element.classList.contains("marked")) {
+    element.classList.remove("marked");
+    element.title = element.dataset.savedTitle ?? "";
+    delete element.dataset.savedTitle;
+  }
+}
+
+const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.seed, {
+  showBox: (text) => showError(text),
+  mark: (field, message) => showMark(field >= 0 ? edits[field] : lblSteps, message),
+});
+// No step runs while a box or dialog of the page is open.
+setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
 
-const errors = new ErrorReporter(session, boxText);
-const marks = new FieldMarks(session, edits, fields, stepFields, lblSteps, boxText);
-const status = { heldBy: null, failure: null, cell: null };
-let recolourPending = false;
+const status = { cell: null };
 let nextSeed = null;
 let movie = null;
 // A link's run stops at its step.
@@ -82,29 +97,15 @@ function updateStatus() {
 
 // One event of the timer; false when the run cannot go on at once.
 function timerStep() {
-  const held = marks.stepMustWait();
-  if (held !== (status.heldBy !== null)) {
-    status.heldBy = held ? marks.holding : null;
-    updateStatus();
-  }
-  if (held) return false;
-  const outcome = errors.runStep(() => session.step());
-  if (outcome === "notRun") return false;
-  const failed = outcome === "failed";
-  marks.stepDone(failed, boxText(errors.lastFailure));
-  if (!failed && session.latticeExists()) {
+  const { tick, statusChanged } = session.timerStep();
+  if (tick === "done") {
     lblSteps.textContent = String(session.stepCount());
     recordFrame();
-  }
-  // An arithmetic failure comes back at every step until something
-  // changes: the run stops, as the start / stop button would stop it.
-  if (failed && errors.lastFailureStops) {
+  } else if (tick === "stopped") {
     pace.stop();
     target = null;
-    status.failure = [errors.lastFailure, session.stepCount() + 1];
-    updateStatus();
   }
-  if (!failed && target !== null && session.stepCount() >= target) {
+  if (tick === "done" && target !== null && session.stepCount() >= target) {
     pace.stop();
     pace.set(Module.startPace());
     paceBox.value = String(pace.pace);
@@ -112,7 +113,8 @@ function timerStep() {
     updateStatus();
     return false;
   }
-  return !failed;
+  if (statusChanged) updateStatus();
+  return tick === "done";
 }
 
 const pace = new RunPace(new Module.PaceClock(), timerStep, draw);
@@ -130,8 +132,7 @@ function setPace(index) {
 // --- The window's handlers --------------------------------------------------
 
 function startStop() {
-  status.failure = null;
-  errors.forget();
+  session.startStopClicked();
   target = null;
   if (pace.running) pace.stop();
   else pace.start();
@@ -139,55 +140,38 @@ function startStop() {
 }
 
 function newSetup() {
-  errors.forget();
   target = null;
-  errors.run(() => session.newSetup(nextSeed ?? ""));
+  session.newSetup(nextSeed ?? "");
   nextSeed = null;
   // The new lattice and its step count belong together, even while the run
   // is stopped.
   if (session.latticeExists()) lblSteps.textContent = String(session.stepCount());
   recordFrame();
-  status.failure = null;
   draw();
   updateStatus();
 }
 
-function recolourEdited() {
-  errors.run(() => session.recolour());
+function recolour() {
+  session.recolour();
   draw();
-}
-
-function fieldLeft(field) {
-  marks.left(field);
-  if (field === multi && recolourPending) {
-    recolourPending = false;
-    recolourEdited();
-  }
 }
 
 edits.forEach((edit, field) => {
   edit.addEventListener("input", () => {
-    session.setText(field, edit.value);
-    errors.forget();
-    marks.edited(field);
-    // A text that converts is used at once; one on its way to a number
-    // ("-" of "-1") waits until the user leaves the field.
-    if (field === multi) {
-      recolourPending = !marks.check(multi);
-      if (!recolourPending) recolourEdited();
-    }
+    if (session.edited(field, edit.value)) recolour();
   });
-  edit.addEventListener("blur", () => fieldLeft(field));
+  const left = () => {
+    if (session.left(field)) recolour();
+  };
+  edit.addEventListener("blur", left);
   edit.addEventListener("keydown", (event) => {
-    if (event.key === "Enter") fieldLeft(field);
+    if (event.key === "Enter") left();
   });
 });
 
 checks.forEach((check, box) => {
   check.addEventListener("change", () => {
-    session.setChecked(box, check.checked);
-    errors.forget();
-    if (box === justTheField) recolourEdited();
+    if (session.clicked(box, check.checked)) recolour();
   });
 });
 
@@ -207,7 +191,6 @@ image.addEventListener("mouseleave", () => {
 
 function step() {
   if (pace.running) return;
-  errors.forget();
   timerStep();
   draw();
   updateStatus();
@@ -216,16 +199,13 @@ function step() {
 async function newSetupWithSeed() {
   const text = await askText(Module.seedPrompt(), session.setupSeed());
   if (text === null) return;
-  const read = Module.readSeed(text);
-  if (read.error) {
-    await showError(boxText(read.error));
-    return;
-  }
-  nextSeed = read.seed;
+  const seed = session.readSeed(text);
+  if (!seed) return;
+  nextSeed = seed;
   newSetup();
 }
 
-const stepName = (suffix) => offeredName("step", session.stepCount(), suffix);
+const stepName = (suffix) => session.offeredName("step", suffix);
 
 function currentLink() {
   const base = location.protocol === "file:" ? location.href.split("?")[0] : `${location.origin}${location.pathname}`;
@@ -269,22 +249,19 @@ async function toggleRecording() {
     button.textContent = "Record GIF";
     updateStatus();
     if (finished.frames === 0) {
-      errors.show(`No movie written: no step of the recording was a multiple of ${finished.every}`);
+      session.reportNoMovie(finished.every);
     } else {
       download(finished.finish(), finished.name);
     }
     return;
   }
   if (!session.latticeExists()) return;
-  const text = await askText("A frame every how many steps (quarnel-batch --every):", "5");
+  const text = await askText(Module.everyPrompt(), "5");
   if (text === null) return;
-  const every = Number(text.trim());
-  if (!/^[0-9]+$/.test(text.trim()) || every < 1 || every > 2147483647) {
-    await showError(`'${text.trim()}' is not a count of steps from 1.`);
-    return;
-  }
+  const every = session.readEvery(text);
+  if (every === 0) return;
   movie = new GifMovie(session.pictureWidth(), session.pictureHeight(), every);
-  movie.name = offeredName("seed", session.setupSeed(), "gif");
+  movie.name = session.offeredName("seed", "gif");
   button.textContent = "Stop recording";
   recordFrame();
   updateStatus();
@@ -330,9 +307,9 @@ document.addEventListener("keydown", (event) => {
 
 // --- Start: the window's creation, then the timer ------------------------------
 
-errors.run(() => session.setUp());
+session.setUp();
 draw();
-if (address.error) errors.show(address.error);
+if (address.error) session.report(address.error);
 if (target === null) {
   pace.start();
 } else if (session.stepCount() < target) {

@@ -1,29 +1,27 @@
 #pragma once
-// Shows the errors that leave the window's handlers, one box at a time.
+// Shows the errors that leave a front end's handlers, one box at a time.
 //
 // The timer asks for a step every millisecond, so a field that stays invalid
 // would open a new box after every OK and lock the user out. While a box is
 // open no step runs, and after it a step that fails with the message of the
 // last box stays silent until some step completes again, or until the user
 // changes something (Forget).
-#include <QString>
-
 #include <functional>
 #include <string>
-
-#include "model/errors.h"
 
 namespace quarnel {
 
 class TErrorReporter {
  public:
-  // Shows one message and returns when the user has dismissed it.
-  using TShowError = std::function<void(const QString& text)>;
+  // Shows a box with the text. A modal box has been closed when it returns;
+  // otherwise the front end calls BoxClosed when the user closes it.
+  using TShowBox = std::function<void(const std::string& text)>;
 
-  explicit TErrorReporter(TShowError show);
+  TErrorReporter(TShowBox show, bool modal);
 
-  // Runs an event handler and shows what error leaves it.
-  void Run(const std::function<void()>& handler);
+  // Runs an event handler and shows what error leaves it; true when none
+  // did.
+  bool Run(const std::function<void()>& handler);
   enum class TStepOutcome { NotRun, Done, Failed };
   // Runs one step of the timer, under the rules above. A failed step leaves
   // its message in LastFailure, silent or not.
@@ -34,23 +32,22 @@ class TErrorReporter {
   bool LastFailureStopsTheRun() const { return FLastFailureStops; }
   // The user changed something: the next failure is shown again.
   void Forget() { FLastMessage.clear(); }
+  // Shows a message of the front end's own, under the same rules.
+  void Report(const std::string& message);
 
-  // The box's text: the message, with a full stop where the message does
-  // not already end in one (or in a character before it).
-  static QString BoxText(const std::string& message);
+  // A box (or any other dialog of the front end) holds the steps back
+  // from the moment it opens until it closes.
+  bool BoxOpen() const { return FBoxOpen; }
+  void BoxOpened() { FBoxOpen = true; }
+  void BoxClosed() { FBoxOpen = false; }
 
  private:
-  void Show(const std::string& message);
-
-  TShowError FShow;
+  TShowBox FShow;
+  bool FModal;
   bool FBoxOpen = false;
   std::string FLastMessage;
   std::string FLastFailure;
   bool FLastFailureStops = false;
 };
-
-// The default: a modal critical message box with one OK button, titled with
-// the application's name.
-void ShowErrorBox(const QString& text);
 
 }  // namespace quarnel

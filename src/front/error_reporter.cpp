@@ -1,7 +1,4 @@
-#include "ui/error_reporter.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "front/error_reporter.h"
 
 #include <exception>
 #include <new>
@@ -10,16 +7,18 @@
 
 namespace quarnel {
 
-TErrorReporter::TErrorReporter(TShowError show) : FShow(show ? std::move(show) : ShowErrorBox) {}
+TErrorReporter::TErrorReporter(TShowBox show, bool modal) : FShow(std::move(show)), FModal(modal) {}
 
-void TErrorReporter::Run(const std::function<void()>& handler) {
+bool TErrorReporter::Run(const std::function<void()>& handler) {
   try {
     handler();
+    return true;
   } catch (const std::bad_alloc&) {
-    Show(OutOfMemoryText);
+    Report(OutOfMemoryText);
   } catch (const std::exception& error) {
-    Show(error.what());
+    Report(error.what());
   }
+  return false;
 }
 
 TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>& step) {
@@ -37,26 +36,16 @@ TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>
   } catch (const std::exception& error) {
     FLastFailure = error.what();
   }
-  if (FLastFailure != FLastMessage) Show(FLastFailure);
+  if (FLastFailure != FLastMessage) Report(FLastFailure);
   return TStepOutcome::Failed;
 }
 
-void TErrorReporter::Show(const std::string& message) {
+void TErrorReporter::Report(const std::string& message) {
   if (FBoxOpen) return;
   FLastMessage = message;
   FBoxOpen = true;
-  FShow(BoxText(message));
-  FBoxOpen = false;
-}
-
-QString TErrorReporter::BoxText(const std::string& message) {
-  return QString::fromStdString(ErrorBoxText(message));
-}
-
-void ShowErrorBox(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
-                  QApplication::activeWindow());
-  box.exec();
+  FShow(ErrorBoxText(message));
+  if (FModal) FBoxOpen = false;
 }
 
 }  // namespace quarnel

@@ -1,0 +1,72 @@
+#pragma once
+// The run as a form drives it: what the window and the page do with the
+// user's edits and clicks and with each event of their timer, apart from
+// the painting. The front end hands its events here, runs its own handlers
+// where this says so, and paints; boxes and marks come back through the
+// two callbacks.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "front/error_reporter.h"
+#include "front/field_marks.h"
+#include "front/status_text.h"
+#include "model/session.h"
+
+namespace quarnel {
+
+class TFormRun {
+ public:
+  TFormRun(TSession& session, TErrorReporter::TShowBox showBox, bool modalBoxes, TFieldMarks::TShowMark showMark);
+
+  TErrorReporter& Errors() { return FErrors; }
+  TFieldMarks& Marks() { return FMarks; }
+  // The status line's parts that the rules keep (held back, failure); the
+  // front end sets the rest before it asks for the text.
+  TStatus& Status() { return FStatus; }
+  std::string StatusText() const { return quarnel::StatusText(FStatus, FSession); }
+
+  enum class TTick {
+    Held,       // a text being typed holds the step back
+    NotRun,     // a box is open
+    TakenBack,  // the step was stopped and taken back
+    Done,       // a step completed
+    Failed,     // the step failed on a text; the timer goes on
+    Stopped,    // the step failed on what no step gets past: stop the timer
+  };
+  struct TTickResult {
+    TTick Tick;
+    bool StatusChanged;  // the status text needs showing again
+  };
+  // One event of the timer: runs step (which returns false when it was
+  // taken back) unless a text being typed holds it back, under the error
+  // reporter's rules.
+  TTickResult TimerStep(const std::function<bool()>& step);
+
+  // The user edited a field's text (the session holds it already). True
+  // when the front end recolours now: a multiplier that converts is used at
+  // once; one on its way to a number ("-" of "-1") waits until the user
+  // leaves the field.
+  bool Edited(TField field);
+  // The user left a field, or confirmed it with Return. True when the
+  // front end recolours now (an edit that waited).
+  bool Left(TField field);
+  // A click on start / stop, or on "new Setup": the failure that stopped
+  // the run is over, and the next one is shown again.
+  void ButtonClicked();
+
+  // The front end put a state file's texts in place: marks afresh.
+  void TextsReplaced();
+
+ private:
+  TSession& FSession;
+  TErrorReporter FErrors;
+  TFieldMarks FMarks;
+  TStatus FStatus;
+  // An edit of the multiplier that did not convert waits to recolour until
+  // the user leaves the field.
+  bool FRecolourPending = false;
+};
+
+}  // namespace quarnel

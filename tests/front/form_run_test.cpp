@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/form_run.h"
+
+namespace quarnel {
+namespace {
+
+// A form without painting: the boxes and marks it would show.
+struct TForm {
+  TForm() : Session(Options()), Run(Session, [this](const std::string& text) { Boxes.push_back(text); }, true,
+                                    [this](std::optional<TField> field, const std::string& message) {
+                                      Marks.push_back((field ? std::string(Info(*field).Name) : "lbl_Steps") +
+                                                      (message.empty() ? "" : ": " + message));
+                                    }) {
+    Session.SetUp();
+  }
+  static TSessionOptions Options() {
+    TSessionOptions options;
+    options.Columns = 11;
+    options.Rows = 9;
+    options.Seed = 3;
+    options.Threads = 1;
+    return options;
+  }
+  TFormRun::TTick Tick() {
+    return Run.TimerStep([this] {
+      Session.Step();
+      return true;
+    }).Tick;
+  }
+  void Type(TField field, const std::string& text) {
+    Session.SetText(field, text);
+    Run.Edited(field);
+  }
+
+  TSession Session;
+  TFormRun Run;
+  std::vector<std::string> Boxes;
+  std::vector<std::string> Marks;
+};
+
+TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenFailsWithABox) {
+  TForm form;
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
+  form.Type(TField::E_thresh, "-");
+  EXPECT_EQ(form.Marks, std::vector<std::string>{"E_thresh: '-' is not a valid floating point value."});
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Held);
+  EXPECT_EQ(form.Run.Status().HeldBy, TField::E_thresh);
+  EXPECT_TRUE(form.Boxes.empty());
+  form.Run.Left(TField::E_thresh);
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);
+  EXPECT_EQ(form.Boxes, std::vector<std::string>{"'-' is not a valid floating point value."});
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);  // silent now
+  EXPECT_EQ(form.Boxes.size(), 1u);
+  form.Type(TField::E_thresh, "0.09");
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
+  EXPECT_EQ(form.Marks.back(), "E_thresh");
+  EXPECT_EQ(form.Session.Simulation().StepCount, 2);
+}
+
+TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
+  TForm form;
+  form.Session.SetText(TField::E_diffEff, "1e300");
+  form.Session.NewSetup();
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
+  ASSERT_TRUE(form.Run.Status().Failure.has_value());
+  EXPECT_EQ(form.Run.Status().Failure->second, 1);
+  EXPECT_EQ(form.Marks, std::vector<std::string>{"lbl_Steps: " + form.Boxes.at(0)});
+  EXPECT_EQ(form.Run.StatusText().find("stopped: " + form.Run.Status().Failure->first + " in step 1"), 0u);
+  form.Run.ButtonClicked();
+  EXPECT_FALSE(form.Run.Status().Failure.has_value());
+}
+
+TEST(FormRun, TheMultiplierRecoloursAtOnceWhenItConvertsElseWhenTheFieldIsLeft) {
+  TForm form;
+  form.Session.SetText(TField::E_multi, "-");
+  EXPECT_FALSE(form.Run.Edited(TField::E_multi));
+  EXPECT_TRUE(form.Run.Left(TField::E_multi));
+  EXPECT_FALSE(form.Run.Left(TField::E_multi));
+  form.Session.SetText(TField::E_multi, "3");
+  EXPECT_TRUE(form.Run.Edited(TField::E_multi));
+  form.Session.SetText(TField::E_thresh, "1");
+  EXPECT_FALSE(form.Run.Edited(TField::E_thresh));
+}
+
+}  // namespace
+}  // namespace quarnel
