@@ -29,6 +29,10 @@ namespace quarnel {
 
 namespace {
 
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString MenuText(TCommand command) { return Text(Info(command).MenuText); }
+
 QString AskWithDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix,
                       const QString& name, QString& lastFolder) {
   QFileDialog dialog(parent, caption, lastFolder, filter);
@@ -93,20 +97,19 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
       FPace(timer) {
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
   // The buttons' own handlers, as a click runs them.
-  FStartStop = Add(QStringLiteral("Start / stop"), {Qt::Key_F5}, [this] { FCommands.StartStop(); });
-  FStep = Add(QStringLiteral("Step"), {Qt::Key_F10}, [this] {
+  Add(TCommand::StartStop, [this] { FCommands.StartStop(); });
+  Add(TCommand::Step, [this] {
     if (!FCommands.Running()) FCommands.StepOnce();
   });
-  FNewSetup = Add(QStringLiteral("New setup"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { FCommands.NewSetup(); });
-  FNewSetupWithSeed =
-      Add(QStringLiteral("New setup with seed…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, [this] {
-        const QString text = FAskSeed(QString::number(FCommands.Session().SetupSeed()));
-        if (text.isNull()) return;
-        // A seed that cannot be read gets the box, as a field's text does.
-        std::optional<std::uint64_t> seed;
-        FCommands.RunHandler([&seed, &text] { seed = ReadTypedSeed(text.toStdString()); });
-        if (seed) FCommands.NewSetupFrom(*seed);
-      });
+  Add(TCommand::NewSetup, [this] { FCommands.NewSetup(); });
+  Add(TCommand::NewSetupWithSeed, [this] {
+    const QString text = FAskSeed(QString::number(FCommands.Session().SetupSeed()));
+    if (text.isNull()) return;
+    // A seed that cannot be read gets the box, as a field's text does.
+    std::optional<std::uint64_t> seed;
+    FCommands.RunHandler([&seed, &text] { seed = ReadTypedSeed(text.toStdString()); });
+    if (seed) FCommands.NewSetupFrom(*seed);
+  });
 
   QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
   FPaceGroup = new QActionGroup(this);
@@ -120,28 +123,25 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     FPaceActions.push_back(action);
   }
   paceMenu->addSeparator();
-  FFaster = Add(QStringLiteral("Faster"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                [this] { SetPace(FasterPace(Pace())); });
-  FSlower = Add(QStringLiteral("Slower"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-                [this] { SetPace(SlowerPace(Pace())); });
   // Faster and slower sit in the pace menu, after the paces.
-  FMenu->removeAction(FFaster);
-  FMenu->removeAction(FSlower);
-  paceMenu->addAction(FFaster);
-  paceMenu->addAction(FSlower);
+  for (const auto& [command, step] : {std::pair{TCommand::Faster, &FasterPace}, std::pair{TCommand::Slower, &SlowerPace}}) {
+    QAction* action = Add(command, [this, step] { SetPace(step(Pace())); });
+    FMenu->removeAction(action);
+    paceMenu->addAction(action);
+  }
   FMenu->addSeparator();
 
-  FSavePicture = Add(QStringLiteral("Save picture…"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] {
+  Add(TCommand::SavePicture, [this] {
     const QImage image = LatticeFileImage(*FCommands.Session().Simulation().Picture());
     Save(QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
-  FSaveChart = Add(QStringLiteral("Save chart…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] {
+  Add(TCommand::SaveChart, [this] {
     const QImage image = ChartFileImage(FCommands.ChartPicture());
     Save(QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
-  FExportData = Add(QStringLiteral("Export data…"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, [this] {
+  Add(TCommand::ExportData, [this] {
     Save(QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
          [this](QIODevice& file) {
            return FCommands.Session().History().WriteCsv([&file](const std::string& block) {
@@ -149,12 +149,12 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
            });
          });
   });
-  FCopyPicture = Add(QStringLiteral("Copy picture"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, [this] {
+  Add(TCommand::CopyPicture, [this] {
     QGuiApplication::clipboard()->setImage(LatticeFileImage(*FCommands.Session().Simulation().Picture()));
   });
-  FRecordMovie = Add(QStringLiteral("Record movie…"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, [this] { ToggleRecording(); });
+  Add(TCommand::RecordMovie, [this] { ToggleRecording(); });
   FMenu->addSeparator();
-  FSaveState = Add(QStringLiteral("Save state…"), {}, [this] {
+  Add(TCommand::SaveState, [this] {
     Save(QStringLiteral("Save state"), QStringLiteral("Quarnel states (*.state)"), QStringLiteral("state"),
          [this](QIODevice& file) {
            std::ostringstream text;
@@ -163,19 +163,23 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
            return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
          });
   });
-  FOpenState = Add(QStringLiteral("Open state…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, [this] {
+  Add(TCommand::OpenState, [this] {
     const QString path = FAskOpenPath(QStringLiteral("Open state"), QStringLiteral("Quarnel states (*.state)"));
     if (!path.isEmpty()) FCommands.RunHandler([&] { FCommands.OpenState(path); });
   });
   // Nothing to save or copy before the lattice exists.
-  connect(FMenu, &QMenu::aboutToShow, this, [this] {
+  constexpr std::array needLattice{TCommand::SavePicture, TCommand::CopyPicture, TCommand::RecordMovie,
+                                   TCommand::SaveState};
+  connect(FMenu, &QMenu::aboutToShow, this, [this, needLattice] {
     const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
-    for (QAction* action : {FSavePicture, FCopyPicture, FRecordMovie, FSaveState}) action->setEnabled(lattice);
-    FStep->setEnabled(!FCommands.Running());
-    FRecordMovie->setText(FCommands.Recording() ? QStringLiteral("Stop recording") : QStringLiteral("Record movie…"));
+    for (TCommand command : needLattice) Action(command)->setEnabled(lattice);
+    Step()->setEnabled(!FCommands.Running());
+    RecordMovie()->setText(FCommands.Recording() ? QStringLiteral("Stop recording")
+                                                 : MenuText(TCommand::RecordMovie));
   });
-  connect(FMenu, &QMenu::aboutToHide, this, [this] {
-    for (QAction* action : {FSavePicture, FCopyPicture, FStep, FRecordMovie, FSaveState}) action->setEnabled(true);
+  connect(FMenu, &QMenu::aboutToHide, this, [this, needLattice] {
+    for (TCommand command : needLattice) Action(command)->setEnabled(true);
+    Step()->setEnabled(true);
   });
 
   for (QWidget* widget : menuSurfaces) {
@@ -187,12 +191,15 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   for (QLineEdit* edit : FWindow.findChildren<QLineEdit*>()) edit->installEventFilter(this);
 }
 
-QAction* TWindowActions::Add(const QString& text, const QList<QKeySequence>& keys, std::function<void()> run) {
-  auto* action = FMenu->addAction(text);
-  action->setShortcuts(keys);
+QAction* TWindowActions::Add(TCommand command, std::function<void()> run) {
+  const TCommandInfo& info = Info(command);
+  auto* action = FMenu->addAction(MenuText(command));
+  action->setObjectName(Text(info.Name));
+  action->setShortcuts(QKeySequence::listFromString(Text(info.WindowKeys), QKeySequence::PortableText));
   action->setShortcutContext(Qt::WindowShortcut);
   FWindow.addAction(action);
   connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  FActions[static_cast<std::size_t>(command)] = action;
   return action;
 }
 
@@ -257,13 +264,10 @@ void TWindowActions::ToggleRecording() {
 QString TWindowActions::MenuHelp() const {
   // A table, so that the keys and the commands stand in columns.
   QString help = QStringLiteral("<p>Right-click for the menu. Keys:</p><table>");
-  for (const QAction* action : {FStartStop, FStep, FNewSetup, FNewSetupWithSeed, FFaster, FSlower, FSavePicture,
-                                FSaveChart, FExportData, FCopyPicture, FRecordMovie, FSaveState, FOpenState}) {
-    QString text = action->text();
-    text.remove(QStringLiteral("…"));
-    if (action == FCopyPicture) text += QStringLiteral(" (when no text is selected)");
-    help += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>")
-                .arg(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped(), text.toHtmlEscaped());
+  for (const TCommandInfo& info : Commands) {
+    if (info.MenuText.empty() || info.WindowKeys.empty()) continue;
+    const QString keys = Action(info.Command)->shortcut().toString(QKeySequence::NativeText);
+    help += QStringLiteral("<tr><td>%1</td><td>&nbsp;&nbsp;%2</td></tr>").arg(keys.toHtmlEscaped(), Text(info.Help).toHtmlEscaped());
   }
   return help + QStringLiteral("</table>");
 }
@@ -276,7 +280,7 @@ bool TWindowActions::eventFilter(QObject* watched, QEvent* event) {
   for (const QAction* action : FWindow.actions()) {
     if (!action->shortcuts().contains(pressed)) continue;
     // A selection is the text field's to copy.
-    if (action == FCopyPicture && edit != nullptr && edit->hasSelectedText()) return false;
+    if (action == CopyPicture() && edit != nullptr && edit->hasSelectedText()) return false;
     return true;  // left unaccepted: the window's shortcut runs
   }
   return QObject::eventFilter(watched, event);

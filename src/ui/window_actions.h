@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <string_view>
 #include <vector>
 
+#include "front/commands.h"
 #include "ui/run_pace.h"
 #include "ui/window_commands.h"
 
@@ -52,19 +54,21 @@ class TWindowActions : public QObject {
   void ConnectPaceBox(QComboBox& box);
 
   QMenu& Menu() const { return *FMenu; }
-  QAction* StartStop() const { return FStartStop; }
-  QAction* Step() const { return FStep; }
-  QAction* NewSetup() const { return FNewSetup; }
-  QAction* NewSetupWithSeed() const { return FNewSetupWithSeed; }
-  QAction* Faster() const { return FFaster; }
-  QAction* Slower() const { return FSlower; }
-  QAction* SavePicture() const { return FSavePicture; }
-  QAction* SaveChart() const { return FSaveChart; }
-  QAction* ExportData() const { return FExportData; }
-  QAction* CopyPicture() const { return FCopyPicture; }
-  QAction* RecordMovie() const { return FRecordMovie; }
-  QAction* SaveState() const { return FSaveState; }
-  QAction* OpenState() const { return FOpenState; }
+  // The action of a command in the window's menu.
+  QAction* Action(TCommand command) const { return FActions[static_cast<std::size_t>(command)]; }
+  QAction* StartStop() const { return Action(TCommand::StartStop); }
+  QAction* Step() const { return Action(TCommand::Step); }
+  QAction* NewSetup() const { return Action(TCommand::NewSetup); }
+  QAction* NewSetupWithSeed() const { return Action(TCommand::NewSetupWithSeed); }
+  QAction* Faster() const { return Action(TCommand::Faster); }
+  QAction* Slower() const { return Action(TCommand::Slower); }
+  QAction* SavePicture() const { return Action(TCommand::SavePicture); }
+  QAction* SaveChart() const { return Action(TCommand::SaveChart); }
+  QAction* ExportData() const { return Action(TCommand::ExportData); }
+  QAction* CopyPicture() const { return Action(TCommand::CopyPicture); }
+  QAction* RecordMovie() const { return Action(TCommand::RecordMovie); }
+  QAction* SaveState() const { return Action(TCommand::SaveState); }
+  QAction* OpenState() const { return Action(TCommand::OpenState); }
   // Index into Paces.
   std::size_t Pace() const { return FPace.Pace(); }
   void SetPace(std::size_t pace);
@@ -75,7 +79,8 @@ class TWindowActions : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* Add(const QString& text, const QList<QKeySequence>& keys, std::function<void()> run);
+  // The command's action in the menu, with its keys.
+  QAction* Add(TCommand command, std::function<void()> run);
   void ShowMenu(QWidget* source, const QPoint& position);
   // Writes a file the user names; the writer returns false when it fails.
   void Save(const QString& caption, const QString& filter, const QString& suffix,
@@ -93,19 +98,7 @@ class TWindowActions : public QObject {
   TAskEvery FAskEvery;
   QString FLastFolder;  // where the last file was saved
   QMenu* FMenu;
-  QAction* FStartStop;
-  QAction* FStep;
-  QAction* FNewSetup;
-  QAction* FNewSetupWithSeed;
-  QAction* FFaster;
-  QAction* FSlower;
-  QAction* FSavePicture;
-  QAction* FSaveChart;
-  QAction* FExportData;
-  QAction* FCopyPicture;
-  QAction* FRecordMovie;
-  QAction* FSaveState;
-  QAction* FOpenState;
+  std::array<QAction*, Commands.size()> FActions{};
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;
   QComboBox* FPaceBox = nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "front/commands.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/form_run.h"
@@ -302,6 +303,28 @@ emscripten::val FormLayout() {
   return table;
 }
 
+// The commands the page has: name (its button's id), buttonText (empty:
+// no button), keys (the page's) and help.
+emscripten::val CommandTable() {
+  emscripten::val table = emscripten::val::array();
+  for (const TCommandInfo& info : Commands) {
+    if (info.ButtonText.empty() && info.PageKeys.empty()) continue;
+    emscripten::val row = emscripten::val::object();
+    row.set("name", std::string(info.Name));
+    row.set("buttonText", std::string(info.ButtonText));
+    emscripten::val keys = emscripten::val::array();
+    for (std::string_view rest = info.PageKeys; !rest.empty();) {
+      const std::size_t end = rest.find("; ");
+      keys.call<void>("push", std::string(rest.substr(0, end)));
+      rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+    }
+    row.set("keys", keys);
+    row.set("help", std::string(info.Help));
+    table.call<void>("push", row);
+  }
+  return table;
+}
+
 int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
 int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
@@ -363,6 +386,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("everyPrompt", &EveryPrompt);
   emscripten::function("paces", &PaceTable);
   emscripten::function("formLayout", &FormLayout);
+  emscripten::function("commandTable", &CommandTable);
   emscripten::function("startPace", &StartPaceIndex);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);

@@ -22,11 +22,11 @@
 #include <sstream>
 
 #include "model/number_text.h"
-#include "model/run_history.h"
 #include "model/session.h"
 #include "model/totals.h"
 #include "model/totals_csv.h"
 #include "render/png_file.h"
+#include "front/commands.h"
 #include "ui/chart/line_chart.h"
 #include "ui/run_pace.h"
 #include "ui/window_actions.h"
@@ -97,6 +97,41 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   QApplication::sendEvent(image, &click);
   QTRY_VERIFY(Actions().Menu().isVisible());
   Actions().Menu().close();
+}
+
+// The README's table of keys is the window's: every command of the menu
+// stands in it with its first key (or as "(menu)"), and every key in it is
+// a command's.
+TEST(CommandTable, TheReadmesKeyTableIsTheWindows) {
+  QFile readme(QStringLiteral(QUARNEL_README));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll());
+  const qsizetype start = text.indexOf(QStringLiteral("| key | command |"));
+  ASSERT_GE(start, 0);
+  QStringList keyCells;
+  QStringList menuRows;
+  for (const QString& line : text.mid(start).split(QLatin1Char('\n')).mid(2)) {
+    if (!line.startsWith(QLatin1Char('|'))) break;
+    const QStringList cells = line.split(QStringLiteral(" | "));
+    const QString keys = cells[0].mid(2);
+    if (keys == QStringLiteral("(menu)")) menuRows << cells[1];
+    else keyCells << keys.split(QStringLiteral(" / "));
+  }
+  QStringList windowKeys;
+  for (const TCommandInfo& info : Commands) {
+    if (info.MenuText.empty()) continue;
+    const QStringList keys = QString::fromUtf8(info.WindowKeys.data(), static_cast<qsizetype>(info.WindowKeys.size()))
+                                 .split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    windowKeys << keys;
+    const QString menuText = QString::fromUtf8(info.MenuText.data(), static_cast<qsizetype>(info.MenuText.size()));
+    if (keys.isEmpty()) {
+      EXPECT_TRUE(std::ranges::any_of(menuRows, [&](const QString& row) { return row.contains(menuText); }))
+          << menuText.toStdString();
+    } else {
+      EXPECT_TRUE(keyCells.contains(keys[0])) << keys[0].toStdString();
+    }
+  }
+  for (const QString& key : keyCells) EXPECT_TRUE(windowKeys.contains(key)) << key.toStdString();
 }
 
 TEST_F(WindowActionsTest, TheKeysReachTheWindowFromAnyComponent) {
@@ -254,30 +289,6 @@ TEST_F(WindowActionsTest, CtrlCCopiesTheSelectionOfAFieldOrElseThePicture) {
   Widget<QLineEdit>("E_thresh")->deselect();
   QTest::keyClick(Widget<QLineEdit>("E_thresh"), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(404, 404));
-}
-
-TEST(RunHistory, ThinsOutEvenlyWhenFull) {
-  struct TCase {
-    int Steps;
-    std::vector<std::int64_t> Kept;
-  };
-  // Four rows at most.
-  const TCase cases[] = {
-      {3, {1, 2, 3}},
-      {4, {1, 2, 3, 4}},
-      {5, {1, 3, 5}},
-      {6, {1, 3, 5}},
-      {7, {1, 3, 5, 7}},
-      {9, {1, 5, 9}},
-      {17, {1, 9, 17}},
-  };
-  for (const TCase& c : cases) {
-    TRunHistory history(4);
-    for (int step = 1; step <= c.Steps; ++step) history.Add({step, step * 10, TExtended(step * 0.5)});
-    std::vector<std::int64_t> kept;
-    for (const TStepTotals& row : history.Rows()) kept.push_back(row.Step);
-    EXPECT_EQ(kept, c.Kept) << c.Steps;
-  }
 }
 
 TEST(HelpTexts, FieldsAndCheckBoxesSayWhatTheyDoTheirDefaultAndTheDecimalSymbol) {

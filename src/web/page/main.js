@@ -246,7 +246,7 @@ async function toggleRecording() {
   if (movie) {
     const finished = movie;
     movie = null;
-    button.textContent = "Record GIF";
+    button.textContent = button.dataset.caption;
     updateStatus();
     if (finished.frames === 0) {
       session.reportNoMovie(finished.every);
@@ -267,42 +267,59 @@ async function toggleRecording() {
   updateStatus();
 }
 
+// What each command of the session's table does on the page.
 const commands = {
+  StartStop: () => ui.get("B_stop").click(),
   StepButton: step,
+  NewSetup: () => ui.get("B_setup").click(),
   SeedButton: newSetupWithSeed,
+  Faster: () => setPace(Module.fasterPace(pace.pace)),
+  Slower: () => setPace(Module.slowerPace(pace.pace)),
   SavePicture: () => downloadCanvas(image, stepName("png")),
   SaveChart: () => downloadCanvas(chart, stepName("png")),
   ExportData: () => downloadText(session.csv(), stepName("csv"), "text/csv"),
+  CopyPicture: copyPicture,
   SaveDump: () => downloadText(session.dump(), stepName("txt"), "text/plain"),
-  CopyLink: copyLink,
   RecordMovie: toggleRecording,
+  CopyLink: copyLink,
 };
-for (const [id, command] of Object.entries(commands)) document.getElementById(id).addEventListener("click", command);
+const keys = new Map();
+const note = document.getElementById("ToolNote");
+for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
+  for (const key of commandKeys) keys.set(key, name);
+  if (!buttonText) continue;
+  const button = document.createElement("button");
+  button.id = name;
+  button.textContent = buttonText;
+  button.dataset.caption = buttonText;
+  if (commandKeys.length) button.title = commandKeys.join(", ");
+  button.addEventListener("click", commands[name]);
+  note.before(button);
+}
 
-// The desktop's keys, where the browser leaves them to the page; Ctrl+N
-// and Ctrl+Shift+N belong to the browser, Alt takes their place.
+// A key as the table writes it: "Ctrl+Shift+S"; letters by their place on
+// the keyboard, so that Alt+N is not the character a Mac's Option+N types.
+function keyName(event) {
+  const letter = /^Key([A-Z])$/.exec(event.code);
+  const key = letter ? letter[1] : event.key;
+  const parts = [];
+  if (event.ctrlKey || event.metaKey) parts.push("Ctrl");
+  if (event.altKey) parts.push("Alt");
+  // "+" takes Shift on many keyboards.
+  if (event.shiftKey && key !== "+") parts.push("Shift");
+  return [...parts, key].join("+");
+}
+
+// The desktop's keys, where the browser leaves them to the page; the
+// browser's own (Ctrl+N) are taken with Alt instead.
 document.addEventListener("keydown", (event) => {
   if (boxIsOpen()) return;
-  const key = event.key.toLowerCase();
-  const ctrl = event.ctrlKey || event.metaKey;
-  let command = null;
-  if (event.key === "F5") command = () => ui.get("B_stop").click();
-  else if (event.key === "F10") command = step;
-  else if ((ctrl || event.altKey) && key === "n" && !event.shiftKey) command = () => ui.get("B_setup").click();
-  else if ((ctrl || event.altKey) && key === "n" && event.shiftKey) command = newSetupWithSeed;
-  else if (ctrl && (key === "+" || key === "=")) command = () => setPace(Module.fasterPace(pace.pace));
-  else if (ctrl && key === "-") command = () => setPace(Module.slowerPace(pace.pace));
-  else if (ctrl && key === "s") command = event.shiftKey ? commands.SaveChart : commands.SavePicture;
-  else if (ctrl && key === "e") command = commands.ExportData;
-  else if (ctrl && key === "d") command = commands.SaveDump;
-  else if (event.altKey && key === "r") command = toggleRecording;
+  const name = keys.get(keyName(event));
+  if (name === undefined) return;
   // In a field Ctrl+C copies its text, as everywhere in the browser.
-  else if (ctrl && key === "c" && !(event.target instanceof HTMLInputElement && event.target.type === "text")) {
-    command = copyPicture;
-  }
-  if (command === null) return;
+  if (name === "CopyPicture" && event.target instanceof HTMLInputElement && event.target.type === "text") return;
   event.preventDefault();
-  command();
+  commands[name]();
 });
 
 // --- Start: the window's creation, then the timer ------------------------------

@@ -1,0 +1,77 @@
+#pragma once
+// The commands beyond the window's two buttons, in one table: the window's
+// menu and keys, the page's buttons and keys, and the help that lists them
+// are made from it.
+#include <array>
+#include <string_view>
+
+namespace quarnel {
+
+enum class TCommand {
+  StartStop,
+  Step,
+  NewSetup,
+  NewSetupWithSeed,
+  Faster,
+  Slower,
+  SavePicture,
+  SaveChart,
+  ExportData,
+  CopyPicture,
+  SaveDump,
+  RecordMovie,
+  SaveState,
+  OpenState,
+  CopyLink,
+};
+
+struct TCommandInfo {
+  TCommand Command;
+  // The action's object name in the window, the button's id on the page.
+  std::string_view Name;
+  std::string_view MenuText;  // the window's menu; empty: not in it
+  // The page's button under the form; empty: none.
+  std::string_view ButtonText;
+  // Keys in Qt's portable notation ("Ctrl+Shift+S"), several separated by
+  // "; "; empty: none. The page takes a browser's own keys (Ctrl+N) with
+  // Alt instead, and Ctrl also as the Mac's Cmd.
+  std::string_view WindowKeys;
+  std::string_view PageKeys;
+  std::string_view Help;
+};
+
+inline constexpr std::array<TCommandInfo, 15> Commands{{
+    {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
+    {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
+    {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
+    {TCommand::NewSetupWithSeed, "SeedButton", "New setup with seed…", "New setup with seed…", "Ctrl+Shift+N",
+     "Alt+Shift+N", "new setup with a seed you give"},
+    {TCommand::Faster, "Faster", "Faster", "", "Ctrl++; Ctrl+=", "Ctrl++; Ctrl+=", "pace: one step faster"},
+    {TCommand::Slower, "Slower", "Slower", "", "Ctrl+-", "Ctrl+-", "pace: one step slower"},
+    {TCommand::SavePicture, "SavePicture", "Save picture…", "Save picture", "Ctrl+S", "Ctrl+S",
+     "save the lattice picture as PNG"},
+    {TCommand::SaveChart, "SaveChart", "Save chart…", "Save chart", "Ctrl+Shift+S", "Ctrl+Shift+S",
+     "save the chart as PNG"},
+    {TCommand::ExportData, "ExportData", "Export data…", "Export data", "Ctrl+E", "Ctrl+E",
+     "export the run since the last new setup as CSV"},
+    {TCommand::CopyPicture, "CopyPicture", "Copy picture", "", "Ctrl+C", "Ctrl+C",
+     "copy the lattice picture (when no text is selected)"},
+    {TCommand::SaveDump, "SaveDump", "", "Download dump", "", "Ctrl+D", "download the dump of the lattice"},
+    {TCommand::RecordMovie, "RecordMovie", "Record movie…", "Record GIF", "Ctrl+R", "Alt+R",
+     "record a movie, a frame every N steps, until pressed again"},
+    {TCommand::SaveState, "SaveState", "Save state…", "", "", "", "save the run as a state file"},
+    {TCommand::OpenState, "OpenState", "Open state…", "", "Ctrl+Shift+O", "", "open a state file in place of the run"},
+    {TCommand::CopyLink, "CopyLink", "", "Copy link", "", "", "copy the link of this setup at its step"},
+}};
+
+constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }
+
+// In the order of TCommand.
+static_assert([] {
+  for (std::size_t i = 0; i < Commands.size(); ++i) {
+    if (static_cast<std::size_t>(Commands[i].Command) != i) return false;
+  }
+  return true;
+}());
+
+}  // namespace quarnel
