@@ -68,7 +68,6 @@ emscripten::val TPageChart::Scale(bool horizontal, int width, int height, const 
   scale.set("longTick", LongTick);
   scale.set("shortTick", ShortTick);
   scale.set("labelGap", LabelGap);
-  scale.set("labelSpacing", LabelSpacing);
   emscripten::val ticks = emscripten::val::array();
   if (map.Valid()) {
     const TScaleTicks computed =

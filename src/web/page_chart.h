@@ -28,7 +28,7 @@ class TPageChart : public TChartRequests {
   emscripten::val DataArea(int width, int height);
   // One scale of a chart of that size: the data area, the caption's place,
   // the row (horizontal) or column (vertical) of its axis line, the ticks'
-  // lengths and the labels' spacing, and its ticks: where each stands,
+  // lengths and the labels' gap, and its ticks: where each stands,
   // whether it is long, and a long one's label with the decimal symbol.
   emscripten::val Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const;
 

@@ -21,6 +21,7 @@
 #include "front/run_pace.h"
 #include "front/status_text.h"
 #include "model/dump_text.h"
+#include "render/chart/scale_labels.h"
 #include "model/errors.h"
 #include "model/session.h"
 #include "web/page_chart.h"
@@ -180,6 +181,25 @@ class TWebSession {
   emscripten::val ChartDataArea(int width, int height) { return FChartView.DataArea(width, height); }
   emscripten::val ChartScale(bool horizontal, int width, int height) const {
     return FChartView.Scale(horizontal, width, height, FSession->Options().DecimalSymbol);
+  }
+
+  // The labels of a scale that are drawn: ats and widths are the long
+  // ticks' places and their labels' widths as the page's font measures
+  // them; each drawn one as { index, low, high } along the axis.
+  emscripten::val PlaceScaleLabels(bool horizontal, const emscripten::val& ats, const emscripten::val& widths,
+                                   int capHeight) const {
+    std::vector<TTickLabel> labels;
+    const auto count = ats["length"].as<std::size_t>();
+    for (std::size_t i = 0; i < count; ++i) labels.push_back({ats[i].as<int>(), widths[i].as<int>()});
+    emscripten::val placed = emscripten::val::array();
+    for (const TPlacedLabel& label : PlaceLabels(horizontal, labels, capHeight)) {
+      emscripten::val row = emscripten::val::object();
+      row.set("index", static_cast<int>(label.Index));
+      row.set("low", label.Low);
+      row.set("high", label.High);
+      placed.call<void>("push", row);
+    }
+    return placed;
   }
 
   // The totals of every step since the set-up, as the CSV export writes them.
@@ -377,6 +397,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
       .function("chartScale", &TWebSession::ChartScale)
+      .function("placeLabels", &TWebSession::PlaceScaleLabels)
       .function("csv", &TWebSession::Csv)
       .function("dump", &TWebSession::Dump);
   emscripten::function("fieldTable", &FieldTable);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "render/chart/chart_layout.h"
+#include "render/chart/scale_labels.h"
 #include "render/chart/image_line.h"
 
 namespace quarnel {
@@ -219,33 +221,17 @@ void TChartPicture::DrawScale(QPainter& painter, const TScaleProps& scale) {
   painter.setFont(scale.Font());
   painter.setPen(color);
   const QFontMetrics metrics(scale.Font());
-  // Labels that would run into the one before are left out.
-  bool first = true;
-  int lastLow = 0;
-  int lastHigh = 0;
+  std::vector<QString> texts;
+  std::vector<TTickLabel> labels;
   for (double value : ticks.labelled) {
-    const int p = tick(value, LongTick);
-    const QString text = FormatTickLabel(value, ticks.decimals);
-    const int textWidth = metrics.horizontalAdvance(text);
-    int low = 0;
-    int high = 0;
-    QPoint baseline;
-    if (horizontal) {
-      low = p - textWidth / 2;
-      high = low + textWidth;
-      baseline = QPoint(low, axisRow + LongTick + LabelGap + 1 + metrics.ascent());
-    } else {
-      // Digits are centred on the tick by their cap height.
-      const int capHeight = metrics.capHeight();
-      low = p - capHeight / 2;
-      high = low + capHeight;
-      baseline = QPoint(axisColumn - LongTick - LabelGap - textWidth, high);
-    }
-    if (!first && low < lastHigh + LabelSpacing && high > lastLow - LabelSpacing) continue;
-    painter.drawText(baseline, text);
-    first = false;
-    lastLow = low;
-    lastHigh = high;
+    texts.push_back(FormatTickLabel(value, ticks.decimals));
+    labels.push_back({tick(value, LongTick), metrics.horizontalAdvance(texts.back())});
+  }
+  for (const TPlacedLabel& label : PlaceLabels(horizontal, labels, metrics.capHeight())) {
+    const QString& text = texts[label.Index];
+    painter.drawText(horizontal ? QPoint(label.Low, axisRow + LongTick + LabelGap + 1 + metrics.ascent())
+                                : QPoint(axisColumn - LongTick - LabelGap - labels[label.Index].TextWidth, label.High),
+                     text);
   }
 }
 
