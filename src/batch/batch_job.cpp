@@ -8,7 +8,8 @@
 #include "batch/output_table.h"
 #include "batch/progress_bar.h"
 #include "model/errors.h"
-#include "model/memory_check.h"
+#include "front/option_values.h"
+#include "model/setup_check.h"
 #include "model/totals_csv.h"
 
 namespace quarnel::batch {
@@ -24,9 +25,20 @@ class ENoRoom : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every output that needs the picture encodes it.
-TRunSize SizeOf(const TBatchOptions& options, std::int32_t columns, std::int32_t rows) {
-  return {columns, rows, options.WantsPicture(), options.WantsPicture()};
+// The set-up check of a run with these options on that lattice; every
+// output that needs the picture encodes it. A state file's decimal symbol
+// is its reader's to check.
+std::optional<TSetupRefusal> Refusal(const TBatchOptions& options, std::int32_t columns, std::int32_t rows,
+                                     bool fromStateFile) {
+  return SetupRefusal({{columns, rows, options.WantsPicture(), options.WantsPicture()},
+                       fromStateFile ? "." : options.DecimalSymbol,
+                       WorkingBytes,
+                       fromStateFile});
+}
+
+// A refused set-up's exit code.
+int ExitOf(const TSetupRefusal& refusal) {
+  return refusal.Kind == TSetupRefusal::TKind::Memory ? ExitNoMemory : ExitBadInput;
 }
 
 }  // namespace
@@ -63,9 +75,8 @@ bool TBatchJob::Open() {
   }
   // A state file's lattice is checked once its size has been read.
   if (!FOptions.Resume.empty()) return true;
-  if (const std::string refusal = MemoryRefusal(SizeOf(FOptions, FOptions.Columns, FOptions.Rows), WorkingBytes);
-      !refusal.empty()) {
-    Report(ExitNoMemory, refusal);
+  if (const auto refusal = Refusal(FOptions, FOptions.Columns, FOptions.Rows, false)) {
+    Report(ExitOf(*refusal), SetupRefusalText(*refusal));
     return false;
   }
   return true;
@@ -94,14 +105,7 @@ bool TBatchJob::Resume() {
     return false;
   }
   const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {
-    const TRunSize size = SizeOf(FOptions, columns, rows);
-    // The file's cells are held beside the run until all are read.
-    const std::uint64_t needed = BytesNeeded(size, WorkingBytes) + SavedBytesPerCell *
-                                                                     static_cast<std::uint64_t>(columns) *
-                                                                     static_cast<std::uint64_t>(rows);
-    if (const std::string refusal = MemoryRefusal(size, needed, MemoryRoom()); !refusal.empty()) {
-      throw ENoRoom(refusal);
-    }
+    if (const auto refusal = Refusal(FOptions, columns, rows, true)) throw ENoRoom(SetupRefusalText(*refusal));
   };
   try {
     FSession->Load(in, checkLattice);

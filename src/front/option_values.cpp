@@ -60,4 +60,16 @@ std::string SeedPrompt() {
          "):";
 }
 
+std::string SetupRefusalText(const TSetupRefusal& refusal) {
+  switch (refusal.Kind) {
+    case TSetupRefusal::TKind::Lattice:
+      return "--lattice " + refusal.Message;
+    case TSetupRefusal::TKind::DecimalSymbol:
+      return "--decimal-symbol " + refusal.Message;
+    case TSetupRefusal::TKind::Memory:
+      break;
+  }
+  return refusal.Message;
+}
+
 }  // namespace quarnel

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/limits.h"
+#include "model/setup_check.h"
 
 namespace quarnel {
 
@@ -48,5 +49,8 @@ std::string ReadDecimalSymbol(std::string_view text);
 std::uint64_t ReadTypedSeed(std::string_view text);
 // What a dialog asks for a seed with.
 std::string SeedPrompt();
+
+// A refused set-up in the words of the options that would give it.
+std::string SetupRefusalText(const TSetupRefusal& refusal);
 
 }  // namespace quarnel

@@ -10,9 +10,8 @@
 #include <limits>
 
 #include "keyword_names.h"
-#include "model/decimal_symbol.h"
 #include "model/errors.h"
-#include "model/memory_check.h"
+#include "model/setup_check.h"
 #include "model/limits.h"
 #include "model/session.h"
 #include "model/totals.h"
@@ -57,21 +56,11 @@ std::optional<std::uint64_t> SeedArgument(const py::object& value) {
   return seed.cast<std::uint64_t>();
 }
 
-void CheckLattice(std::int32_t columns, std::int32_t rows) {
-  const auto inRange = [](std::int32_t side) { return side >= 1 && side <= MaxLatticeSide; };
-  if (!inRange(columns) || !inRange(rows)) {
-    throw py::value_error("lattice wants (columns, rows), each from 1 to " + std::to_string(MaxLatticeSide));
-  }
-}
-
 // The window's regional setting is one character, and quarnel-batch's
-// --decimal-symbol refuses the same ones.
+// --decimal-symbol refuses the same ones (CheckSetUp).
 std::string DecimalSymbolArgument(const py::object& value) {
   if (!py::isinstance<py::str>(value)) throw py::type_error("decimal_symbol wants one character (str)");
-  const std::string symbol = Utf8Argument("decimal_symbol", value);
-  const std::string refusal = DecimalSymbolRefusal(symbol);
-  if (!refusal.empty()) throw py::value_error("decimal_symbol " + refusal);
-  return symbol;
+  return Utf8Argument("decimal_symbol", value);
 }
 
 // None: every core the process may use.
@@ -97,13 +86,21 @@ TCheckBox CheckBoxArgument(const std::string& name) {
   throw py::key_error("no check box named " + name);
 }
 
-// A lattice that does not fit is refused before anything is allocated, as
-// quarnel-batch refuses it.
-void CheckMemory(std::int32_t columns, std::int32_t rows, std::uint64_t extraBytes = 0) {
-  const TRunSize size{columns, rows, true, false};
-  const std::string refusal = MemoryRefusal(size, BytesNeeded(size, extraBytes), MemoryRoom());
-  if (refusal.empty()) return;
-  PyErr_SetString(PyExc_MemoryError, refusal.c_str());
+// A run that cannot be set up is refused before anything is allocated, as
+// quarnel-batch refuses it: a lattice or decimal symbol with ValueError, a
+// lattice that does not fit in memory with MemoryError.
+void CheckSetUp(std::int32_t columns, std::int32_t rows, std::string_view decimalSymbol, bool fromStateFile) {
+  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, 0, fromStateFile});
+  if (!refusal) return;
+  switch (refusal->Kind) {
+    case TSetupRefusal::TKind::Lattice:
+      throw py::value_error("lattice " + refusal->Message);
+    case TSetupRefusal::TKind::DecimalSymbol:
+      throw py::value_error("decimal_symbol " + refusal->Message);
+    case TSetupRefusal::TKind::Memory:
+      break;
+  }
+  PyErr_SetString(PyExc_MemoryError, refusal->Message.c_str());
   throw py::error_already_set();
 }
 
@@ -115,7 +112,6 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
                                       const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
                                       const py::object& decimalSymbol, const py::object& threads) {
   TSessionOptions options;
-  CheckLattice(lattice.first, lattice.second);
   options.Columns = lattice.first;
   options.Rows = lattice.second;
   options.Seed = SeedArgument(seed);
@@ -126,7 +122,7 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
   }
   options.Checked = {aging, randomSeed, field};
   options.Threads = ThreadsArgument(threads);
-  CheckMemory(options.Columns, options.Rows);
+  CheckSetUp(options.Columns, options.Rows, options.DecimalSymbol, false);
   auto session = std::make_unique<TSession>(options);
   session->SetUp();
   return session;
@@ -187,10 +183,8 @@ std::unique_ptr<TSession> LoadState(const py::object& pathObject, const py::obje
   if (!in) RaiseFileError(path);
   try {
     // The file's cells are held beside the run until all are read.
-    session->Load(in, [](std::int32_t columns, std::int32_t rows) {
-      CheckMemory(columns, rows,
-                  SavedBytesPerCell * static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows));
-    });
+    // The file's decimal symbol is the reader's to check.
+    session->Load(in, [](std::int32_t columns, std::int32_t rows) { CheckSetUp(columns, rows, ".", true); });
   } catch (const EStateFileError& error) {
     const py::object type = py::module_::import("quarnel").attr("StateFileError");
     PyErr_SetString(type.ptr(), (path + ": " + error.what()).c_str());

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "front/form_layout.h"
+#include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/widget_marks.h"
@@ -375,6 +376,10 @@ void TForm1::OpenState(const QString& path) {
                            .arg(fileRows)
                            .arg(columns)
                            .arg(rows));
+    }
+    // The file's decimal symbol is the reader's to check.
+    if (const auto refusal = SetupRefusal({{fileColumns, fileRows, true, true}, ".", 0, true})) {
+      throw cannotOpen(QString::fromStdString(refusal->Message));
     }
   };
   try {

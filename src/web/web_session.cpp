@@ -3,6 +3,7 @@
 // A handler's failure comes back as its message (empty when it succeeded),
 // as the window's error reporting would show it.
 #include <emscripten/bind.h>
+#include <emscripten/heap.h>
 #include <emscripten/val.h>
 
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "front/run_pace.h"
 #include "front/status_text.h"
 #include "model/dump_text.h"
+#include "model/setup_check.h"
 #include "render/chart/scale_labels.h"
 #include "model/errors.h"
 #include "model/session.h"
@@ -345,6 +347,15 @@ emscripten::val CommandTable() {
   return table;
 }
 
+// Why the page cannot set up a run of that lattice and decimal symbol, in
+// quarnel-batch's words; empty where it can. The page's memory grows up to
+// a limit of its own, which is what it can get.
+std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSymbol) {
+  const TMemoryRoom room{emscripten_get_heap_max() - emscripten_get_heap_size(), "the page can still get"};
+  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, 0, false}, room);
+  return refusal ? SetupRefusalText(*refusal) : std::string();
+}
+
 int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
 int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
@@ -408,6 +419,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("paces", &PaceTable);
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
+  emscripten::function("setupRefusal", &PageSetupRefusal);
   emscripten::function("startPace", &StartPaceIndex);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);

@@ -166,10 +166,12 @@ def test_a_bad_field_follows_the_windows_rules(browser, page_url):
 @pytest.mark.parametrize("query, message", [
     ("?seed=x&steps=3", "--seed wants a whole number from 0 to 2^64-1, not 'x'"),
     ("?noise=40%&steps=3", "the link has a \"%\" that is not followed by two hexadecimal digits: '%'"),
+    # Refused before anything is allocated, in the batch runner's words.
+    ("?lattice=10000x10000&steps=3", "not enough memory: a 10000x10000 lattice with its picture needs about "),
 ])
 def test_a_refused_link_says_what_quarnel_batch_says(browser, page_url, query, message):
     open_page(browser, page_url, query)
-    assert wait_for(lambda: box_text(browser), what="the box") == message
+    assert wait_for(lambda: box_text(browser), what="the box").startswith(message)
     browser.find_element(By.ID, "BoxOk").click()
     wait_for(lambda: step_count(browser) > 0, what="the window's run")
 

@@ -23,7 +23,10 @@ function browserDecimalSymbol() {
 const boxes = Module.checkBoxTable();
 // A link holds a run as quarnel-batch's options do.
 const address = Module.readLink(location.search, browserDecimalSymbol());
-const run = address.error ? Module.readLink("", browserDecimalSymbol()) : address;
+// A run the page cannot set up (a lattice beyond its memory) is refused
+// before anything is allocated; the page then shows the window's run.
+const refusal = address.error ?? Module.setupRefusal(address.columns, address.rows, address.decimalSymbol);
+const run = refusal ? Module.readLink("", browserDecimalSymbol()) : address;
 const decimalSymbol = run.decimalSymbol;
 const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
@@ -326,7 +329,7 @@ document.addEventListener("keydown", (event) => {
 
 session.setUp();
 draw();
-if (address.error) session.report(address.error);
+if (refusal) session.report(refusal);
 if (target === null) {
   pace.start();
 } else if (session.stepCount() < target) {
