@@ -1,15 +1,11 @@
 #include "batch/batch_options.h"
 
-#include <filesystem>
-#include <iterator>
-#include <utility>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "batch/exit_codes.h"
-#include "batch/frame_names.h"
-#include "batch/output_file.h"
-#include "batch/output_place.h"
+#include "batch/output_clashes.h"
 #include "batch/output_table.h"
 #include "front/option_values.h"
 #include "front/run_options.h"
@@ -17,48 +13,6 @@
 namespace quarnel::batch {
 
 namespace {
-
-// Two outputs naming one file (or folder) would overwrite each other.
-bool SameFile(const std::string& first, const std::string& second) {
-  namespace fs = std::filesystem;
-  if (first.empty() || second.empty() || first == "-" || second == "-") return false;
-  std::error_code error;
-  if (fs::equivalent(first, second, error)) return true;
-  // "out/" and "out/." name the folder "out".
-  const auto normal = [&error](const std::string& path) {
-    const fs::path absolute = fs::absolute(path, error).lexically_normal();
-    return absolute.has_filename() ? absolute : absolute.parent_path();
-  };
-  return normal(first) == normal(second);
-}
-
-// Where a file output goes, as far as it can be told before the run; a
-// place that cannot be told (a loop of links) is reported when opened.
-std::optional<TOutputPlace> PlaceIfKnown(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  try {
-    return PlaceOf(path);
-  } catch (const EOutputError&) {
-    return std::nullopt;
-  }
-}
-
-bool GoesToStandardOutput(const std::string& path) {
-  const auto place = PlaceIfKnown(path);
-  return place && place->Kind == TOutputPlace::TKind::StandardOutput;
-}
-
-// Two file outputs that end in one file, links followed (dangling ones
-// too) and descriptors compared.
-bool SameOutput(const std::string& first, const std::string& second) {
-  const auto one = PlaceIfKnown(first);
-  const auto other = PlaceIfKnown(second);
-  if (!one || !other || one->Kind == TOutputPlace::TKind::StandardOutput ||
-      other->Kind == TOutputPlace::TKind::StandardOutput) {
-    return SameFile(first, second);
-  }
-  return Comparable(*one) == Comparable(*other) || SameFile(first, second);
-}
 
 // A file name; "-" is standard output where the output is text.
 void TakePath(const TOutputInfo& output, std::string_view path, TBatchOptions& options) {
@@ -82,22 +36,22 @@ struct TOption {
 // A GIF's frames a second.
 constexpr TCountOption FpsOption{"--fps", 1, MaxFramesPerSecond, ""};
 
-// Lines of at most width characters, broken between words.
-std::string Wrapped(const std::string& text, std::size_t width) {
-  std::string wrapped, line;
+// Lines of at most width characters, broken between words; a word longer
+// than that stands alone.
+std::vector<std::string> WrappedLines(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      wrapped += line + "\n";
-      line.clear();
-    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, {}));
     line += (line.empty() ? "" : " ") + word;
     start = end + 1;
   }
-  return wrapped + line + "\n";
+  lines.push_back(line);
+  return lines;
 }
 
 // The exit codes' paragraph stays clear of the help's right margin.
@@ -145,58 +99,6 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                    [](TBatchOptions& options, std::string_view) { options.NoHeader = true; }});
   table.push_back({"--help", "", "this text", [](TBatchOptions& options, std::string_view) { options.Help = true; }});
   return table;
-}
-
-// Options that only make sense together, and outputs that would overwrite
-// each other.
-void CheckOutputs(const TBatchOptions& options) {
-  const bool recording = !options.Path(TOutput::Frames).empty() || !options.Path(TOutput::Movie).empty();
-  if (options.Every && !recording) throw EUsageError("--every needs --frames or --movie");
-  if (recording && !options.Every) throw EUsageError("--frames and --movie need --every N");
-  if (options.FramesPerSecond && options.Path(TOutput::Movie).empty()) throw EUsageError("--fps needs --movie");
-  if (options.NoHeader && options.Path(TOutput::Summary).empty()) throw EUsageError("--no-header needs --summary");
-  std::vector<const TOutputInfo*> toStandardOutput;
-  for (const TOutputInfo& info : Outputs) {
-    const std::string& path = options.Path(info.Output);
-    if (path == "-" || (info.Output != TOutput::Frames && GoesToStandardOutput(path))) {
-      toStandardOutput.push_back(&info);
-    }
-  }
-  if (toStandardOutput.size() > 1) {
-    std::string names;
-    for (const TOutputInfo& info : Outputs) {
-      if (!info.Text) continue;
-      if (!names.empty()) names += info.Output == TOutput::Summary ? " and " : ", ";
-      names += info.Option;
-    }
-    throw EUsageError("only one of " + names + " can go to standard output");
-  }
-  // Files, not the frames' folder.
-  std::vector<const TOutputInfo*> files;
-  for (const TOutputInfo& info : Outputs) {
-    if (info.Output != TOutput::Frames) files.push_back(&info);
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    for (std::size_t j = i + 1; j < files.size(); ++j) {
-      const std::string& first = options.Path(files[i]->Output);
-      const std::string& second = options.Path(files[j]->Output);
-      if (SameOutput(first, second)) {
-        throw EUsageError(std::string(files[i]->Option) + " and " + std::string(files[j]->Option) +
-                          " name the same file " + second);
-      }
-    }
-  }
-  const std::string& framesFolder = options.Path(TOutput::Frames);
-  if (framesFolder.empty()) return;
-  for (const TOutputInfo* info : files) {
-    const std::string& path = options.Path(info->Output);
-    if (path.empty() || path == "-") continue;
-    const std::filesystem::path file(path);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    if (IsFrameFileName(file.filename().string()) && SameFile(folder.string(), framesFolder)) {
-      throw EUsageError(std::string(info->Option) + " names a frame of --frames: " + path);
-    }
-  }
 }
 
 }  // namespace
@@ -267,21 +169,14 @@ std::string Usage(std::string_view decimalSymbol) {
       line.clear();
     }
     // The help goes in a column of its own, wrapped between words.
-    std::size_t start = 0;
-    while (start < option.Help.size()) {
+    for (const std::string& helpLine : WrappedLines(option.Help, LineWidth - HelpColumn)) {
       line.resize(HelpColumn, ' ');
-      std::size_t end = option.Help.size();
-      if (end - start > LineWidth - HelpColumn) {
-        end = option.Help.rfind(' ', start + (LineWidth - HelpColumn));
-        if (end == std::string::npos || end <= start) end = option.Help.find(' ', start);
-        if (end == std::string::npos) end = option.Help.size();
-      }
-      text += line + option.Help.substr(start, end - start) + "\n";
+      text += line + helpLine + "\n";
       line.clear();
-      start = end + 1;
     }
   }
-  text += "\n" + Wrapped(ExitCodesText(), ExitCodesWidth);
+  text += "\n";
+  for (const std::string& line : WrappedLines(ExitCodesText(), ExitCodesWidth)) text += line + "\n";
   return text;
 }
 
