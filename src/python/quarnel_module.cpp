@@ -104,12 +104,14 @@ void CheckSetUp(std::int32_t columns, std::int32_t rows, std::string_view decima
   throw py::error_already_set();
 }
 
-// Text keywords in the order of the fields' table; None keeps the default text.
+// Text keywords in the order of the fields' table; None keeps the default
+// text. Check boxes in the order of theirs.
 using TTextKeywords = std::array<py::object, Fields.size()>;
+using TCheckBoxKeywords = std::array<bool, CheckBoxes.size()>;
 
 // The window's creation. Throws what the model throws.
 std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
-                                      const TTextKeywords& texts, bool aging, bool randomSeed, bool field,
+                                      const TTextKeywords& texts, const TCheckBoxKeywords& checked,
                                       const py::object& decimalSymbol, const py::object& threads) {
   TSessionOptions options;
   options.Columns = lattice.first;
@@ -120,7 +122,7 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
     const auto slot = static_cast<std::size_t>(info.Field);
     if (!texts[slot].is_none()) options.Texts[slot] = TextArgument(KeywordName(info.Field), texts[slot]);
   }
-  options.Checked = {aging, randomSeed, field};
+  options.Checked = checked;
   options.Threads = ThreadsArgument(threads);
   CheckSetUp(options.Columns, options.Rows, options.DecimalSymbol, false);
   auto session = std::make_unique<TSession>(options);
@@ -217,15 +219,50 @@ lattice, the same model as the window and quarnel-batch, bit for bit.
 Every array the Simulation hands out is a fresh copy of the model's state
 at that moment (see Simulation).)";
 
+// The constructor's keywords, one per field and check box of the tables.
+template <std::size_t>
+using TTextKeyword = py::object;
+template <std::size_t>
+using TCheckBoxKeyword = bool;
+
+template <std::size_t... Text, std::size_t... Box>
+void DefineInit(py::class_<TSession>& simulation, std::index_sequence<Text...>, std::index_sequence<Box...>) {
+  simulation.def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+                             TTextKeyword<Text>... texts, TCheckBoxKeyword<Box>... checked,
+                             const py::object& decimalSymbol, const py::object& threads) {
+                   return MakeSession(lattice, seed, {texts...}, {checked...}, decimalSymbol, threads);
+                 }),
+                 py::kw_only(), py::arg("lattice") = std::pair<std::int32_t, std::int32_t>(101, 101),
+                 py::arg("seed") = py::none(), (py::arg(StoredKeyword(Fields[Text].Field)) = py::none())...,
+                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)) = false)..., py::arg("decimal_symbol") = py::str("."),
+                 py::arg("threads") = py::none());
+}
+
+// "Simulation(*, lattice=(101, 101), seed=None, iterations=..., …)", lines
+// broken before 80 characters.
+std::string Signature() {
+  std::vector<std::string> parts{"lattice=(101, 101)", "seed=None"};
+  for (const TFieldInfo& info : Fields) parts.push_back(KeywordName(info.Field) + "=...");
+  for (const TCheckBoxInfo& info : CheckBoxes) parts.push_back(KeywordName(info.Box) + "=False");
+  parts.insert(parts.end(), {"decimal_symbol=\".\"", "threads=None"});
+  std::string text = "Simulation(*,";
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string part = parts[i] + (i + 1 < parts.size() ? "," : ")");
+    if (text.size() - lineStart + 1 + part.size() > 79) {
+      text += "\n          ";
+      lineStart = text.size() - 11;
+    }
+    text += " " + part;
+  }
+  return text + "\n\n";
+}
+
 constexpr const char* SimulationDoc = R"(One run of the model, set up as a new window sets it up.
 
-Simulation(*, lattice=(101, 101), seed=None, iterations=..., diffusion=...,
-           interface_const=..., death_age=..., threshold=...,
-           interface_size=..., noise=..., multiplier=...,
-           aging=False, random_seed=False, field=False, decimal_symbol=".",
-           threads=None)
+)";
 
-lattice is (columns, rows). seed makes the run repeatable (the same seed
+constexpr const char* KeywordsDoc = R"(lattice is (columns, rows). seed makes the run repeatable (the same seed
 gives quarnel-batch --seed's run); None seeds from the clock. The eight text
 keywords take the texts of the window's fields (str only: a float would be
 rounded before the model saw it); unset ones keep the window's default text,
@@ -287,23 +324,12 @@ PYBIND11_MODULE(quarnel, module) {
     }
   });
 
-  static const std::string simulationDoc = SimulationDoc + ReadingMoments() + ErrorsDoc;
-  py::class_<TSession>(module, "Simulation", simulationDoc.c_str())
-      .def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed, py::object iterations,
-                       py::object diffusion, py::object interfaceConst, py::object deathAge, py::object threshold,
-                       py::object interfaceSize, py::object noise, py::object multiplier, bool aging,
-                       bool randomSeed, bool field, const py::object& decimalSymbol, const py::object& threads) {
-             return MakeSession(lattice, seed,
-                            {iterations, diffusion, interfaceConst, deathAge, threshold, interfaceSize, noise,
-                             multiplier},
-                            aging, randomSeed, field, decimalSymbol, threads);
-           }),
-           py::kw_only(), py::arg("lattice") = std::pair<std::int32_t, std::int32_t>(101, 101),
-           py::arg("seed") = py::none(), py::arg("iterations") = py::none(), py::arg("diffusion") = py::none(),
-           py::arg("interface_const") = py::none(), py::arg("death_age") = py::none(),
-           py::arg("threshold") = py::none(), py::arg("interface_size") = py::none(), py::arg("noise") = py::none(),
-           py::arg("multiplier") = py::none(), py::arg("aging") = false, py::arg("random_seed") = false,
-           py::arg("field") = false, py::arg("decimal_symbol") = py::str("."), py::arg("threads") = py::none())
+  static const std::string simulationDoc =
+      SimulationDoc + Signature() + KeywordsDoc + ReadingMoments() + ErrorsDoc;
+  py::class_<TSession> simulationClass(module, "Simulation", simulationDoc.c_str());
+  DefineInit(simulationClass, std::make_index_sequence<Fields.size()>(),
+             std::make_index_sequence<CheckBoxes.size()>());
+  simulationClass
       .def(
           "step",
           [](TSession& run, std::int32_t count) {
