@@ -7,8 +7,8 @@ namespace quarnel {
 void TSimulation::ApplyAging(TAgingUndo* undo) {
   if (undo) undo->Clear();
   // Read first and always, so an invalid text stops every step.
-  const std::int32_t DeathAge = ReadInteger(FParameters, TField::E_death);
-  if (!FParameters.IsChecked(TCheckBox::Cb_aging)) return;
+  const std::int32_t DeathAge = ReadInteger(FParameters, TField::DeathAge);
+  if (!FParameters.IsChecked(TCheckBox::Aging)) return;
   std::vector<TCell>& cells = FLattice.CellList();
   if (undo) undo->Start(cells.size());
   const int parts = FPool->PartsFor(cells.size());

@@ -14,8 +14,10 @@
 
 namespace quarnel {
 
-enum class TField { E_iterate, E_diffEff, E_interEff, E_death, E_thresh, E_interf, E_noise, E_multi };
-enum class TCheckBox { Cb_aging, Cb_rand, Cb_Field };
+// The fields and check boxes by what they hold; their object names in the
+// window (E_thresh, Cb_aging, …) stand in the tables' Name column.
+enum class TField { Iterations, Diffusion, InterfaceConst, DeathAge, Threshold, InterfaceSize, Noise, Multiplier };
+enum class TCheckBox { Aging, RandomSeed, JustTheField };
 
 enum class TFieldKind { Integer, Real };
 
@@ -44,21 +46,21 @@ struct TFieldInfo {
 // multiplier (recolouring), then the threshold, interface size and noise
 // (solidification).
 inline constexpr std::array<TFieldInfo, 8> Fields{{
-    {TField::E_iterate, "E_iterate", "iteration steps :", "5", TFieldKind::Integer, TReadAt::Setup, 0, false,
+    {TField::Iterations, "E_iterate", "iteration steps :", "5", TFieldKind::Integer, TReadAt::Setup, 0, false,
      "iterations", "diffusion sub-steps per step, plus one"},
-    {TField::E_diffEff, "E_diffEff", "diffusion const. :", "1.0", TFieldKind::Real, TReadAt::Setup, 1, false,
+    {TField::Diffusion, "E_diffEff", "diffusion const. :", "1.0", TFieldKind::Real, TReadAt::Setup, 1, false,
      "diffusion", "how far the heat spreads in one step"},
-    {TField::E_interEff, "E_interEff", "interface const. :", "1.5", TFieldKind::Real, TReadAt::Setup, 2, false,
+    {TField::InterfaceConst, "E_interEff", "interface const. :", "1.5", TFieldKind::Real, TReadAt::Setup, 2, false,
      "interface-const", "how much each solid neighbour takes off the interface term"},
-    {TField::E_death, "E_death", "die at age :", "500", TFieldKind::Integer, TReadAt::Step, 0, true, "death-age",
+    {TField::DeathAge, "E_death", "die at age :", "500", TFieldKind::Integer, TReadAt::Step, 0, true, "death-age",
      "steps a solid cell lives while aging is on; the chart's step range"},
-    {TField::E_thresh, "E_thresh", "undercooling threshold:", "0.09", TFieldKind::Real, TReadAt::Step, 2, false,
+    {TField::Threshold, "E_thresh", "undercooling threshold:", "0.09", TFieldKind::Real, TReadAt::Step, 2, false,
      "threshold", "the potential at or below which a liquid cell next to the crystal freezes"},
-    {TField::E_interf, "E_interf", "interface size :", "0.02", TFieldKind::Real, TReadAt::Step, 3, false,
+    {TField::InterfaceSize, "E_interf", "interface size :", "0.02", TFieldKind::Real, TReadAt::Step, 3, false,
      "interface-size", "weight of the solid neighbours in the freezing limit"},
-    {TField::E_noise, "E_noise", "noise amplitude :", "0.4", TFieldKind::Real, TReadAt::Step, 4, false, "noise",
+    {TField::Noise, "E_noise", "noise amplitude :", "0.4", TFieldKind::Real, TReadAt::Step, 4, false, "noise",
      "relative random spread of the threshold"},
-    {TField::E_multi, "E_multi", "pot. multi. :", "2", TFieldKind::Real, TReadAt::Step, 1, false, "multiplier",
+    {TField::Multiplier, "E_multi", "pot. multi. :", "2", TFieldKind::Real, TReadAt::Step, 1, false, "multiplier",
      "contrast of the potential in the picture's grays"},
 }};
 
@@ -72,9 +74,9 @@ struct TCheckBoxInfo {
 
 // In the order of TCheckBox; all three start unchecked.
 inline constexpr std::array<TCheckBoxInfo, 3> CheckBoxes{{
-    {TCheckBox::Cb_aging, "Cb_aging", "activate aging", "aging", "solid cells older than the death age melt"},
-    {TCheckBox::Cb_rand, "Cb_rand", "random seed", "random-seed", "a new setup starts from four random seeds"},
-    {TCheckBox::Cb_Field, "Cb_Field", "just the field", "field", "the picture shows the potential alone"},
+    {TCheckBox::Aging, "Cb_aging", "activate aging", "aging", "solid cells older than the death age melt"},
+    {TCheckBox::RandomSeed, "Cb_rand", "random seed", "random-seed", "a new setup starts from four random seeds"},
+    {TCheckBox::JustTheField, "Cb_Field", "just the field", "field", "the picture shows the potential alone"},
 }};
 
 constexpr const TFieldInfo& Info(TField field) { return Fields[static_cast<std::size_t>(field)]; }

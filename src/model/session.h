@@ -47,8 +47,8 @@ struct TSessionOptions {
 
 // The handlers that recolour the lattice at once: an edit of the
 // multiplier, a click on "just the field".
-constexpr bool EditRecolours(TField field) { return field == TField::E_multi; }
-constexpr bool ClickRecolours(TCheckBox box) { return box == TCheckBox::Cb_Field; }
+constexpr bool EditRecolours(TField field) { return field == TField::Multiplier; }
+constexpr bool ClickRecolours(TCheckBox box) { return box == TCheckBox::JustTheField; }
 
 // The parameter set a session starts from: the options' texts, the default
 // ones where they give none, and their check boxes.

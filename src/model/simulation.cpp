@@ -27,7 +27,7 @@ void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight, bool 
   if (FWithPicture) FPicture.emplace(panelWidth, panelHeight);
   else FPicture.reset();
   CreateCells();
-  FChart.ShowStartRanges(ReadInteger(FParameters, TField::E_death));
+  FChart.ShowStartRanges(ReadInteger(FParameters, TField::DeathAge));
 }
 
 void TSimulation::SetUpLattice(std::int32_t colCount, std::int32_t rowCount, bool withPicture) {
@@ -69,11 +69,11 @@ void TSimulation::Restore(const TSavedState& state, bool withPicture) {
 }
 
 void TSimulation::ReadSetupFields() {
-  const std::int32_t iterations = ReadInteger(FParameters, TField::E_iterate);
+  const std::int32_t iterations = ReadInteger(FParameters, TField::Iterations);
   // The smallest integer would wrap to the largest; it means "no diffusion".
   DiffusionSteps = iterations == std::numeric_limits<std::int32_t>::min() ? iterations : iterations - 1;
-  DiffusionConst = ReadReal(FParameters, TField::E_diffEff);
-  InterfaceConst = ReadReal(FParameters, TField::E_interEff);
+  DiffusionConst = ReadReal(FParameters, TField::Diffusion);
+  InterfaceConst = ReadReal(FParameters, TField::InterfaceConst);
 }
 
 void TSimulation::CreateCells() {
@@ -125,7 +125,7 @@ void TSimulation::ResetLattice() {
     cell.Age = 0;  // a new run starts without the ages of the last one
     DrawCell(cell);
   }
-  if (FParameters.IsChecked(TCheckBox::Cb_rand)) {
+  if (FParameters.IsChecked(TCheckBox::RandomSeed)) {
     for (int k = 0; k < RandomSeeds; ++k) {
       const std::int32_t column = FRandom.Below(ColCount());
       const std::int32_t row = FRandom.Below(RowCount());
@@ -138,12 +138,12 @@ void TSimulation::ResetLattice() {
   }
   FChart.ClearElements();
   FChart.AddPenMove(0, 0);
-  FChart.SetHorizontalRangeHigh(ReadInteger(FParameters, TField::E_death));
+  FChart.SetHorizontalRangeHigh(ReadInteger(FParameters, TField::DeathAge));
 }
 
 void TSimulation::RecolourCells() {
-  PotentialMultiplier = ReadReal(FParameters, TField::E_multi);
-  const bool justTheField = FParameters.IsChecked(TCheckBox::Cb_Field);
+  PotentialMultiplier = ReadReal(FParameters, TField::Multiplier);
+  const bool justTheField = FParameters.IsChecked(TCheckBox::JustTheField);
   // Exact in 80 bits: a double times 255 needs at most 61 significant bits.
   const TExtended scale = TExtended(255) * TExtended(PotentialMultiplier);
   const TExtended PotentialSum =
@@ -152,9 +152,9 @@ void TSimulation::RecolourCells() {
 }
 
 void TSimulation::GrowCrystal() {
-  const double Threshold = ReadReal(FParameters, TField::E_thresh);
-  const double InterfaceSize = ReadReal(FParameters, TField::E_interf);
-  const double NoiseAmplitude = ReadReal(FParameters, TField::E_noise);
+  const double Threshold = ReadReal(FParameters, TField::Threshold);
+  const double InterfaceSize = ReadReal(FParameters, TField::InterfaceSize);
+  const double NoiseAmplitude = ReadReal(FParameters, TField::Noise);
   Reseed();
   FSolidification.GrowCrystal(FLattice, FRandom, {Threshold, InterfaceSize, NoiseAmplitude, InterfaceConst}, StepCount,
                               *FPool);

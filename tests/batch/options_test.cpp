@@ -27,10 +27,10 @@ TEST(BatchOptions, NothingGivenMeansTheWindowsStart) {
 
 TEST(BatchOptions, EachTextOptionFillsItsField) {
   const std::pair<const char*, TField> cases[] = {
-      {"--iterations", TField::E_iterate},   {"--diffusion", TField::E_diffEff},
-      {"--interface-const", TField::E_interEff}, {"--death-age", TField::E_death},
-      {"--threshold", TField::E_thresh},     {"--interface-size", TField::E_interf},
-      {"--noise", TField::E_noise},          {"--multiplier", TField::E_multi},
+      {"--iterations", TField::Iterations},   {"--diffusion", TField::Diffusion},
+      {"--interface-const", TField::InterfaceConst}, {"--death-age", TField::DeathAge},
+      {"--threshold", TField::Threshold},     {"--interface-size", TField::InterfaceSize},
+      {"--noise", TField::Noise},          {"--multiplier", TField::Multiplier},
   };
   for (const auto& [name, field] : cases) {
     const TBatchOptions options = Parse({name, " text "});
@@ -46,11 +46,11 @@ TEST(BatchOptions, EachTextOptionFillsItsField) {
 TEST(BatchOptions, TextsAreTakenAsTheyStand) {
   // Whether a text converts is the model's business, at its moment; a
   // leading "-" is part of the text, not another option.
-  EXPECT_EQ(*Parse({"--death-age", "-1"}).Text(TField::E_death), "-1");
-  EXPECT_EQ(*Parse({"--threshold", "--noise"}).Text(TField::E_thresh), "--noise");
-  EXPECT_EQ(*Parse({"--multiplier", ""}).Text(TField::E_multi), "");
-  EXPECT_EQ(*Parse({"--multiplier=a=b"}).Text(TField::E_multi), "a=b");
-  EXPECT_EQ(*Parse({"--iterations", "1", "--iterations", "2"}).Text(TField::E_iterate), "2");
+  EXPECT_EQ(*Parse({"--death-age", "-1"}).Text(TField::DeathAge), "-1");
+  EXPECT_EQ(*Parse({"--threshold", "--noise"}).Text(TField::Threshold), "--noise");
+  EXPECT_EQ(*Parse({"--multiplier", ""}).Text(TField::Multiplier), "");
+  EXPECT_EQ(*Parse({"--multiplier=a=b"}).Text(TField::Multiplier), "a=b");
+  EXPECT_EQ(*Parse({"--iterations", "1", "--iterations", "2"}).Text(TField::Iterations), "2");
 }
 
 TEST(BatchOptions, NumbersAndSwitches) {

@@ -58,7 +58,7 @@ TEST(BatchOutputs, DumpIsInScanOrder) {
 
 TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
   TFieldTexts texts(".");
-  texts.SetChecked(TCheckBox::Cb_Field, true);  // many grays, not just black and white
+  texts.SetChecked(TCheckBox::JustTheField, true);  // many grays, not just black and white
   TReferenceRun reference(texts);
   reference.Run(13, 7, 20);
   std::ostringstream png;

@@ -66,11 +66,11 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[Message], "");
 
   TFieldTexts texts(".");
-  texts.SetText(TField::E_noise, " .4 ");
-  texts.SetText(TField::E_thresh, "9E-2");
-  texts.SetText(TField::E_death, "30");
-  texts.SetChecked(TCheckBox::Cb_aging, true);
-  texts.SetChecked(TCheckBox::Cb_Field, true);
+  texts.SetText(TField::Noise, " .4 ");
+  texts.SetText(TField::Threshold, "9E-2");
+  texts.SetText(TField::DeathAge, "30");
+  texts.SetChecked(TCheckBox::Aging, true);
+  texts.SetChecked(TCheckBox::JustTheField, true);
   TReferenceRun reference(texts, 6);
   reference.Run(31, 23, 40);
   // The last step whose CSV row has more solid cells than the row before;

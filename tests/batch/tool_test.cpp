@@ -170,7 +170,7 @@ TEST_F(ToolTest, ADeterministicRunIsTheModelsRun) {
   EXPECT_EQ(Read("d.txt"), dump);
 
   TFieldTexts texts(".");
-  texts.SetText(TField::E_noise, "0");
+  texts.SetText(TField::Noise, "0");
   TReferenceRun reference(texts);
   reference.Run(37, 29, 60);
   EXPECT_EQ(dump, reference.Dump());
@@ -187,8 +187,8 @@ TEST_F(ToolTest, ThePngIsTheModelsPicture) {
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
 
     TFieldTexts texts(".");
-    texts.SetText(TField::E_noise, "0");
-    texts.SetChecked(TCheckBox::Cb_Field, field);
+    texts.SetText(TField::Noise, "0");
+    texts.SetChecked(TCheckBox::JustTheField, field);
     TReferenceRun reference(texts);
     reference.Run(41, 27, 50);
     const TLatticePicture& picture = *reference.Simulation.Picture();

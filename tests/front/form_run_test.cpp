@@ -46,17 +46,17 @@ struct TForm {
 TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenFailsWithABox) {
   TForm form;
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
-  form.Type(TField::E_thresh, "-");
+  form.Type(TField::Threshold, "-");
   EXPECT_EQ(form.Marks, std::vector<std::string>{"E_thresh: '-' is not a valid floating point value."});
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Held);
-  EXPECT_EQ(form.Run.Status().HeldBy, TField::E_thresh);
+  EXPECT_EQ(form.Run.Status().HeldBy, TField::Threshold);
   EXPECT_TRUE(form.Boxes.empty());
-  form.Run.Left(TField::E_thresh);
+  form.Run.Left(TField::Threshold);
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);
   EXPECT_EQ(form.Boxes, std::vector<std::string>{"'-' is not a valid floating point value."});
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);  // silent now
   EXPECT_EQ(form.Boxes.size(), 1u);
-  form.Type(TField::E_thresh, "0.09");
+  form.Type(TField::Threshold, "0.09");
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
   EXPECT_EQ(form.Marks.back(), "E_thresh");
   EXPECT_EQ(form.Session.Simulation().StepCount, 2);
@@ -64,7 +64,7 @@ TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenFailsWithABox) {
 
 TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
   TForm form;
-  form.Session.SetText(TField::E_diffEff, "1e300");
+  form.Session.SetText(TField::Diffusion, "1e300");
   form.Session.NewSetup();
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
   ASSERT_TRUE(form.Run.Status().Failure.has_value());
@@ -77,14 +77,14 @@ TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
 
 TEST(FormRun, TheMultiplierRecoloursAtOnceWhenItConvertsElseWhenTheFieldIsLeft) {
   TForm form;
-  form.Session.SetText(TField::E_multi, "-");
-  EXPECT_FALSE(form.Run.Edited(TField::E_multi));
-  EXPECT_TRUE(form.Run.Left(TField::E_multi));
-  EXPECT_FALSE(form.Run.Left(TField::E_multi));
-  form.Session.SetText(TField::E_multi, "3");
-  EXPECT_TRUE(form.Run.Edited(TField::E_multi));
-  form.Session.SetText(TField::E_thresh, "1");
-  EXPECT_FALSE(form.Run.Edited(TField::E_thresh));
+  form.Session.SetText(TField::Multiplier, "-");
+  EXPECT_FALSE(form.Run.Edited(TField::Multiplier));
+  EXPECT_TRUE(form.Run.Left(TField::Multiplier));
+  EXPECT_FALSE(form.Run.Left(TField::Multiplier));
+  form.Session.SetText(TField::Multiplier, "3");
+  EXPECT_TRUE(form.Run.Edited(TField::Multiplier));
+  form.Session.SetText(TField::Threshold, "1");
+  EXPECT_FALSE(form.Run.Edited(TField::Threshold));
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ TEST(RunLink, ALinkTakesTheRunOptionsByTheirCommandLineNames) {
                                    ".");
   ASSERT_TRUE(run.Seed.has_value());
   EXPECT_EQ(*run.Seed, 7u);
-  EXPECT_EQ(run.Text(TField::E_thresh), "0,1");
-  EXPECT_EQ(run.Text(TField::E_noise), "1e+2");  // a plus sign stays one
-  EXPECT_FALSE(run.Text(TField::E_death).has_value());
-  EXPECT_TRUE(run.IsChecked(TCheckBox::Cb_aging));
-  EXPECT_FALSE(run.IsChecked(TCheckBox::Cb_rand));
+  EXPECT_EQ(run.Text(TField::Threshold), "0,1");
+  EXPECT_EQ(run.Text(TField::Noise), "1e+2");  // a plus sign stays one
+  EXPECT_FALSE(run.Text(TField::DeathAge).has_value());
+  EXPECT_TRUE(run.IsChecked(TCheckBox::Aging));
+  EXPECT_FALSE(run.IsChecked(TCheckBox::RandomSeed));
   EXPECT_EQ(run.DecimalSymbol, ",");
   EXPECT_EQ(run.Columns, 40);
   EXPECT_EQ(run.Rows, 30);
@@ -67,18 +67,18 @@ TEST(RunLink, TheLinkOfASessionReadsBackAsItsRun) {
   options.Threads = 1;
   options.WithPicture = false;
   TSession session(options);
-  session.SetChecked(TCheckBox::Cb_Field, true);
+  session.SetChecked(TCheckBox::JustTheField, true);
   session.SetUp();
   for (int i = 0; i < 3; ++i) session.Step();
   // Any text goes into a link, whether it converts or not.
-  session.SetText(TField::E_thresh, "0,1 & more=?");
+  session.SetText(TField::Threshold, "0,1 & more=?");
   const std::string query = LinkQuery(session);
   EXPECT_EQ(query,
             "seed=4242&threshold=0,1%20%26%20more%3D%3F&field&decimal-symbol=,&lattice=12x9&steps=3");
   const TRunOptions run = ReadLink(query, ".");
   EXPECT_EQ(run.Seed, options.Seed);
-  EXPECT_EQ(run.Text(TField::E_thresh), "0,1 & more=?");
-  EXPECT_TRUE(run.IsChecked(TCheckBox::Cb_Field));
+  EXPECT_EQ(run.Text(TField::Threshold), "0,1 & more=?");
+  EXPECT_TRUE(run.IsChecked(TCheckBox::JustTheField));
   EXPECT_EQ(run.DecimalSymbol, ",");
   EXPECT_EQ(std::make_pair(run.Columns, run.Rows), std::make_pair(12, 9));
   EXPECT_EQ(run.Steps, 3);

@@ -27,7 +27,7 @@ TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
   failed.Failure = std::pair{std::string("Floating point overflow"), 12};
   TStatus held = running;
   held.Recording = false;
-  held.HeldBy = TField::E_iterate;
+  held.HeldBy = TField::Iterations;
   TStatus longStep = held;
   longStep.LongStep = std::pair{3, 40};
   longStep.Cell = std::pair{4, 3};

@@ -13,8 +13,8 @@ class AgingTest : public ModelTest {
  protected:
   // The seed of a 3 x 3 lattice, (2, 2), born at the given step.
   TSimulation& Born(std::int32_t birthStep, const char* deathAge, bool aging = true) {
-    Parameters.SetText(TField::E_death, deathAge);
-    Parameters.SetChecked(TCheckBox::Cb_aging, aging);
+    Parameters.SetText(TField::DeathAge, deathAge);
+    Parameters.SetChecked(TCheckBox::Aging, aging);
     TSimulation& run = Run(3, 3);
     run.Cells(2, 2).BirthStep = birthStep;
     return run;
@@ -56,13 +56,13 @@ TEST_F(AgingTest, WithAgingOffNothingChangesButTheDeathAgeIsStillRead) {
   run.ApplyAging();
   EXPECT_EQ(run.Cells(2, 2).State(), 1);
   EXPECT_EQ(run.Cells(2, 2).Age, 3);
-  Parameters.SetText(TField::E_death, "");
+  Parameters.SetText(TField::DeathAge, "");
   EXPECT_THROW(run.ApplyAging(), EConvertError);
 }
 
 TEST_F(AgingTest, ANegativeDeathAgeClearsTheWholeLattice) {
-  Parameters.SetText(TField::E_death, "-1");
-  Parameters.SetChecked(TCheckBox::Cb_aging, true);
+  Parameters.SetText(TField::DeathAge, "-1");
+  Parameters.SetChecked(TCheckBox::Aging, true);
   TSimulation& run = Run(21, 21);
   run.Step();
   for (const TCell& cell : run.Lattice().CellList()) {

@@ -26,9 +26,9 @@ std::uint64_t Fingerprint(const TSimulation& run) {
 
 std::uint64_t RunWithoutNoise(std::uint64_t seed, bool aging) {
   TFieldTexts parameters;
-  parameters.SetText(TField::E_noise, "0");
-  parameters.SetChecked(TCheckBox::Cb_aging, aging);
-  parameters.SetText(TField::E_death, "120");
+  parameters.SetText(TField::Noise, "0");
+  parameters.SetChecked(TCheckBox::Aging, aging);
+  parameters.SetText(TField::DeathAge, "120");
   TRecordingChart chart;
   TSequenceSeedSource seeds(seed);
   TSimulation run(parameters, chart, seeds);

@@ -167,8 +167,8 @@ TEST_F(DiffusionTest, OverflowStopsAtTheCellKeepingWhatCameBefore) {
 }
 
 TEST_F(DiffusionTest, OverflowInTheSecondPassKeepsTheCellsAlreadyUpdated) {
-  Parameters.SetText(TField::E_diffEff, "1E308");
-  Parameters.SetText(TField::E_iterate, "2");
+  Parameters.SetText(TField::Diffusion, "1E308");
+  Parameters.SetText(TField::Iterations, "2");
   TSimulation& run = Run(3, 1);
   SetPotentials(0);
   run.Cells(2, 0).Potential = Decimal("1e4900");
@@ -196,8 +196,8 @@ class SubStepsTest : public ::testing::TestWithParam<TSubStepCase> {};
 TEST_P(SubStepsTest, AtOnceLeaveWhatOneByOneLeave) {
   const TSubStepCase& test = GetParam();
   const auto texts = [&](TRecordingParameters& parameters) {
-    parameters.SetText(TField::E_iterate, test.Iterations);
-    parameters.SetText(TField::E_diffEff, test.DiffusionConst);
+    parameters.SetText(TField::Iterations, test.Iterations);
+    parameters.SetText(TField::Diffusion, test.DiffusionConst);
   };
   for (int threads : {1, 2}) {
     int started = 0;

@@ -71,7 +71,7 @@ TEST_F(ModelTest, NeighboursComeInTheFixedOrderAndWrapAround) {
 TEST_F(ModelTest, ResetLeavesOnlyTheSeedSolidAndDrawsIt) {
   TSimulation& run = Run();
   for (int i = 0; i < 60; ++i) run.Step();
-  Parameters.SetChecked(TCheckBox::Cb_aging, true);
+  Parameters.SetChecked(TCheckBox::Aging, true);
   run.Step();  // gives every cell an age
   run.NewSetup();
   for (std::int32_t r = 0; r < 101; ++r) {
@@ -99,7 +99,7 @@ TEST_F(ModelTest, ResetLeavesOnlyTheSeedSolidAndDrawsIt) {
 TEST_F(ModelTest, ResetAsksTheChartToClearThenSetsItsRangeFromTheDeathAge) {
   TSimulation& run = Run();
   run.Step();
-  Parameters.SetText(TField::E_death, "250");
+  Parameters.SetText(TField::DeathAge, "250");
   Chart.Requests.clear();
   run.NewSetup();
   EXPECT_EQ(Chart.Requests, (std::vector<std::string>{"clear", "penmove 0 0", "xhigh 250"}));
@@ -107,7 +107,7 @@ TEST_F(ModelTest, ResetAsksTheChartToClearThenSetsItsRangeFromTheDeathAge) {
 }
 
 TEST_F(ModelTest, RandomSeedsPlaceOneToFourCellsThatVaryFromResetToReset) {
-  Parameters.SetChecked(TCheckBox::Cb_rand, true);
+  Parameters.SetChecked(TCheckBox::RandomSeed, true);
   TSimulation& run = Run();
   std::set<std::set<std::size_t>> layouts;
   for (int reset = 0; reset < 20; ++reset) {
@@ -129,7 +129,7 @@ TEST_F(ModelTest, RandomSeedsPlaceOneToFourCellsThatVaryFromResetToReset) {
 }
 
 TEST_F(ModelTest, RandomSeedsOnAOneCellLatticeAllHitTheSameCell) {
-  Parameters.SetChecked(TCheckBox::Cb_rand, true);
+  Parameters.SetChecked(TCheckBox::RandomSeed, true);
   TSimulation& run = Run(1, 1);
   EXPECT_EQ(run.Cells(0, 0).State(), 1);
   EXPECT_EQ(run.Cells(0, 0).Potential, TExtended(1));
@@ -138,7 +138,7 @@ TEST_F(ModelTest, RandomSeedsOnAOneCellLatticeAllHitTheSameCell) {
 TEST_F(ModelTest, InvalidDeathAgeFailsTheResetAfterSeedingAndClearing) {
   TSimulation& run = Run();
   for (int i = 0; i < 30; ++i) run.Step();
-  Parameters.SetText(TField::E_death, "5x");
+  Parameters.SetText(TField::DeathAge, "5x");
   Chart.Requests.clear();
   EXPECT_THROW(run.NewSetup(), EConvertError);
   EXPECT_EQ(Chart.Requests, (std::vector<std::string>{"clear", "penmove 0 0"}));

@@ -29,7 +29,7 @@ TEST_F(RecolouringTest, PotentialGivesTheGrayUnclamped) {
                                                      {TExtended(1), 510},
                                                      {Decimal("0.001"), 1}};
   for (bool field : {false, true}) {
-    Parameters.SetChecked(TCheckBox::Cb_Field, field);
+    Parameters.SetChecked(TCheckBox::JustTheField, field);
     for (const auto& [potential, level] : cases) {
       TSimulation& run = Small();
       run.Cells(2, 2).Potential = potential;
@@ -47,10 +47,10 @@ TEST_F(RecolouringTest, SolidCellsShowTheirAgeInTheCrystalDisplayOnly) {
     cell.SetState(1);
     cell.Age = age;
     cell.Potential = TExtended(0.5);
-    Parameters.SetChecked(TCheckBox::Cb_Field, false);
+    Parameters.SetChecked(TCheckBox::JustTheField, false);
     run.RecolourCells();
     EXPECT_EQ(cell.GrayLevel, level) << age;
-    Parameters.SetChecked(TCheckBox::Cb_Field, true);
+    Parameters.SetChecked(TCheckBox::JustTheField, true);
     run.RecolourCells();
     EXPECT_EQ(cell.GrayLevel, 255) << age;
   }
@@ -100,7 +100,7 @@ TEST_F(RecolouringTest, TheChartStopsAtStepFiveHundred) {
 TEST_F(RecolouringTest, AnInvalidMultiplierChangesNothing) {
   TSimulation& run = Small();
   run.Cells(0, 0).Potential = TExtended(0.5);
-  Parameters.SetText(TField::E_multi, "");
+  Parameters.SetText(TField::Multiplier, "");
   EXPECT_THROW(run.RecolourCells(), EConvertError);
   EXPECT_EQ(run.Cells(0, 0).GrayLevel, -7);
   EXPECT_TRUE(Chart.Segments.empty());

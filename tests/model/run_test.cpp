@@ -42,7 +42,7 @@ TEST_F(ModelTest, DiffusionStepsAreTheIterationStepsLessOne) {
       {"5", 4}, {"2", 1}, {"1", 0}, {"0", -1}, {"-2147483648", std::numeric_limits<std::int32_t>::min()}};
   TSimulation& run = Run(5, 5);
   for (const auto& [text, steps] : cases) {
-    Parameters.SetText(TField::E_iterate, text);
+    Parameters.SetText(TField::Iterations, text);
     run.NewSetup();
     EXPECT_EQ(run.DiffusionSteps, steps) << text;
   }
@@ -50,7 +50,7 @@ TEST_F(ModelTest, DiffusionStepsAreTheIterationStepsLessOne) {
 
 TEST_F(ModelTest, WithoutDiffusionTheLatentHeatStaysInItsCell) {
   for (const char* text : {"1", "0"}) {
-    Parameters.SetText(TField::E_iterate, text);
+    Parameters.SetText(TField::Iterations, text);
     TSimulation& run = Run(9, 9);
     run.Step();  // the seed cannot spread, its neighbours solidify
     run.Step();
@@ -63,9 +63,9 @@ TEST_F(ModelTest, WithoutDiffusionTheLatentHeatStaysInItsCell) {
 
 TEST_F(ModelTest, SetupFieldsTakeEffectOnlyAtTheNextNewSetup) {
   TSimulation& run = Run(5, 5);
-  Parameters.SetText(TField::E_iterate, "3");
-  Parameters.SetText(TField::E_diffEff, "0,5");
-  Parameters.SetText(TField::E_interEff, "2");
+  Parameters.SetText(TField::Iterations, "3");
+  Parameters.SetText(TField::Diffusion, "0,5");
+  Parameters.SetText(TField::InterfaceConst, "2");
   run.Step();
   EXPECT_EQ(run.DiffusionSteps, 4);
   EXPECT_EQ(run.DiffusionConst, 1.0);
@@ -120,8 +120,8 @@ class StepFailure : public ModelTest, public ::testing::WithParamInterface<TStep
 
 TEST_P(StepFailure, StopsTheStepAtTheFailingRead) {
   const TStepFailure failure = GetParam();
-  Parameters.SetChecked(TCheckBox::Cb_aging, true);
-  Parameters.SetText(TField::E_death, "4");
+  Parameters.SetChecked(TCheckBox::Aging, true);
+  Parameters.SetText(TField::DeathAge, "4");
   TSimulation& run = Run(21, 21);
   for (int i = 0; i < 5; ++i) run.Step();  // the seed, born at 0, dies in the next step
   const TExtended seedPotential = run.Cells(10, 10).Potential;
@@ -145,19 +145,19 @@ TEST_P(StepFailure, StopsTheStepAtTheFailingRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, StepFailure,
-                         ::testing::Values(TStepFailure{TField::E_death, false, false, false},
-                                           TStepFailure{TField::E_multi, true, true, false},
-                                           TStepFailure{TField::E_thresh, true, true, true},
-                                           TStepFailure{TField::E_interf, true, true, true},
-                                           TStepFailure{TField::E_noise, true, true, true}));
+                         ::testing::Values(TStepFailure{TField::DeathAge, false, false, false},
+                                           TStepFailure{TField::Multiplier, true, true, false},
+                                           TStepFailure{TField::Threshold, true, true, true},
+                                           TStepFailure{TField::InterfaceSize, true, true, true},
+                                           TStepFailure{TField::Noise, true, true, true}));
 
 TEST_F(ModelTest, InvalidDeathAgeHaltsTheRunEvenWithAgingOff) {
   TSimulation& run = Run(11, 11);
   run.Step();
-  Parameters.SetText(TField::E_death, "abc");
+  Parameters.SetText(TField::DeathAge, "abc");
   for (int i = 0; i < 3; ++i) EXPECT_THROW(run.Step(), EConvertError);
   EXPECT_EQ(run.StepCount, 1);
-  Parameters.SetText(TField::E_death, "500");
+  Parameters.SetText(TField::DeathAge, "500");
   run.Step();
   EXPECT_EQ(run.StepCount, 2);
 }
@@ -165,9 +165,9 @@ TEST_F(ModelTest, InvalidDeathAgeHaltsTheRunEvenWithAgingOff) {
 TEST_F(ModelTest, NewSetupKeepsTheSetupValuesAfterTheFailingField) {
   TSimulation& run = Run(5, 5);
   for (int i = 0; i < 3; ++i) run.Step();
-  Parameters.SetText(TField::E_iterate, "3");
-  Parameters.SetText(TField::E_diffEff, "oops");
-  Parameters.SetText(TField::E_interEff, "2");
+  Parameters.SetText(TField::Iterations, "3");
+  Parameters.SetText(TField::Diffusion, "oops");
+  Parameters.SetText(TField::InterfaceConst, "2");
   EXPECT_THROW(run.NewSetup(), EConvertError);
   EXPECT_EQ(run.StepCount, 0);
   EXPECT_EQ(run.DiffusionSteps, 2);
@@ -177,7 +177,7 @@ TEST_F(ModelTest, NewSetupKeepsTheSetupValuesAfterTheFailingField) {
 }
 
 TEST_F(ModelTest, SetupCutShortBeforeTheCellsLeavesNoLattice) {
-  Parameters.SetText(TField::E_diffEff, "1.0");  // a decimal point where a comma is expected
+  Parameters.SetText(TField::Diffusion, "1.0");  // a decimal point where a comma is expected
   Simulation = std::make_unique<TSimulation>(Parameters, Chart, Seeds);
   EXPECT_THROW(Simulation->SetUp(404, 404), EConvertError);
   EXPECT_FALSE(Simulation->LatticeExists());
@@ -185,7 +185,7 @@ TEST_F(ModelTest, SetupCutShortBeforeTheCellsLeavesNoLattice) {
 }
 
 TEST_F(ModelTest, SetupCutShortAtTheDeathAgeStillHasItsLattice) {
-  Parameters.SetText(TField::E_death, "");
+  Parameters.SetText(TField::DeathAge, "");
   Simulation = std::make_unique<TSimulation>(Parameters, Chart, Seeds);
   EXPECT_THROW(Simulation->SetUp(404, 404), EConvertError);
   EXPECT_TRUE(Simulation->LatticeExists());
@@ -193,7 +193,7 @@ TEST_F(ModelTest, SetupCutShortAtTheDeathAgeStillHasItsLattice) {
 }
 
 TEST_F(ModelTest, ASetDoubleTooLargeForADoubleOverflows) {
-  Parameters.SetText(TField::E_thresh, "1E400");
+  Parameters.SetText(TField::Threshold, "1E400");
   TSimulation& run = Run(5, 5);
   try {
     run.Step();

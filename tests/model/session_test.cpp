@@ -33,7 +33,7 @@ std::string State(const TSimulation& simulation) {
 
 TEST(Session, SetUpIsTheWindowsCreation) {
   TSessionOptions options;
-  options.Text(TField::E_death) = "250";
+  options.Text(TField::DeathAge) = "250";
   TSession session(options);
   session.SetUp();
   EXPECT_EQ(Kinds(session.Chart()), (std::vector<K>{K::Clear, K::PenMove, K::HorizontalRangeHigh, K::StartRanges}));
@@ -52,24 +52,24 @@ TEST(Session, SetUpIsTheWindowsCreation) {
 TEST(Session, OptionsReachTheParameterSet) {
   TSessionOptions options;
   options.DecimalSymbol = ",";
-  options.Text(TField::E_noise) = "0,1";
-  options.IsChecked(TCheckBox::Cb_aging) = true;
-  options.IsChecked(TCheckBox::Cb_Field) = true;
+  options.Text(TField::Noise) = "0,1";
+  options.IsChecked(TCheckBox::Aging) = true;
+  options.IsChecked(TCheckBox::JustTheField) = true;
   const TFieldTexts texts = SessionTexts(options);
-  EXPECT_EQ(texts.FieldText(TField::E_noise), "0,1");
-  EXPECT_EQ(texts.FieldText(TField::E_thresh), "0,09");  // the default, written with the symbol
+  EXPECT_EQ(texts.FieldText(TField::Noise), "0,1");
+  EXPECT_EQ(texts.FieldText(TField::Threshold), "0,09");  // the default, written with the symbol
   EXPECT_EQ(texts.DecimalSymbol(), ",");
-  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_aging));
-  EXPECT_FALSE(texts.IsChecked(TCheckBox::Cb_rand));
-  EXPECT_TRUE(texts.IsChecked(TCheckBox::Cb_Field));
+  EXPECT_TRUE(texts.IsChecked(TCheckBox::Aging));
+  EXPECT_FALSE(texts.IsChecked(TCheckBox::RandomSeed));
+  EXPECT_TRUE(texts.IsChecked(TCheckBox::JustTheField));
 }
 
 TEST(Session, TheSameSeedGivesTheSameRunWithOrWithoutPictureOnAnyThreads) {
   TSessionOptions options;
   options.Seed = 12;
-  options.IsChecked(TCheckBox::Cb_aging) = true;
-  options.IsChecked(TCheckBox::Cb_rand) = true;
-  options.Text(TField::E_death) = "20";
+  options.IsChecked(TCheckBox::Aging) = true;
+  options.IsChecked(TCheckBox::RandomSeed) = true;
+  options.Text(TField::DeathAge) = "20";
   std::vector<std::string> states;
   for (const auto& [withPicture, threads] : {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 3}}) {
     options.WithPicture = withPicture;
@@ -88,7 +88,7 @@ TEST(Session, TheSameSeedGivesTheSameRunWithOrWithoutPictureOnAnyThreads) {
 
 TEST(Session, AFailedSetUpLeavesCommandsThatDoNothing) {
   TSessionOptions options;
-  options.Text(TField::E_diffEff) = "x";
+  options.Text(TField::Diffusion) = "x";
   TSession session(options);
   EXPECT_THROW(session.SetUp(), EConvertError);
   EXPECT_FALSE(session.LatticeExists());
@@ -108,22 +108,22 @@ TEST(Session, EditsOfTheMultiplierAndOfJustTheFieldRecolourAtOnce) {
   const std::size_t plotted = session.Chart().Segments().size();
   const std::int32_t gray = session.Simulation().Cells(51, 50).GrayLevel;
 
-  session.SetText(TField::E_multi, "4");  // kept, nothing drawn yet
+  session.SetText(TField::Multiplier, "4");  // kept, nothing drawn yet
   EXPECT_EQ(session.Chart().Segments().size(), plotted);
-  session.EditText(TField::E_thresh, "0.1");  // read at the next step only
+  session.EditText(TField::Threshold, "0.1");  // read at the next step only
   EXPECT_EQ(session.Chart().Segments().size(), plotted);
-  session.EditText(TField::E_multi, "4");
+  session.EditText(TField::Multiplier, "4");
   EXPECT_EQ(session.Chart().Segments().size(), plotted + 1);
   EXPECT_NE(session.Simulation().Cells(51, 50).GrayLevel, gray);
 
-  session.ClickCheckBox(TCheckBox::Cb_Field, false);  // no change, no recolouring
+  session.ClickCheckBox(TCheckBox::JustTheField, false);  // no change, no recolouring
   EXPECT_EQ(session.Chart().Segments().size(), plotted + 1);
-  session.ClickCheckBox(TCheckBox::Cb_Field, true);
+  session.ClickCheckBox(TCheckBox::JustTheField, true);
   EXPECT_EQ(session.Chart().Segments().size(), plotted + 2);
 
   // A text that does not convert stays, and fails where it is read.
-  EXPECT_THROW(session.EditText(TField::E_multi, "x"), EConvertError);
-  EXPECT_EQ(session.Texts().FieldText(TField::E_multi), "x");
+  EXPECT_THROW(session.EditText(TField::Multiplier, "x"), EConvertError);
+  EXPECT_EQ(session.Texts().FieldText(TField::Multiplier), "x");
   EXPECT_EQ(session.History().Rows().size(), 1u);
 }
 
@@ -156,7 +156,7 @@ TEST(Session, KeepsTheTotalsOfEveryStepSinceTheLastReset) {
 // session with that seed makes.
 TEST(Session, EverySetUpHasASeedThatRepeatsIt) {
   TSessionOptions options;
-  options.IsChecked(TCheckBox::Cb_rand) = true;  // four seeds at random places
+  options.IsChecked(TCheckBox::RandomSeed) = true;  // four seeds at random places
   TSession fromClock(options);
   fromClock.SetUp();
   EXPECT_LT(fromClock.SetupSeed(), 1'000'000'000u);

@@ -13,7 +13,7 @@ class SolidificationTest : public ModelTest {
  protected:
   // A 7 x 7 lattice of liquid cells at potential 0, no noise, the given cells solid.
   TSimulation& Lattice(std::initializer_list<std::pair<int, int>> solid) {
-    Parameters.SetText(TField::E_noise, "0");
+    Parameters.SetText(TField::Noise, "0");
     TSimulation& run = Run(7, 7);
     SetPotentials(0);
     for (TCell& cell : run.Lattice().CellList()) cell.SetState(0);
@@ -83,7 +83,7 @@ TEST_F(SolidificationTest, ACellAtItsLimitFreezesAndOneAboveItDoesNot) {
 }
 
 TEST_F(SolidificationTest, NoiseSpreadsTheThresholdWithinItsBounds) {
-  Parameters.SetText(TField::E_noise, "0,4");
+  Parameters.SetText(TField::Noise, "0,4");
   TSimulation& run = Run(7, 7);
   // Next to the seed at (3, 3): (3, 4) orthogonal, limit 0.064 .. 0.136.
   int frozenLow = 0, frozenHigh = 0, frozenMiddle = 0;
@@ -125,7 +125,7 @@ TEST_F(SolidificationTest, AllDecisionsAreTakenOnTheStatesAtTheStart) {
 }
 
 TEST_F(SolidificationTest, InvalidParametersFailBeforeAnyCellChanges) {
-  for (TField field : {TField::E_thresh, TField::E_interf, TField::E_noise}) {
+  for (TField field : {TField::Threshold, TField::InterfaceSize, TField::Noise}) {
     TSimulation& run = Lattice({{3, 3}});
     Parameters.SetText(field, "0.09");  // a point where a comma is expected
     EXPECT_THROW(run.GrowCrystal(), EConvertError);

@@ -111,34 +111,34 @@ const TContinuedRun ContinuedRuns[] = {
      [](TSessionOptions& o) {
        o.Columns = 61;
        o.Rows = 47;
-       o.IsChecked(TCheckBox::Cb_aging) = true;
-       o.IsChecked(TCheckBox::Cb_rand) = true;
-       o.Text(TField::E_death) = "25";
-       o.Text(TField::E_noise) = "0.9";
+       o.IsChecked(TCheckBox::Aging) = true;
+       o.IsChecked(TCheckBox::RandomSeed) = true;
+       o.Text(TField::DeathAge) = "25";
+       o.Text(TField::Noise) = "0.9";
      },
      60, 50, 3, 3},
     {"SavedOnOneThreadGoesOnOnThree",
      [](TSessionOptions& o) {
        o.Columns = 40;
        o.Rows = 40;
-       o.IsChecked(TCheckBox::Cb_rand) = true;
-       o.Text(TField::E_noise) = "0.8";
+       o.IsChecked(TCheckBox::RandomSeed) = true;
+       o.Text(TField::Noise) = "0.8";
      },
      35, 35, 1, 3},
     {"JustTheField",
      [](TSessionOptions& o) {
        o.Columns = 50;
        o.Rows = 30;
-       o.IsChecked(TCheckBox::Cb_Field) = true;
-       o.Text(TField::E_multi) = "7";
+       o.IsChecked(TCheckBox::JustTheField) = true;
+       o.Text(TField::Multiplier) = "7";
      },
      20, 30, 1, 1},
     {"ThinLattice",
      [](TSessionOptions& o) {
        o.Columns = 1;
        o.Rows = 57;
-       o.IsChecked(TCheckBox::Cb_aging) = true;
-       o.Text(TField::E_death) = "9";
+       o.IsChecked(TCheckBox::Aging) = true;
+       o.Text(TField::DeathAge) = "9";
      },
      15, 30, 1, 1},
     {"CommaDecimalSymbol",
@@ -146,24 +146,24 @@ const TContinuedRun ContinuedRuns[] = {
        o.Columns = 45;
        o.Rows = 45;
        o.DecimalSymbol = ",";
-       o.Text(TField::E_noise) = "0,3";
-       o.Text(TField::E_diffEff) = "0,7";
-       o.Text(TField::E_iterate) = "3";
+       o.Text(TField::Noise) = "0,3";
+       o.Text(TField::Diffusion) = "0,7";
+       o.Text(TField::Iterations) = "3";
      },
      10, 30, 1, 1},
     {"AcrossTheLastPlottedStep",
      [](TSessionOptions& o) {
        o.Columns = 12;
        o.Rows = 9;
-       o.IsChecked(TCheckBox::Cb_aging) = true;
-       o.Text(TField::E_death) = "40";
+       o.IsChecked(TCheckBox::Aging) = true;
+       o.Text(TField::DeathAge) = "40";
      },
      495, 12, 1, 1},
     {"NewSetupAfterwardsGoesOnWithTheSeeds",
      [](TSessionOptions& o) {
        o.Columns = 30;
        o.Rows = 30;
-       o.IsChecked(TCheckBox::Cb_rand) = true;
+       o.IsChecked(TCheckBox::RandomSeed) = true;
      },
      20, 20, 1, 1, true},
 };
@@ -177,16 +177,16 @@ std::string SmallRunFile() {
   options.Seed = 5;
   options.Columns = 5;
   options.Rows = 4;
-  options.IsChecked(TCheckBox::Cb_aging) = true;
-  options.IsChecked(TCheckBox::Cb_rand) = true;
-  options.Text(TField::E_death) = "6";
-  options.Text(TField::E_noise) = "0.9";
+  options.IsChecked(TCheckBox::Aging) = true;
+  options.IsChecked(TCheckBox::RandomSeed) = true;
+  options.Text(TField::DeathAge) = "6";
+  options.Text(TField::Noise) = "0.9";
   TSession session(options);
   session.SetUp();
   Steps(session, 8);
   session.NewSetup();
   Steps(session, 12);
-  session.SetText(TField::E_thresh, "a\tb\\");  // read at the next step only
+  session.SetText(TField::Threshold, "a\tb\\");  // read at the next step only
   return Saved(session);
 }
 
@@ -217,7 +217,7 @@ TEST(StateFile, TextsWithControlCharactersAndBackslashesComeBack) {
   TSession session(TSessionOptions{});
   std::istringstream in(file);
   session.Load(in);
-  EXPECT_EQ(session.Texts().FieldText(TField::E_thresh), "a\tb\\");
+  EXPECT_EQ(session.Texts().FieldText(TField::Threshold), "a\tb\\");
   EXPECT_EQ(Saved(session), file);
 }
 

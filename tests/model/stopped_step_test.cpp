@@ -72,11 +72,11 @@ TEST_P(StoppedStep, LeavesTheLastCompletedStepAndGoesOnUnchanged) {
   options.Rows = c.Rows;
   options.Seed = 12;
   options.Threads = c.Threads;
-  options.Text(TField::E_iterate) = c.Iterations;
-  options.Text(TField::E_death) = "3";
-  options.Text(TField::E_noise) = "0.3";
-  options.IsChecked(TCheckBox::Cb_aging) = c.Aging;
-  options.IsChecked(TCheckBox::Cb_rand) = true;
+  options.Text(TField::Iterations) = c.Iterations;
+  options.Text(TField::DeathAge) = "3";
+  options.Text(TField::Noise) = "0.3";
+  options.IsChecked(TCheckBox::Aging) = c.Aging;
+  options.IsChecked(TCheckBox::RandomSeed) = true;
 
   TSession straight(options);
   straight.SetUp();

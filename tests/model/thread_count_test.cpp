@@ -41,15 +41,15 @@ const TScenario Scenarios[] = {
     {"NoisyRun", 101, 101, {}, [](TSimulation& run) { Steps(run, 60); }},
     {"AgingAndRandomSeeds", 64, 37,
      [](TRecordingParameters& texts) {
-       texts.SetChecked(TCheckBox::Cb_aging, true);
-       texts.SetChecked(TCheckBox::Cb_rand, true);
-       texts.SetText(TField::E_death, "20");
+       texts.SetChecked(TCheckBox::Aging, true);
+       texts.SetChecked(TCheckBox::RandomSeed, true);
+       texts.SetText(TField::DeathAge, "20");
      },
      [](TSimulation& run) { Steps(run, 60); }},
     {"FieldDisplay", 37, 23,
      [](TRecordingParameters& texts) {
-       texts.SetChecked(TCheckBox::Cb_Field, true);
-       texts.SetText(TField::E_multi, "5");
+       texts.SetChecked(TCheckBox::JustTheField, true);
+       texts.SetText(TField::Multiplier, "5");
      },
      [](TSimulation& run) { Steps(run, 80); }},
     {"OneRow", 50, 1, {}, [](TSimulation& run) { Steps(run, 60); }},
@@ -67,15 +67,15 @@ const TScenario Scenarios[] = {
      }},
     {"OverflowInTheSecondPass", 20, 20,
      [](TRecordingParameters& texts) {
-       texts.SetText(TField::E_diffEff, "1E308");
-       texts.SetText(TField::E_iterate, "2");
+       texts.SetText(TField::Diffusion, "1E308");
+       texts.SetText(TField::Iterations, "2");
      },
      [](TSimulation& run) {
        Put(run, {230, 390}, Decimal("1e4900"));
        run.DiffuseOnce();
      }},
     // Anti-diffusion until a gray no longer rounds, some steps in.
-    {"AGrayThatDoesNotRound", 21, 21, [](TRecordingParameters& texts) { texts.SetText(TField::E_diffEff, "-1"); },
+    {"AGrayThatDoesNotRound", 21, 21, [](TRecordingParameters& texts) { texts.SetText(TField::Diffusion, "-1"); },
      [](TSimulation& run) { Steps(run, 500); }},
     {"AGrayBeyondTheExtendedRange", 20, 20, {},
      [](TSimulation& run) {
@@ -85,14 +85,14 @@ const TScenario Scenarios[] = {
     // A gray fails at an earlier cell than the total overflows, and the
     // other way round (the seed in the middle shows its age, not its
     // potential).
-    {"AGrayFailsBeforeTheTotal", 20, 20, [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "1E300"); },
+    {"AGrayFailsBeforeTheTotal", 20, 20, [](TRecordingParameters& texts) { texts.SetText(TField::Multiplier, "1E300"); },
      [](TSimulation& run) {
        Put(run, {205}, Decimal("1e30"));
        Put(run, {260, 330}, MaxFinite() * TExtended(0.75));
        run.RecolourCells();
      }},
     {"TheTotalOverflowsBeforeAGrayFails", 20, 20,
-     [](TRecordingParameters& texts) { texts.SetText(TField::E_multi, "0"); },
+     [](TRecordingParameters& texts) { texts.SetText(TField::Multiplier, "0"); },
      [](TSimulation& run) {
        Put(run, {220, 290}, MaxFinite() * TExtended(0.75));
        run.RecolourCells();
