@@ -11,6 +11,7 @@
 // fails with no field to blame marks the step counter until a step
 // succeeds.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@
 #include "model/parameters.h"
 
 namespace quarnel {
+
+// The colour of a mark, 0xRRGGBB: a light red.
+inline constexpr std::uint32_t MarkRgb = 0xFF9999;
 
 class TFieldMarks {
  public:

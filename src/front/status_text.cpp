@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "model/cell_text.h"
+#include "model/lattice_picture.h"
 #include "model/rounding.h"
 #include "model/totals.h"
 
@@ -49,8 +50,9 @@ std::string StatusText(const TStatus& status, const TSession& session) {
   if (!session.LatticeExists()) return text;
   text += std::string(Separator) + "seed " + std::to_string(session.SetupSeed()) + std::string(Separator) +
           std::to_string(SolidCells(session.Simulation().Lattice())) + " solid";
-  if (status.Cell) {
-    const std::string cell = CellText(session.Simulation(), status.Cell->first, status.Cell->second);
+  if (status.Pointer) {
+    const std::string cell =
+        CellText(session.Simulation(), status.Pointer->first / CellPitch, status.Pointer->second / CellPitch);
     if (!cell.empty()) text += std::string(Separator) + cell;
   }
   return text;

@@ -24,8 +24,8 @@ struct TStatus {
   std::optional<TField> HeldBy;
   // A long step under way: the sub-steps done of all.
   std::optional<std::pair<std::int32_t, std::int32_t>> LongStep;
-  // The cell under the mouse.
-  std::optional<std::pair<std::int32_t, std::int32_t>> Cell;
+  // The mouse over the lattice picture, in its pixels.
+  std::optional<std::pair<std::int32_t, std::int32_t>> Pointer;
 };
 
 std::string StatusText(const TStatus& status, const TSession& session);

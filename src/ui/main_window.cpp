@@ -214,9 +214,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LatticeImage && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
     if (event->type() == QEvent::MouseMove) {
       const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      FRun->Status().Cell = std::pair{at.x() / CellPitch, at.y() / CellPitch};
+      FRun->Status().Pointer = std::pair{at.x(), at.y()};
     } else {
-      FRun->Status().Cell.reset();
+      FRun->Status().Pointer.reset();
     }
     UpdateStatus();
   }

@@ -1,5 +1,7 @@
 #include "ui/widget_marks.h"
 
+#include "front/field_marks.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QVariant>
@@ -9,7 +11,7 @@ namespace quarnel {
 
 namespace {
 
-const QColor MarkColor(0xFF, 0x99, 0x99);
+const QColor MarkColor = QColor::fromRgb(MarkRgb);
 // Where a marked widget keeps the tooltip it had before.
 constexpr const char* SavedToolTip = "quarnelToolTip";
 

@@ -7,6 +7,7 @@
 #include <emscripten/val.h>
 
 #include <charconv>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <sstream>
@@ -147,16 +148,16 @@ class TWebSession {
   int Rows() const { return FSession->Simulation().RowCount(); }
 
   // The status line: status holds what the page knows of the run,
-  // running, pace, recording and cell ([column, row] under the mouse, or
-  // null).
+  // running, pace, recording and pointer ([x, y] of the mouse over the
+  // lattice picture, or null).
   std::string Status(const emscripten::val& status) {
     TStatus& parts = FRun->Status();
     parts.Running = status["running"].as<bool>();
     parts.Pace = status["pace"].as<std::size_t>();
     parts.Recording = status["recording"].as<bool>();
-    parts.Cell.reset();
-    if (!status["cell"].isNull()) {
-      parts.Cell = std::pair{status["cell"][0].as<std::int32_t>(), status["cell"][1].as<std::int32_t>()};
+    parts.Pointer.reset();
+    if (!status["pointer"].isNull()) {
+      parts.Pointer = std::pair{status["pointer"][0].as<std::int32_t>(), status["pointer"][1].as<std::int32_t>()};
     }
     return FRun->StatusText();
   }
@@ -356,6 +357,13 @@ std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSy
   return refusal ? SetupRefusalText(*refusal) : std::string();
 }
 
+// The colour of a field whose text does not convert, as CSS writes it.
+std::string MarkColour() {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(MarkRgb));
+  return text;
+}
+
 int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
 int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
@@ -420,6 +428,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("setupRefusal", &PageSetupRefusal);
+  emscripten::function("markColour", &MarkColour);
   emscripten::function("startPace", &StartPaceIndex);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);

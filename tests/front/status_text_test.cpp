@@ -30,7 +30,7 @@ TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
   held.HeldBy = TField::Iterations;
   TStatus longStep = held;
   longStep.LongStep = std::pair{3, 40};
-  longStep.Cell = std::pair{4, 3};
+  longStep.Pointer = std::pair{17, 13};  // cell 4, 3
   const TCase cases[] = {
       {running, "running at full speed, recording  ·  seed 5  ·  1 solid"},
       {failed, "stopped: Floating point overflow in step 12  ·  seed 5  ·  1 solid"},

@@ -32,6 +32,7 @@ const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
 
 const stage = document.getElementById("Stage");
+document.documentElement.style.setProperty("--mark", Module.markColour());
 const ui = buildForm(document.getElementById("Form1"), Module.formLayout(), fields, boxes);
 fitToPage(stage);
 const edits = fields.map((info) => ui.get(info.name));
@@ -74,7 +75,7 @@ setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
 
-const status = { cell: null };
+const status = { pointer: null };
 let nextSeed = null;
 let movie = null;
 // A link's run stops at its step.
@@ -182,11 +183,11 @@ ui.get("B_stop").addEventListener("click", startStop);
 ui.get("B_setup").addEventListener("click", newSetup);
 
 image.addEventListener("mousemove", (event) => {
-  status.cell = [Math.floor(event.offsetX / 4), Math.floor(event.offsetY / 4)];
+  status.pointer = [Math.floor(event.offsetX), Math.floor(event.offsetY)];
   updateStatus();
 });
 image.addEventListener("mouseleave", () => {
-  status.cell = null;
+  status.pointer = null;
   updateStatus();
 });
 
