@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in an
 # optimised build (the model's tests there twice, with long double and with
-# the software type), once under AddressSanitizer and
+# the software type), once more with the whole program on the software type
+# (as on ARM64, where there is no x87), once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the model's tests (the step's threads) once
 # more under ThreadSanitizer, the model built for ARM64 under qemu, its
 # runs compared with the x86-64 ones, and the model's tests compiled to
@@ -13,6 +14,11 @@ bash scripts/install-deps.sh
 
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure
+
+# Every target on the software 80-bit type, the window included: what an
+# ARM64 machine builds. Its model suite already ran as Soft.* above.
+bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON
+ctest --test-dir build-soft --output-on-failure --label-exclude model-suite
 
 bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON
 ctest --test-dir build-sanitize --output-on-failure

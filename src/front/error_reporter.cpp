@@ -21,9 +21,11 @@ bool TErrorReporter::Run(const std::function<void()>& handler) {
   return false;
 }
 
-TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>& step) {
+TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>& step,
+                                                     const std::function<void()>& failed) {
   if (FBoxOpen) return TStepOutcome::NotRun;
   FLastFailureStops = true;
+  FLastFailureField.reset();
   try {
     step();
     FLastMessage.clear();
@@ -32,10 +34,12 @@ TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>
     FLastFailure = OutOfMemoryText;
   } catch (const EConvertError& error) {
     FLastFailure = error.what();
+    FLastFailureField = error.Field;
     FLastFailureStops = false;
   } catch (const std::exception& error) {
     FLastFailure = error.what();
   }
+  if (failed) failed();
   if (FLastFailure != FLastMessage) Report(FLastFailure);
   return TStepOutcome::Failed;
 }

@@ -7,7 +7,10 @@
 // last box stays silent until some step completes again, or until the user
 // changes something (Forget).
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "model/parameters.h"
 
 namespace quarnel {
 
@@ -24,9 +27,12 @@ class TErrorReporter {
   bool Run(const std::function<void()>& handler);
   enum class TStepOutcome { NotRun, Done, Failed };
   // Runs one step of the timer, under the rules above. A failed step leaves
-  // its message in LastFailure, silent or not.
-  TStepOutcome RunStep(const std::function<void()>& step);
+  // its message in LastFailure, silent or not; failed is called before its
+  // box shows.
+  TStepOutcome RunStep(const std::function<void()>& step, const std::function<void()>& failed = {});
   const std::string& LastFailure() const { return FLastFailure; }
+  // The field whose text did not convert, if that was the last failure.
+  const std::optional<TField>& LastFailureField() const { return FLastFailureField; }
   // The last failure was not a text that does not convert: an arithmetic
   // error or a lack of memory, which no step will get past by itself.
   bool LastFailureStopsTheRun() const { return FLastFailureStops; }
@@ -47,6 +53,7 @@ class TErrorReporter {
   bool FBoxOpen = false;
   std::string FLastMessage;
   std::string FLastFailure;
+  std::optional<TField> FLastFailureField;
   bool FLastFailureStops = false;
 };
 

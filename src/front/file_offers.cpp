@@ -4,12 +4,15 @@
 
 namespace quarnel {
 
-std::string OfferedName(std::string_view what, const TSession& session, std::string_view suffix) {
-  const std::uint64_t number =
-      what == "seed" ? session.SetupSeed() : static_cast<std::uint64_t>(session.Simulation().StepCount);
-  std::string digits = std::to_string(number);
-  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
-  return "quarnel-" + std::string(what) + "-" + digits + "." + std::string(suffix);
+std::string OfferedName(const TSession& session, TCommand command, std::string_view suffix) {
+  std::string name = "quarnel-seed-" + std::to_string(session.SetupSeed());
+  if (command != TCommand::RecordMovie) {
+    std::string step = std::to_string(session.Simulation().StepCount);
+    if (step.size() < 6) step.insert(0, 6 - step.size(), '0');
+    name += "-step-" + step;
+  }
+  if (command == TCommand::SaveChart) name += "-chart";
+  return name + "." + std::string(suffix);
 }
 
 std::string EveryPrompt() {

@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "front/commands.h"
 #include "model/session.h"
 
 namespace quarnel {
 
-// "quarnel-step-000150.png" or, what being "seed", "quarnel-seed-…".
-std::string OfferedName(std::string_view what, const TSession& session, std::string_view suffix);
+// The name a save offers for a command's file: the set-up's seed and the
+// step, so that two runs do not offer the same name
+// ("quarnel-seed-4242-step-000037.png"); the chart's with "-chart", a
+// movie's, which starts where it is recorded, with the seed alone.
+std::string OfferedName(const TSession& session, TCommand command, std::string_view suffix);
 
 // What a dialog asks for the steps from one frame of a movie to the next.
 std::string EveryPrompt();

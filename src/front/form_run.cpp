@@ -9,7 +9,7 @@ TFormRun::TFormRun(TSession& session, TErrorReporter::TShowBox showBox, bool mod
                    TFieldMarks::TShowMark showMark)
     : FSession(session), FErrors(std::move(showBox), modalBoxes), FMarks(session.Texts(), std::move(showMark)) {}
 
-TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step) {
+TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, const std::function<void()>& stop) {
   const bool held = FMarks.StepMustWait();
   bool statusChanged = false;
   if (held != FStatus.HeldBy.has_value()) {
@@ -18,19 +18,22 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step) {
   }
   if (held) return {TTick::Held, statusChanged};
   bool kept = true;
-  const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([&] { kept = step(); });
+  const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([&] { kept = step(); }, [&] {
+    // A failure comes back at every step until something changes: the run
+    // stops, as the start / stop button would stop it, before the box says
+    // why.
+    FStatus.Failure = TFailure{FErrors.LastFailure(), WrapAdd(FSession.Simulation().StepCount, 1),
+                               FErrors.LastFailureField()};
+    FMarks.StepDone(true, ErrorBoxText(FErrors.LastFailure()));
+    stop();
+  });
   if (outcome == TErrorReporter::TStepOutcome::NotRun) return {TTick::NotRun, statusChanged};
   if (!kept) return {TTick::TakenBack, statusChanged};
-  const bool failed = outcome == TErrorReporter::TStepOutcome::Failed;
-  FMarks.StepDone(failed, ErrorBoxText(FErrors.LastFailure()));
-  if (!failed) return {TTick::Done, statusChanged};
-  // An arithmetic failure comes back at every step until something
-  // changes: the run stops, as the start / stop button would stop it.
-  if (FErrors.LastFailureStopsTheRun()) {
-    FStatus.Failure = std::pair{FErrors.LastFailure(), WrapAdd(FSession.Simulation().StepCount, 1)};
-    return {TTick::Stopped, true};
+  if (outcome == TErrorReporter::TStepOutcome::Done) {
+    FMarks.StepDone(false, {});
+    return {TTick::Done, statusChanged};
   }
-  return {TTick::Failed, statusChanged};
+  return {TTick::Stopped, true};
 }
 
 bool TFormRun::Edited(TField field) {
@@ -51,6 +54,11 @@ bool TFormRun::Left(TField field) {
 void TFormRun::ButtonClicked() {
   FErrors.Forget();
   FStatus.Failure.reset();
+}
+
+void TFormRun::NewSetupClicked() {
+  ButtonClicked();
+  FMarks.StepDone(false, {});
 }
 
 void TFormRun::TextsReplaced() {

@@ -32,8 +32,7 @@ class TFormRun {
     NotRun,     // a box is open
     TakenBack,  // the step was stopped and taken back
     Done,       // a step completed
-    Failed,     // the step failed on a text; the timer goes on
-    Stopped,    // the step failed on what no step gets past: stop the timer
+    Stopped,    // the step failed, and the run stopped
   };
   struct TTickResult {
     TTick Tick;
@@ -41,8 +40,11 @@ class TFormRun {
   };
   // One event of the timer: runs step (which returns false when it was
   // taken back) unless a text being typed holds it back, under the error
-  // reporter's rules.
-  TTickResult TimerStep(const std::function<bool()>& step);
+  // reporter's rules. A step that fails stops the run: stop is called
+  // (the front end stops its timer and shows the status) before the box
+  // opens. A text that does not convert would fail every step after it
+  // too, spreading the heat without a step to count.
+  TTickResult TimerStep(const std::function<bool()>& step, const std::function<void()>& stop);
 
   // The user edited a field's text (the session holds it already). True
   // when the front end recolours now: a multiplier that converts is used at
@@ -52,9 +54,11 @@ class TFormRun {
   // The user left a field, or confirmed it with Return. True when the
   // front end recolours now (an edit that waited).
   bool Left(TField field);
-  // A click on start / stop, or on "new Setup": the failure that stopped
-  // the run is over, and the next one is shown again.
+  // A click on start / stop: the failure that stopped the run is over, and
+  // the next one is shown again.
   void ButtonClicked();
+  // The same for "new Setup", whose new lattice no earlier failure marks.
+  void NewSetupClicked();
 
   // The front end put a state file's texts in place: marks afresh.
   void TextsReplaced();

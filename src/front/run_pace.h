@@ -22,10 +22,11 @@ inline constexpr std::array<TPaceInfo, 5> Paces{{
     {"5 steps per second", 5},
 }};
 
-// A run starts at 60 steps per second, so that the crystal grows over a
-// few seconds before the user's eyes; full speed is a key away.
-inline constexpr std::size_t StartPace = 2;
-static_assert(Paces[StartPace].StepsPerSecond == 60);
+// A run starts at 20 steps per second, so that a newcomer watches the
+// crystal grow for three seconds or more (it reaches nine tenths of its
+// size at step 60 to 75); full speed is a key away.
+inline constexpr std::size_t StartPace = 3;
+static_assert(Paces[StartPace].StepsPerSecond == 20);
 
 // The one step faster or slower, within the table.
 constexpr std::size_t FasterPace(std::size_t pace) { return pace == 0 ? 0 : pace - 1; }

@@ -41,8 +41,11 @@ std::string StatusText(const TStatus& status, const TSession& session) {
     text = "waiting for \"" + FieldName(*status.HeldBy) + "\" to convert";
   } else if (status.Running) {
     text = "running at " + Lowered(Paces[status.Pace].Caption);
+  } else if (status.Failure && status.Failure->Field) {
+    text = "stopped in step " + std::to_string(status.Failure->Step) + ": \"" + FieldName(*status.Failure->Field) +
+           "\" does not convert (" + status.Failure->Message + ")";
   } else if (status.Failure) {
-    text = "stopped: " + status.Failure->first + " in step " + std::to_string(status.Failure->second);
+    text = "stopped: " + status.Failure->Message + " in step " + std::to_string(status.Failure->Step);
   } else {
     text = "stopped";
   }

@@ -14,12 +14,19 @@
 
 namespace quarnel {
 
+struct TFailure {
+  std::string Message;
+  std::int32_t Step;
+  // The field whose text did not convert, where that was the failure.
+  std::optional<TField> Field;
+};
+
 struct TStatus {
   bool Running = false;
   std::size_t Pace = StartPace;  // index into Paces
   bool Recording = false;
-  // The message and step of the failure that stopped the run.
-  std::optional<std::pair<std::string, std::int32_t>> Failure;
+  // The failure that stopped the run.
+  std::optional<TFailure> Failure;
   // The field being typed into that holds the run back.
   std::optional<TField> HeldBy;
   // A long step under way: the sub-steps done of all.

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QFile>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -264,7 +265,7 @@ void TForm1::ConnectEvents() {
     UpdateStatus();
   });
   connect(B_setup, &QPushButton::clicked, this, [this] {
-    FRun->ButtonClicked();
+    FRun->NewSetupClicked();
     FRun->Errors().Run([this] { B_setupClick(); });
     // The new lattice and its step count belong together, even while the
     // run is stopped.
@@ -283,19 +284,30 @@ void TForm1::RecolourEdited() {
 void TForm1::TimerStep() {
   // The timer goes on while a long step lets the events through.
   if (FLongStep->Running()) return;
-  const TFormRun::TTickResult result = FRun->TimerStep([this] {
-    Timer1Timer();
-    return !std::exchange(FStepTakenBack, false);
-  });
+  const TFormRun::TTickResult result = FRun->TimerStep(
+      [this] {
+        Timer1Timer();
+        return !std::exchange(FStepTakenBack, false);
+      },
+      [this] {
+        Timer1->stop();
+        UpdateStatus();
+      });
   if (result.Tick != TFormRun::TTick::Held) RepaintLattice();
   if (result.Tick == TFormRun::TTick::Done) RecordFrame();
-  if (result.Tick == TFormRun::TTick::Stopped) Timer1->stop();
   if (result.StatusChanged) UpdateStatus();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   FitOuterSize();
+}
+
+// A movie being recorded ends with the window: the frames so far are the
+// movie, as a second Ctrl+R would have written it.
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (Recording()) RunHandler([this] { StopRecording(); });
+  QWidget::closeEvent(event);
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

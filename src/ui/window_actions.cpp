@@ -133,16 +133,19 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
 
   Add(TCommand::SavePicture, [this] {
     const QImage image = LatticeFileImage(*FCommands.Session().Simulation().Picture());
-    Save(QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
+    Save(TCommand::SavePicture, QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"),
+         QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
   Add(TCommand::SaveChart, [this] {
     const QImage image = ChartFileImage(FCommands.ChartPicture());
-    Save(QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
+    Save(TCommand::SaveChart, QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"),
+         QStringLiteral("png"),
          [&image](QIODevice& file) { return WritePng(image, file); });
   });
   Add(TCommand::ExportData, [this] {
-    Save(QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
+    Save(TCommand::ExportData, QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"),
+         QStringLiteral("csv"),
          [this](QIODevice& file) {
            return FCommands.Session().History().WriteCsv([&file](const std::string& block) {
              return file.write(block.data(), static_cast<qint64>(block.size())) == static_cast<qint64>(block.size());
@@ -155,7 +158,8 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   Add(TCommand::RecordMovie, [this] { ToggleRecording(); });
   FMenu->addSeparator();
   Add(TCommand::SaveState, [this] {
-    Save(QStringLiteral("Save state"), QStringLiteral("Quarnel states (*.state)"), QStringLiteral("state"),
+    Save(TCommand::SaveState, QStringLiteral("Save state"), QStringLiteral("Quarnel states (*.state)"),
+         QStringLiteral("state"),
          [this](QIODevice& file) {
            std::ostringstream text;
            FCommands.Session().Save(text);
@@ -226,9 +230,9 @@ void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
   FMenu->popup(source->mapToGlobal(position));
 }
 
-void TWindowActions::Save(const QString& caption, const QString& filter, const QString& suffix,
+void TWindowActions::Save(TCommand command, const QString& caption, const QString& filter, const QString& suffix,
                           const std::function<bool(QIODevice&)>& write) {
-  const QString path = FAskPath(caption, filter, suffix, Offered("step", suffix));
+  const QString path = FAskPath(caption, filter, suffix, Offered(command, suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
     // Written beside the target and renamed over it when complete: a file
@@ -244,8 +248,8 @@ void TWindowActions::Save(const QString& caption, const QString& filter, const Q
   });
 }
 
-QString TWindowActions::Offered(std::string_view what, const QString& suffix) const {
-  return QString::fromStdString(OfferedName(what, FCommands.Session(), suffix.toStdString()));
+QString TWindowActions::Offered(TCommand command, const QString& suffix) const {
+  return QString::fromStdString(OfferedName(FCommands.Session(), command, suffix.toStdString()));
 }
 
 void TWindowActions::ToggleRecording() {
@@ -254,7 +258,7 @@ void TWindowActions::ToggleRecording() {
     return;
   }
   const QString path = FAskPath(QStringLiteral("Record movie"), QStringLiteral("GIF images (*.gif)"),
-                                QStringLiteral("gif"), Offered("seed", QStringLiteral("gif")));
+                                QStringLiteral("gif"), Offered(TCommand::RecordMovie, QStringLiteral("gif")));
   if (path.isEmpty()) return;
   const int every = FAskEvery();
   if (every < 1) return;

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "front/commands.h"
@@ -83,10 +82,10 @@ class TWindowActions : public QObject {
   QAction* Add(TCommand command, std::function<void()> run);
   void ShowMenu(QWidget* source, const QPoint& position);
   // Writes a file the user names; the writer returns false when it fails.
-  void Save(const QString& caption, const QString& filter, const QString& suffix,
+  void Save(TCommand command, const QString& caption, const QString& filter, const QString& suffix,
             const std::function<bool(QIODevice&)>& write);
   // The name a save offers: the run's step or seed in it.
-  QString Offered(std::string_view what, const QString& suffix) const;
+  QString Offered(TCommand command, const QString& suffix) const;
   void ToggleRecording();
   QString MenuHelp() const;
 

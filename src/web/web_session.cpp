@@ -75,15 +75,17 @@ class TWebSession {
   void SetUp() {
     FRun->Errors().Run([this] { FSession->SetUp(); });
   }
-  // One event of the timer: "held", "notRun", "takenBack", "done",
-  // "failed" or "stopped" (the timer stops), and whether the status
-  // line needs showing again.
-  emscripten::val TimerStep() {
-    static constexpr std::array<std::string_view, 6> Ticks{"held", "notRun", "takenBack", "done", "failed", "stopped"};
-    const TFormRun::TTickResult result = FRun->TimerStep([this] {
-      FSession->Step();
-      return true;
-    });
+  // One event of the timer: "held", "notRun", "takenBack", "done" or
+  // "stopped", and whether the status line needs showing again. stop()
+  // stops the page's timer before a failure's box opens.
+  emscripten::val TimerStep(const emscripten::val& stop) {
+    static constexpr std::array<std::string_view, 5> Ticks{"held", "notRun", "takenBack", "done", "stopped"};
+    const TFormRun::TTickResult result = FRun->TimerStep(
+        [this] {
+          FSession->Step();
+          return true;
+        },
+        [&stop] { stop(); });
     emscripten::val outcome = emscripten::val::object();
     outcome.set("tick", std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
     outcome.set("statusChanged", result.StatusChanged);
@@ -91,7 +93,7 @@ class TWebSession {
   }
   // The "new Setup" button: from the given seed, if any.
   void NewSetup(const std::string& seed) {
-    FRun->ButtonClicked();
+    FRun->NewSetupClicked();
     FRun->Errors().Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
   }
   void StartStopClicked() { FRun->ButtonClicked(); }
@@ -136,9 +138,13 @@ class TWebSession {
   }
   // A recording that took no frame.
   void ReportNoMovie(int every) { FRun->Errors().Report(NoMovieText({}, every)); }
-  // The name a download offers ("step" or "seed" in it).
-  std::string OfferedFileName(const std::string& what, const std::string& suffix) const {
-    return OfferedName(what, *FSession, suffix);
+  // The name a download offers for the file of a command of the table
+  // (by its name: "SavePicture").
+  std::string OfferedFileName(const std::string& command, const std::string& suffix) const {
+    for (const TCommandInfo& info : Commands) {
+      if (info.Name == command) return OfferedName(*FSession, info.Command, suffix);
+    }
+    return {};
   }
 
   bool LatticeExists() const { return FSession->LatticeExists(); }

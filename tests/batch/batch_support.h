@@ -29,6 +29,12 @@ class TTraceChart : public TChartRequests {
   std::string Trace;
 };
 
+// The model's value of an x87 long double of the machine the tests run on,
+// whichever type the model computes with.
+inline TExtended ModelValue(long double value) {
+  return LoadX87Bytes(reinterpret_cast<const unsigned char*>(&value));
+}
+
 // The model driven directly, written out the way the dump and the CSV are
 // documented, independently of the batch library's writers.
 struct TReferenceRun {
@@ -40,7 +46,7 @@ struct TReferenceRun {
     Csv = "step,solid_cells,potential_sum\n";
     for (std::int32_t k = 0; k < steps; ++k) {
       Simulation.Step();
-      long double sum = 0;
+      TExtended sum = 0;
       long long solid = 0;
       for (std::int32_t row = 0; row < rows; ++row) {
         for (std::int32_t column = 0; column < columns; ++column) {
@@ -48,9 +54,7 @@ struct TReferenceRun {
           solid += Simulation.Cells(column, row).State();
         }
       }
-      char line[96];
-      std::snprintf(line, sizeof line, "%d,%lld,%.21Lg\n", Simulation.StepCount, solid, sum);
-      Csv += line;
+      Csv += std::to_string(Simulation.StepCount) + "," + std::to_string(solid) + "," + FormatGeneral(sum, 21) + "\n";
     }
   }
 
@@ -59,10 +63,9 @@ struct TReferenceRun {
     for (std::int32_t row = 0; row < Simulation.RowCount(); ++row) {
       for (std::int32_t column = 0; column < Simulation.ColCount(); ++column) {
         const TCell& cell = Simulation.Cells(column, row);
-        char line[160];
-        std::snprintf(line, sizeof line, "cell %d %d %d %La %d %d %d\n", column, row, cell.State(), cell.Potential,
-                      cell.BirthStep, cell.Age, cell.GrayLevel);
-        text += line;
+        text += "cell " + std::to_string(column) + " " + std::to_string(row) + " " + std::to_string(cell.State()) +
+                " " + FormatHex(cell.Potential) + " " + std::to_string(cell.BirthStep) + " " +
+                std::to_string(cell.Age) + " " + std::to_string(cell.GrayLevel) + "\n";
       }
     }
     return text;

@@ -25,20 +25,20 @@ TEST(BatchOutputs, HexRealIsExactAndUsesADot) {
                                -2.5L,   LDBL_MIN,     LDBL_TRUE_MIN, LDBL_MAX,           -LDBL_MAX,
                                1e-300L, 1.05L,        0x1.fffffffffffffffep-1L};
   for (long double value : cases) {
-    const std::string text = HexReal(value);
+    const std::string text = HexReal(testing::ModelValue(value));
     EXPECT_EQ(text.find(','), std::string::npos) << text;
     const long double back = std::strtold(text.c_str(), nullptr);
     EXPECT_EQ(std::memcmp(&back, &value, 10), 0) << text;  // the 80 significant bits, sign included
   }
-  EXPECT_EQ(HexReal(1.0L), "0x8p-3");
+  EXPECT_EQ(HexReal(testing::ModelValue(1.0L)), "0x8p-3");
 }
 
 TEST(BatchOutputs, DecimalRealTellsNeighbouringValuesApart) {
   const long double value = 1842.0L;
   const long double next = std::nextafter(value, 2000.0L);
-  EXPECT_NE(DecimalReal(value), DecimalReal(next));
-  EXPECT_EQ(std::strtold(DecimalReal(next).c_str(), nullptr), next);
-  EXPECT_EQ(DecimalReal(0.5L), "0.5");
+  EXPECT_NE(DecimalReal(testing::ModelValue(value)), DecimalReal(testing::ModelValue(next)));
+  EXPECT_EQ(std::strtold(DecimalReal(testing::ModelValue(next)).c_str(), nullptr), next);
+  EXPECT_EQ(DecimalReal(testing::ModelValue(0.5L)), "0.5");
 }
 
 TEST(BatchOutputs, DumpIsInScanOrder) {

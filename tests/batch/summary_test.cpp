@@ -30,12 +30,6 @@ const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18,
 
 const std::vector<std::string> Small = {"--lattice", "31x23", "--steps", "40"};
 
-std::string Printed(const char* format, long double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 class SummaryTest : public ToolTest {
  protected:
   // The row of a run with --summary s.csv, after checking the header.
@@ -89,10 +83,10 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   // With aging the crystal also shrinks: the last growth is not the end.
   EXPECT_GT(lastGrowth, 0);
   EXPECT_EQ(row[SolidCells], std::to_string(solid));
-  long double exactSum = 0;
+  TExtended exactSum = 0;
   for (const TCell& cell : reference.Simulation.Lattice().CellList()) exactSum += cell.Potential;
-  EXPECT_EQ(row[SumHex], Printed("%La", exactSum));
-  EXPECT_EQ(row[Sum], Printed("%.17Lg", exactSum));
+  EXPECT_EQ(row[SumHex], FormatHex(exactSum));
+  EXPECT_EQ(row[Sum], FormatGeneral(exactSum, 17));
   EXPECT_EQ(row[LastGrowth], std::to_string(lastGrowth));
   EXPECT_EQ(row[PerimeterColumn], std::to_string(Perimeter(reference.Simulation.Lattice())));
   EXPECT_EQ(std::strtod(row[Dimension].c_str(), nullptr), BoxCountingDimension(reference.Simulation.Lattice()));

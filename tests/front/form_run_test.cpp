@@ -27,10 +27,16 @@ struct TForm {
     return options;
   }
   TFormRun::TTick Tick() {
-    return Run.TimerStep([this] {
-      Session.Step();
-      return true;
-    }).Tick;
+    return Run.TimerStep(
+                  [this] {
+                    Session.Step();
+                    return true;
+                  },
+                  [this] {
+                    // The timer stops before the box opens.
+                    Stops.push_back(Boxes.size());
+                  })
+        .Tick;
   }
   void Type(TField field, const std::string& text) {
     Session.SetText(field, text);
@@ -41,9 +47,10 @@ struct TForm {
   TFormRun Run;
   std::vector<std::string> Boxes;
   std::vector<std::string> Marks;
+  std::vector<std::size_t> Stops;  // the boxes shown before each stop
 };
 
-TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenFailsWithABox) {
+TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenStopsTheRunWithABox) {
   TForm form;
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
   form.Type(TField::Threshold, "-");
@@ -52,10 +59,20 @@ TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenFailsWithABox) {
   EXPECT_EQ(form.Run.Status().HeldBy, TField::Threshold);
   EXPECT_TRUE(form.Boxes.empty());
   form.Run.Left(TField::Threshold);
-  EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);
+  // No tick after this one spreads the heat without a step to count.
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
+  EXPECT_EQ(form.Stops, std::vector<std::size_t>{0});
   EXPECT_EQ(form.Boxes, std::vector<std::string>{"'-' is not a valid floating point value."});
-  EXPECT_EQ(form.Tick(), TFormRun::TTick::Failed);  // silent now
+  EXPECT_EQ(form.Run.StatusText().find("stopped in step 2: \"undercooling threshold\" does not convert ('-' is not "
+                                       "a valid floating point value)"),
+            0u)
+      << form.Run.StatusText();
+  // One step more (F10) fails silently; start / stop shows the box again.
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
   EXPECT_EQ(form.Boxes.size(), 1u);
+  form.Run.ButtonClicked();
+  EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
+  EXPECT_EQ(form.Boxes.size(), 2u);
   form.Type(TField::Threshold, "0.09");
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
   EXPECT_EQ(form.Marks.back(), "E_thresh");
@@ -68,11 +85,14 @@ TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
   form.Session.NewSetup();
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Stopped);
   ASSERT_TRUE(form.Run.Status().Failure.has_value());
-  EXPECT_EQ(form.Run.Status().Failure->second, 1);
+  EXPECT_EQ(form.Run.Status().Failure->Step, 1);
   EXPECT_EQ(form.Marks, std::vector<std::string>{"lbl_Steps: " + form.Boxes.at(0)});
-  EXPECT_EQ(form.Run.StatusText().find("stopped: " + form.Run.Status().Failure->first + " in step 1"), 0u);
+  EXPECT_EQ(form.Run.StatusText().find("stopped: " + form.Run.Status().Failure->Message + " in step 1"), 0u);
   form.Run.ButtonClicked();
   EXPECT_FALSE(form.Run.Status().Failure.has_value());
+  EXPECT_EQ(form.Marks.size(), 1u);  // start / stop: the counter keeps its mark
+  form.Run.NewSetupClicked();
+  EXPECT_EQ(form.Marks.back(), "lbl_Steps");  // a new lattice has no failure
 }
 
 TEST(FormRun, TheMultiplierRecoloursAtOnceWhenItConvertsElseWhenTheFieldIsLeft) {

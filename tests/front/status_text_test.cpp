@@ -24,7 +24,7 @@ TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
   running.Pace = 0;
   running.Recording = true;
   TStatus failed;
-  failed.Failure = std::pair{std::string("Floating point overflow"), 12};
+  failed.Failure = TFailure{"Floating point overflow", 12, std::nullopt};
   TStatus held = running;
   held.Recording = false;
   held.HeldBy = TField::Iterations;

@@ -57,14 +57,14 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
   }
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Quarnel"));
   EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512));
-  // Enabled from the start, at 60 steps per second; full speed is the
+  // Enabled from the start, at 20 steps per second; full speed is the
   // layout's 1 ms.
   EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
   // The paced timer is re-armed for the time left to each step's due time
   // (none when a busy machine has made it late).
-  EXPECT_EQ(Widget<QComboBox>("PaceBox")->currentText(), QStringLiteral("60 steps per second"));
+  EXPECT_EQ(Widget<QComboBox>("PaceBox")->currentText(), QStringLiteral("20 steps per second"));
   EXPECT_GE(Widget<QTimer>("Timer1")->interval(), 0);
-  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 17);
+  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 50);
   for (const char* name : {"Cb_aging", "Cb_rand", "Cb_Field"}) {
     EXPECT_FALSE(Widget<QCheckBox>(name)->isChecked()) << name;
   }
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, TheStepCounterShowsEveryDigit) {
   // Nine steps before the eighth digit.
   const_cast<TSimulation&>(Form->Simulation()).StepCount = 9'999'999;
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
-  QTRY_VERIFY(Steps() >= 10'000'000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 10'000'000; }));
   Stop();
   const TCaptionLabel* counter = Widget<TCaptionLabel>("lbl_Steps");
   EXPECT_EQ(counter->x(), 670);
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, TheStepLabelKeepsItsNameUntilTheFirstStep) {
   Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, QStringLiteral(","));
   EXPECT_EQ(Widget<TCaptionLabel>("lbl_Steps")->text(), QStringLiteral("lbl_Steps"));
   Form->show();
-  QTRY_COMPARE(Widget<TCaptionLabel>("lbl_Steps")->text(), QStringLiteral("1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Widget<TCaptionLabel>("lbl_Steps")->text() == QStringLiteral("1"); }));
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheLayout) {
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndStepZero) {
   QTest::qWait(20);
   EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
-  QTRY_VERIFY(Steps() >= 1 && Widget<TCaptionLabel>("lbl_Steps")->text() != count);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 1 && Widget<TCaptionLabel>("lbl_Steps")->text() != count; }));
 }
 
 // "new Setup" resets the lattice before it reads the failing field: the box
@@ -268,7 +268,7 @@ TEST_F(MainWindowTest, JustTheFieldRedrawsAtOnce) {
 
 TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTheFieldIsLeftAndTypingRedraws) {
   Open();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 1; }));  // heat around the crystal to show brighter
   Stop();
   QLineEdit* multiplier = Widget<QLineEdit>("E_multi");
   multiplier->setFocus();
@@ -285,18 +285,26 @@ TEST_F(MainWindowTest, EmptyingTheMultiplierWarnsOnceTheFieldIsLeftAndTypingRedr
   EXPECT_NE(PanelPicture(), before);  // the warm melt around the crystal is twice as bright
 }
 
-TEST_F(MainWindowTest, AnInvalidDeathAgeStopsTheCountWithOneBox) {
+// A text that does not convert stops the run with its box: no tick after it
+// spreads the heat without a step to count.
+TEST_F(MainWindowTest, AnInvalidDeathAgeStopsTheRunWithOneBox) {
   Open();
   QTest::qWait(50);
   Widget<QLineEdit>("E_death")->setText(QStringLiteral("x"));
-  QTest::qWait(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.isEmpty(); }));
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
+  EXPECT_TRUE(Widget<QLabel>("StatusLine")->text().startsWith("stopped in step ")) <<
+      Widget<QLabel>("StatusLine")->text().toStdString();
   const int stoppedAt = Steps();
+  const QImage stopped = PanelPicture();
   QTest::qWait(100);
   EXPECT_EQ(Steps(), stoppedAt);
+  EXPECT_EQ(PanelPicture(), stopped);
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("'x' is not a valid integer value.")});
-  // A different failure still shows; a valid text lets the run go on.
+  // A valid text and start / stop let the run go on.
   Widget<QLineEdit>("E_death")->setText(QStringLiteral("500"));
-  QTRY_VERIFY(Steps() > stoppedAt);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() > stoppedAt; }));
 }
 
 }  // namespace

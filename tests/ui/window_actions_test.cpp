@@ -81,11 +81,11 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
                                                  "20 steps per second", "5 steps per second", "Faster", "Slower"}));
-  // The window starts at 60 steps per second.
-  EXPECT_TRUE(pace->actions()[2]->isChecked());
+  // The window starts at 20 steps per second.
+  EXPECT_TRUE(pace->actions()[3]->isChecked());
   EXPECT_EQ(Actions().Pace(), StartPace);
   EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);  // re-armed for each step's due time
-  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 17);
+  EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 50);
   for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
     EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
     EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
@@ -95,7 +95,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   QWidget* image = Widget<TLatticeImage>("LatticeImage");
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), image->mapToGlobal(QPoint(100, 100)));
   QApplication::sendEvent(image, &click);
-  QTRY_VERIFY(Actions().Menu().isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Actions().Menu().isVisible(); }));
   Actions().Menu().close();
 }
 
@@ -226,7 +226,9 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   Stop();
   AnswerDialogsWith("picture.png");
   Actions().SavePicture()->trigger();
-  EXPECT_EQ(Offered, QStringLiteral("quarnel-step-%1.png").arg(Steps(), 6, 10, QLatin1Char('0')));
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-seed-%1-step-%2.png")
+                         .arg(Form->Session().SetupSeed())
+                         .arg(Steps(), 6, 10, QLatin1Char('0')));
   const QByteArray picture = Contents(Dir.filePath("picture.png"));
   EXPECT_EQ(picture, Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }));
   const QImage image = QImage::fromData(picture);
@@ -332,7 +334,7 @@ TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackUntilTheFieldIsLeft) {
   QTest::keyClicks(threshold, QStringLiteral("x"));
   // Leaving the field lets the step run and fail, once.
   QTest::keyClick(threshold, Qt::Key_Return);
-  QTRY_COMPARE_WITH_TIMEOUT(Boxes.size(), 1, 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.size() == 1; }, 3000));
   EXPECT_EQ(Boxes[0], QStringLiteral("'x' is not a valid floating point value."));
   QTest::qWait(100);
   EXPECT_EQ(Boxes.size(), 1);
@@ -343,18 +345,22 @@ TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackUntilTheFieldIsLeft) {
   QTest::keyClicks(threshold, QStringLiteral("0,1"));
   EXPECT_FALSE(Marked(threshold));
   EXPECT_FALSE(threshold->toolTip().contains("not a valid"));
-  QTRY_VERIFY(Steps() > held);
+  // The failure stopped the run; start / stop runs it again.
+  EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() > held; }));
 }
 
 TEST_F(WindowActionsTest, AnEditForgetsTheLastMessageSoANewFailureIsShown) {
   Open();
   QTest::qWait(50);
   Widget<QLineEdit>("E_noise")->setText(QStringLiteral("x"));
-  QTRY_COMPARE(Boxes.size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.size() == 1; }));
   QTest::qWait(50);
   EXPECT_EQ(Boxes.size(), 1);  // silent
   QTest::mouseClick(Widget<QCheckBox>("Cb_aging"), Qt::LeftButton);
-  QTRY_COMPARE(Boxes.size(), 2);  // the same failure, told again after the click
+  Actions().Step()->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.size() == 2; }));  // the same failure, told again after the click
   EXPECT_EQ(Boxes[1], Boxes[0]);
 }
 
@@ -363,7 +369,7 @@ TEST_F(WindowActionsTest, AnArithmeticFailureStopsTheRunAndMarksTheStepCounterUn
   QTest::qWait(50);
   Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1e300"));
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
-  QTRY_VERIFY(!Boxes.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Boxes.isEmpty(); }));
   QTest::qWait(100);
   EXPECT_EQ(Boxes.size(), 1);
   EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());  // stopped, as start / stop would
@@ -374,12 +380,12 @@ TEST_F(WindowActionsTest, AnArithmeticFailureStopsTheRunAndMarksTheStepCounterUn
   EXPECT_FALSE(Marked(Widget<QLineEdit>("E_diffEff")));  // no field to blame
   // Started again with nothing changed, it fails and stops again.
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
-  QTRY_COMPARE(Boxes.size(), 2);
-  QTRY_VERIFY(!Widget<QTimer>("Timer1")->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Boxes.size() == 2; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
   Widget<QLineEdit>("E_diffEff")->setText(QStringLiteral("1,0"));
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
-  QTRY_VERIFY(Form->Simulation().StepCount > 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Simulation().StepCount > 0; }));
   EXPECT_FALSE(Widget<TCaptionLabel>("lbl_Steps")->autoFillBackground());
   EXPECT_TRUE(Widget<TCaptionLabel>("lbl_Steps")->toolTip().isEmpty());
 }
@@ -391,10 +397,10 @@ TEST_F(WindowActionsTest, TheStatusLineSaysWhatTheRunIsDoing) {
   const QLabel* status = Widget<QLabel>("StatusLine");
   ASSERT_NE(status, nullptr);
   const QString seed = QStringLiteral("seed %1").arg(Form->Session().SetupSeed());
-  QTRY_VERIFY(status->text().startsWith("running at 60 steps per second"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("running at 20 steps per second"); }));
   EXPECT_TRUE(status->text().contains(seed)) << status->text().toStdString();
   Stop();
-  QTRY_VERIFY(status->text().startsWith("stopped  ·  " + seed));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("stopped  ·  " + seed); }));
   EXPECT_TRUE(status->text().contains(QStringLiteral("%1 solid").arg(SolidCells(Form->Simulation().Lattice()))));
 
   // The cell under the mouse.
@@ -419,9 +425,9 @@ TEST_F(WindowActionsTest, TheStatusLineSaysWhatTheRunIsDoing) {
   noise->setFocus();
   noise->selectAll();
   QTest::keyClicks(noise, QStringLiteral("-"));
-  QTRY_VERIFY(status->text().startsWith("waiting for \"noise amplitude\" to convert"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("waiting for \"noise amplitude\" to convert"); }));
   QTest::keyClicks(noise, QStringLiteral("0,5"));
-  QTRY_VERIFY(status->text().startsWith("running at"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("running at"); }));
 }
 
 TEST_F(WindowActionsTest, ThePaceBoxFollowsTheKeysAndSetsThePace) {
@@ -486,7 +492,7 @@ TEST_F(WindowActionsTest, AMovieFromTheWindowIsQuarnelBatchsMovie) {
   AnswerDialogsWith("window.gif");
   Actions().SetAskEvery([] { return 3; });
   Actions().RecordMovie()->trigger();
-  EXPECT_EQ(Offered, QStringLiteral("quarnel-seed-002718.gif"));
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-seed-2718.gif"));
   EXPECT_TRUE(Widget<QLabel>("StatusLine")->text().startsWith("stopped, recording"));
   for (int k = 0; k < 12; ++k) Actions().Step()->trigger();
   Actions().RecordMovie()->trigger();  // stops
@@ -501,6 +507,21 @@ TEST_F(WindowActionsTest, AMovieFromTheWindowIsQuarnelBatchsMovie) {
   const QByteArray movie = Contents(Dir.filePath("window.gif"));
   EXPECT_GT(movie.size(), 1000);
   EXPECT_EQ(movie, Contents(Dir.filePath("batch.gif")));
+}
+
+// Closing the window while recording keeps the movie recorded so far.
+TEST_F(WindowActionsTest, ClosingTheWindowFinishesTheMovie) {
+  Open(QStringLiteral("."));
+  Stop();
+  AnswerDialogsWith("closed.gif");
+  Actions().SetAskEvery([] { return 2; });
+  Actions().RecordMovie()->trigger();
+  for (int k = 0; k < 6; ++k) Actions().Step()->trigger();
+  Form->close();
+  const QByteArray movie = Contents(Dir.filePath("closed.gif"));
+  EXPECT_TRUE(movie.startsWith("GIF89a"));
+  EXPECT_GT(movie.size(), 1000);
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
 }
 
 // Runs quarnel-batch in the folder; its standard error when it fails.
@@ -531,7 +552,7 @@ TEST_F(WindowActionsTest, AStateSavedInTheWindowGoesOnInTheBatchRunnerAsTheRunIn
   for (int k = 0; k < 20; ++k) Actions().Step()->trigger();
   AnswerDialogsWith("window.state");
   Actions().SaveState()->trigger();
-  EXPECT_EQ(Offered, QStringLiteral("quarnel-step-000020.state"));
+  EXPECT_EQ(Offered, QStringLiteral("quarnel-seed-%1-step-000020.state").arg(Form->Session().SetupSeed()));
   ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
 
   ASSERT_EQ(RunBatch(Dir.path(), QStringList{"--resume", "window.state", "--steps", "25"} + Outputs("resumed.")), "");

@@ -149,13 +149,17 @@ def test_a_bad_field_follows_the_windows_rules(browser, page_url):
     assert "'0.1x'" in message and message.endswith(".")
     assert step_count(browser) == held
     browser.find_element(By.ID, "BoxOk").click()
-    # The same failure stays silent; the run does not advance and is not stopped.
+    # The run stopped with the box, as the window's does: no tick spreads
+    # the heat without a step to count, and the status line says why.
     time.sleep(0.5)
-    assert box_text(browser) is None and running(browser) and step_count(browser) == held
+    assert box_text(browser) is None and not running(browser) and step_count(browser) == held
+    assert browser.find_element(By.ID, "StatusLine").text.startswith(
+        f'stopped in step {held + 1}: "undercooling threshold" does not convert')
     assert "marked" in field.get_attribute("class")
     field.clear()
     field.send_keys("0.1")
     field.send_keys(Keys.TAB)
+    browser.find_element(By.ID, "B_stop").click()
     wait_for(lambda: step_count(browser) > held + 5, what="the run going on")
     assert "marked" not in field.get_attribute("class")
 
@@ -180,7 +184,7 @@ def test_start_stop_and_new_setup(browser, page_url):
     open_page(browser, page_url, "?seed=5")
     # Right after start the run is going.
     wait_for(lambda: step_count(browser) > 3, what="the first steps")
-    assert "running at 60 steps per second" in browser.find_element(By.ID, "StatusLine").text
+    assert "running at 20 steps per second" in browser.find_element(By.ID, "StatusLine").text
     stop = browser.find_element(By.ID, "B_stop")
     stop.click()
     assert not running(browser)
@@ -252,6 +256,9 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     for _ in range(20):
         browser.find_element(By.ID, "StepButton").click()
     assert step_count(browser) == 20
+    # Leaving the page would lose the recording: the browser asks first.
+    leave = "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented;"
+    assert browser.execute_script(leave)
     for old in downloads.glob("*.gif"):
         old.unlink()
     browser.find_element(By.ID, "RecordMovie").click()
@@ -262,6 +269,7 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     frames = gray_frames(movie, tmp_path)
     assert len(frames) == 3 * 404 * 404
     assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)
+    assert not browser.execute_script(leave)
 
 
 def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):

@@ -58,7 +58,7 @@ shot stopped2
 same stopped1 stopped2 || fail "the picture changed while stopped"
 grown=$(count stopped1 white $lattice)
 [ "$grown" -gt 64 ] || fail "the crystal did not grow ($grown white pixels)"
-# It starts at 60 steps per second, not at full speed: after about two
+# It starts at 20 steps per second, not at full speed: after about two
 # seconds the chart's curve reaches no further than a few hundred steps
 # (the horizontal scale runs from 0 to 500 over 299 pixels).
 curve_end=$(convert "$work/stopped1.png" -crop $chart +repage -fill black +opaque red -trim -format '%[fx:page.x+w]' info:)
@@ -179,9 +179,15 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 [ -z "$(boxes)" ] || fail "the box did not close"
+# The box stopped the run: no tick spreads the heat without a step.
+shot closed1
+sleep 0.6
+shot closed2
+cmp -s <(convert "$work/closed1.png" -crop $lattice rgb:-) <(convert "$work/closed2.png" -crop $lattice rgb:-) ||
+  fail "the picture changed after the box of a text that does not convert"
 type_into 555 58 9e-2              # the default threshold, in any decimal symbol
 xdotool key --window "$window" Tab
 
 echo "window check passed ($($managed && echo with || echo without) a window manager):" \
   "$grown white pixels after the run, seed alone after new Setup, $before → $after red chart pixels on restore," \
-  "F10, F5, a save through the context menu, and no box while typing"
+  "F10, F5, a save through the context menu, no box while typing and a run stopped by its box"

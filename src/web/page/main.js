@@ -101,13 +101,14 @@ function updateStatus() {
 
 // One event of the timer; false when the run cannot go on at once.
 function timerStep() {
-  const { tick, statusChanged } = session.timerStep();
+  const { tick, statusChanged } = session.timerStep(() => {
+    pace.stop();
+    target = null;
+    updateStatus();
+  });
   if (tick === "done") {
     lblSteps.textContent = String(session.stepCount());
     recordFrame();
-  } else if (tick === "stopped") {
-    pace.stop();
-    target = null;
   }
   if (tick === "done" && target !== null && session.stepCount() >= target) {
     pace.stop();
@@ -209,7 +210,6 @@ async function newSetupWithSeed() {
   newSetup();
 }
 
-const stepName = (suffix) => session.offeredName("step", suffix);
 
 function currentLink() {
   const base = location.protocol === "file:" ? location.href.split("?")[0] : `${location.origin}${location.pathname}`;
@@ -265,7 +265,7 @@ async function toggleRecording() {
   const every = session.readEvery(text);
   if (every === 0) return;
   movie = new GifMovie(session.pictureWidth(), session.pictureHeight(), every);
-  movie.name = session.offeredName("seed", "gif");
+  movie.name = session.offeredName("RecordMovie", "gif");
   button.textContent = "Stop recording";
   recordFrame();
   updateStatus();
@@ -279,11 +279,11 @@ const commands = {
   SeedButton: newSetupWithSeed,
   Faster: () => setPace(Module.fasterPace(pace.pace)),
   Slower: () => setPace(Module.slowerPace(pace.pace)),
-  SavePicture: () => downloadCanvas(image, stepName("png")),
-  SaveChart: () => downloadCanvas(chart, stepName("png")),
-  ExportData: () => downloadText(session.csv(), stepName("csv"), "text/csv"),
+  SavePicture: () => downloadCanvas(image, session.offeredName("SavePicture", "png")),
+  SaveChart: () => downloadCanvas(chart, session.offeredName("SaveChart", "png")),
+  ExportData: () => downloadText(session.csv(), session.offeredName("ExportData", "csv"), "text/csv"),
   CopyPicture: copyPicture,
-  SaveDump: () => downloadText(session.dump(), stepName("txt"), "text/plain"),
+  SaveDump: () => downloadText(session.dump(), session.offeredName("SaveDump", "txt"), "text/plain"),
   RecordMovie: toggleRecording,
   CopyLink: copyLink,
 };
@@ -341,6 +341,13 @@ if (target === null) {
 }
 updateStatus();
 setInterval(updateStatus, StatusInterval);
+
+// A recording would be lost with the page: the browser asks first.
+window.addEventListener("beforeunload", (event) => {
+  if (movie === null) return;
+  event.preventDefault();
+  event.returnValue = "";
+});
 
 // For scripts that drive the page (its test, a teacher's bookmarklet).
 window.quarnel = {

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "front/file_offers.h"
+
+namespace quarnel {
+namespace {
+
+TEST(FileOffers, ANameHoldsTheSeedAndTheStepSoThatTwoRunsDoNotOfferTheSame) {
+  TSessionOptions options;
+  options.Columns = 7;
+  options.Rows = 5;
+  options.Seed = 4242;
+  options.Threads = 1;
+  TSession session(options);
+  session.SetUp();
+  for (int i = 0; i < 37; ++i) session.Step();
+  const std::pair<TCommand, std::string> cases[] = {
+      {TCommand::SavePicture, "quarnel-seed-4242-step-000037.png"},
+      {TCommand::SaveChart, "quarnel-seed-4242-step-000037-chart.png"},
+      {TCommand::ExportData, "quarnel-seed-4242-step-000037.csv"},
+      {TCommand::RecordMovie, "quarnel-seed-4242.gif"},
+  };
+  for (const auto& [command, name] : cases) {
+    const std::string suffix = name.substr(name.rfind('.') + 1);
+    EXPECT_EQ(OfferedName(session, command, suffix), name);
+  }
+  EXPECT_EQ(NoMovieText("", 5), "No movie written: no step of the recording was a multiple of 5");
+  EXPECT_EQ(NoMovieText("m.gif", 5), "No movie written to m.gif: no step of the recording was a multiple of 5");
+}
+
+}  // namespace
+}  // namespace quarnel
