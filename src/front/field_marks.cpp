@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "front/help_texts.h"
 #include "model/errors.h"
 
 namespace quarnel {
@@ -29,8 +30,19 @@ void TFieldMarks::Edited(TField field) {
 
 bool TFieldMarks::Check(TField field) {
   const std::string message = FieldError(FSource, field);
-  Show(field, message.empty() ? message : ErrorBoxText(message));
+  Show(field, message.empty() ? message : MarkText(field, message));
   return message.empty();
+}
+
+// The conversion's message, what an empty field needs, and the field's own
+// tooltip, which says how a number is written.
+std::string TFieldMarks::MarkText(TField field, const std::string& message) const {
+  std::string text = ErrorBoxText(message);
+  if (FSource.FieldText(field).empty()) {
+    text += Info(field).Kind == TFieldKind::Integer ? "\nThe field is empty: it needs a whole number."
+                                                    : "\nThe field is empty: it needs a number.";
+  }
+  return text + "\n\n" + FieldToolTip(field, FSource.DecimalSymbol());
 }
 
 bool TFieldMarks::StepMustWait() {

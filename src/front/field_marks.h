@@ -26,8 +26,9 @@ inline constexpr std::uint32_t MarkRgb = 0xFF9999;
 class TFieldMarks {
  public:
   // Shows a mark on a field, or on the step counter where no field is
-  // given: the message, or no mark where it is empty. Called when a mark
-  // changes only.
+  // given: the message (for a field with what it needs and its own
+  // tooltip), or no mark where it is empty. Called when a mark changes
+  // only.
   using TShowMark = std::function<void(std::optional<TField> field, const std::string& message)>;
 
   TFieldMarks(const TParameterSource& source, TShowMark show);
@@ -54,6 +55,7 @@ class TFieldMarks {
  private:
   static std::size_t Slot(TField field) { return static_cast<std::size_t>(field); }
   void Show(std::optional<TField> field, const std::string& message);
+  std::string MarkText(TField field, const std::string& message) const;
 
   const TParameterSource& FSource;
   TShowMark FShow;

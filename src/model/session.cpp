@@ -35,6 +35,8 @@ void TSession::Step() {
 void TSession::NewSetup(std::optional<std::uint64_t> seed) {
   if (!LatticeExists()) return;
   if (seed) {
+    // From here on the run is that of a session started from this seed.
+    FOptions.Seed = seed;
     FSeeds = TSequenceSeedSource(*seed);
   } else if (!FOptions.Seed) {
     FSeeds = TSequenceSeedSource(ClockSeed());

@@ -72,10 +72,10 @@ class TSession {
   // before left it.
   void Step();
   void SetStopRequest(TStopRequest* stop) { FSimulation.SetStopRequest(stop); }
-  // The "new Setup" button. The new set-up starts from the given seed;
-  // without one, a session started from a given seed goes on with its
-  // sequence (so the whole run repeats), one started from the clock takes
-  // a new seed from the clock.
+  // The "new Setup" button. The new set-up starts from the given seed, as a
+  // session started from it would; without one, a session started from a
+  // given seed goes on with its sequence (so the whole run repeats), one
+  // started from the clock takes a new seed from the clock.
   void NewSetup(std::optional<std::uint64_t> seed = std::nullopt);
   // Gray levels, picture and chart point again, as a change of the
   // multiplier or of "just the field" asks.

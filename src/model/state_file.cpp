@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/decimal_symbol.h"
 #include "model/dump_text.h"
 #include "model/limits.h"
 #include "model/number_text.h"
@@ -95,8 +96,10 @@ class TLineReader {
             T high = std::numeric_limits<T>::max()) const {
     T value{};
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || word[0] == '+' || error != std::errc() || end != word.data() + word.size() || value < low ||
-        value > high) {
+    // Only as this program writes it: no sign but "-", no leading zero, no
+    // "-0".
+    if (word.empty() || error != std::errc() || end != word.data() + word.size() || value < low || value > high ||
+        std::to_string(value) != word) {
       Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
            std::to_string(high) + ", not \"" + Shortened(word) + "\"");
     }
@@ -105,7 +108,8 @@ class TLineReader {
 
   double Double(std::string_view word, std::string_view what) const {
     const std::optional<double> value = ParseDoubleHex(word);
-    if (!value) Fail(std::string(what) + " must be a finite double in hexadecimal, not \"" + Shortened(word) + "\"");
+    // Only as this program writes it.
+    if (!value || DoubleHex(*value) != word) Fail(std::string(what) + " must be a finite double in hexadecimal, not \"" + Shortened(word) + "\"");
     return *value;
   }
 
@@ -252,7 +256,10 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   state.SeedGiven = seed[2] == "given";
 
   const std::string symbol = lines.Unescaped(lines.After("decimal-symbol"));
-  if (symbol.empty()) lines.Fail("the decimal symbol is missing");
+  // The rule every front end applies to a decimal symbol.
+  if (const std::string refusal = DecimalSymbolRefusal(symbol); !refusal.empty()) {
+    lines.Fail("the decimal symbol " + refusal);
+  }
   state.Texts = TFieldTexts(symbol);
   for (const TFieldInfo& field : Fields) {
     const std::string_view rest = lines.After("text");

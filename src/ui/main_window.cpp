@@ -19,11 +19,11 @@
 #include <utility>
 
 #include "front/form_layout.h"
+#include "front/help_texts.h"
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/widget_marks.h"
-#include "ui/help_texts.h"
 #include "ui/lattice_view.h"
 #include "ui/long_step.h"
 #include "ui/run_pace.h"
@@ -149,13 +149,13 @@ void TForm1::CreateComponents() {
       case TComponentKind::Edit: {
         const TField field = *component.Field;
         auto* edit = Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this), component.Name, box);
-        edit->setToolTip(FieldToolTip(field, FDecimalSymbol));
+        edit->setToolTip(QString::fromStdString(FieldToolTip(field, symbol)));
         FEdits[static_cast<std::size_t>(field)] = edit;
         break;
       }
       case TComponentKind::CheckBox: {
         QCheckBox* checkBox = MakeCheckBox(this, component.Name, caption, box);
-        checkBox->setToolTip(CheckBoxToolTip(*component.CheckBox));
+        checkBox->setToolTip(QString::fromStdString(CheckBoxToolTip(*component.CheckBox)));
         FCheckBoxes[static_cast<std::size_t>(*component.CheckBox)] = checkBox;
         break;
       }
@@ -410,7 +410,7 @@ void TForm1::OpenState(const QString& path) {
       const QSignalBlocker quiet(edit);
       edit->setText(QString::fromStdString(texts.FieldText(info.Field)));
     }
-    SetOwnToolTip(edit, FieldToolTip(info.Field, FDecimalSymbol));
+    SetOwnToolTip(edit, QString::fromStdString(FieldToolTip(info.Field, texts.DecimalSymbol())));
   }
   for (const TCheckBoxInfo& info : CheckBoxes) {
     QCheckBox* box = FCheckBoxes[static_cast<std::size_t>(info.Box)];

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QDir>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <limits>
 #include <optional>
@@ -93,8 +95,12 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
       }),
       FAskSeed([this](const QString& current) { return AskSeedWithDialog(&FWindow, current); }),
       FAskEvery([this] { return AskEveryWithDialog(&FWindow); }),
+      // The first dialog opens in the user's pictures, or at home; not in
+      // the folder the program happened to start in.
+      FLastFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)),
       FMenu(new QMenu(&window)),
       FPace(timer) {
+  if (FLastFolder.isEmpty() || !QDir(FLastFolder).exists()) FLastFolder = QDir::homePath();
   FMenu->setObjectName(QStringLiteral("WindowMenu"));
   // The buttons' own handlers, as a click runs them.
   Add(TCommand::StartStop, [this] { FCommands.StartStop(); });

@@ -17,6 +17,7 @@
 #include "front/commands.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
+#include "front/help_texts.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/run_link.h"
@@ -245,7 +246,7 @@ emscripten::val FieldTable(const std::string& decimalSymbol) {
     field.set("caption", std::string(info.Caption));
     field.set("text", DefaultText(info.Field, decimalSymbol));
     field.set("option", std::string(info.Option));
-    field.set("help", FieldHelp(info.Field));
+    field.set("help", FieldToolTip(info.Field, decimalSymbol));
     field.set("integer", info.Kind == TFieldKind::Integer);
     field.set("readAtStep", info.ReadAt == TReadAt::Step);
     table.call<void>("push", field);
@@ -260,7 +261,7 @@ emscripten::val CheckBoxTable() {
     box.set("name", std::string(info.Name));
     box.set("caption", std::string(info.Caption));
     box.set("option", std::string(info.Option));
-    box.set("help", std::string(info.Help));
+    box.set("help", CheckBoxToolTip(info.Box));
     table.call<void>("push", box);
   }
   return table;

@@ -54,7 +54,16 @@ TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenStopsTheRunWithA
   TForm form;
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Done);
   form.Type(TField::Threshold, "-");
-  EXPECT_EQ(form.Marks, std::vector<std::string>{"E_thresh: '-' is not a valid floating point value."});
+  ASSERT_EQ(form.Marks.size(), 1u);
+  // The message, and the field's tooltip, which says how a number is
+  // written here.
+  EXPECT_EQ(form.Marks[0].find("E_thresh: '-' is not a valid floating point value.\n\nUndercooling threshold: "), 0u)
+      << form.Marks[0];
+  EXPECT_NE(form.Marks[0].find("decimal symbol \".\""), std::string::npos) << form.Marks[0];
+  // An empty field says what it needs.
+  form.Type(TField::DeathAge, "");
+  EXPECT_NE(form.Marks.back().find("The field is empty: it needs a whole number."), std::string::npos);
+  form.Type(TField::DeathAge, "500");
   EXPECT_EQ(form.Tick(), TFormRun::TTick::Held);
   EXPECT_EQ(form.Run.Status().HeldBy, TField::Threshold);
   EXPECT_TRUE(form.Boxes.empty());

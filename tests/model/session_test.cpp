@@ -173,6 +173,16 @@ TEST(Session, EverySetUpHasASeedThatRepeatsIt) {
   repeated.SetUp();
   for (int k = 0; k < 30; ++k) repeated.Step();
   EXPECT_EQ(State(fromClock.Simulation()), State(repeated.Simulation()));
+  // Its state file says so, as that of the session started from the seed.
+  const auto seedLine = [](const TSession& session) {
+    std::ostringstream saved;
+    session.Save(saved);
+    const std::string text = saved.str();
+    const std::size_t start = text.find("\nseed ") + 1;
+    return text.substr(start, text.find('\n', start) - start);
+  };
+  EXPECT_EQ(seedLine(fromClock), seedLine(repeated));
+  EXPECT_TRUE(seedLine(fromClock).ends_with(" given")) << seedLine(fromClock);
 
   // A session with a given seed goes on with its sequence at a new setup.
   const std::string before = State(repeated.Simulation());

@@ -252,6 +252,18 @@ TEST(StateFile, RefusesEditsWithTheLineAndKeepsTheRunThere) {
       {"a chart value beyond 32 bits", "request plot", "request plot 0 0 0 99999999999", "a chart value"},
       {"a blank too many", "previous-sum", "previous-sum  3", "the previous sum"},
       {"a carriage return", "multiplier", "multiplier 1p+1\r", "the multiplier"},
+      // Only what this program writes: the decimal symbol every front end
+      // takes, and numbers in the one spelling it writes them in.
+      {"a digit as decimal symbol", "decimal-symbol", "decimal-symbol 5", "cannot be a digit"},
+      {"an exponent letter as decimal symbol", "decimal-symbol", "decimal-symbol e", "cannot be a digit"},
+      {"a blank as decimal symbol", "decimal-symbol", "decimal-symbol  ", "cannot be a digit"},
+      {"two characters as decimal symbol", "decimal-symbol", "decimal-symbol ab", "wants one character"},
+      {"no decimal symbol", "decimal-symbol", "decimal-symbol ", "wants one character"},
+      {"a check box of 01", "check Cb_aging", "check Cb_aging 01", "a check box"},
+      {"a step count with a leading zero", "steps", "steps 03", "the step count"},
+      {"a minus zero", "cell 2 1 ", "cell 2 1 0 0x0p+0 -0 12 0", "a birth step"},
+      {"a plus sign", "steps", "steps +3", "the step count"},
+      {"a constant in another spelling", "setup", "setup 4 1.0p+0 1.8p+0", "the diffusion constant"},
   };
   const std::vector<std::string> valid = Lines(SmallRunFile());
   for (const TEdit& edit : edits) {

@@ -323,7 +323,9 @@ TEST_F(WindowActionsTest, ATextBeingTypedHoldsTheStepBackUntilTheFieldIsLeft) {
   QTest::keyClicks(threshold, QStringLiteral("-"));  // on the way to "-1"
   const int held = Steps();
   EXPECT_TRUE(Marked(threshold));
-  EXPECT_EQ(threshold->toolTip(), QStringLiteral("'-' is not a valid floating point value."));
+  // The message, and the field's own tooltip with the decimal symbol.
+  EXPECT_TRUE(threshold->toolTip().startsWith(QStringLiteral("'-' is not a valid floating point value.\n\n")));
+  EXPECT_TRUE(threshold->toolTip().contains(QStringLiteral("decimal symbol \",\""))) << threshold->toolTip().toStdString();
   // However long the user pauses, no box takes the next keys.
   QTest::qWait(1500);
   EXPECT_EQ(Steps(), held);
@@ -565,14 +567,14 @@ TEST_F(WindowActionsTest, AStateSavedInTheWindowGoesOnInTheBatchRunnerAsTheRunIn
     EXPECT_FALSE(resumed.isEmpty()) << output.toStdString();
     EXPECT_TRUE(resumed == Contents(Dir.filePath("straight." + output))) << output.toStdString();
   }
-  // The window's seed came from the clock before the seed given, and its
-  // chart kept the ranges of that first set-up; the rest is the same.
+  // The window's chart kept the ranges of its first set-up; the rest is
+  // the same, the seed given included.
   const auto run = [](const QByteArray& state) {
-    return state.mid(state.indexOf("\ntext "), state.indexOf("\nchart ") - state.indexOf("\ntext ")) +
+    return state.mid(state.indexOf("\nseed "), state.indexOf("\nchart ") - state.indexOf("\nseed ")) +
            state.mid(state.indexOf("\nsteps "));
   };
   const QByteArray resumed = Contents(Dir.filePath("resumed.save"));
-  EXPECT_TRUE(resumed.contains("\nseed 4242 ") && resumed.contains(" clock\n"));
+  EXPECT_TRUE(resumed.contains("\nseed 4242 ") && resumed.contains(" given\n"));
   EXPECT_TRUE(run(resumed) == run(Contents(Dir.filePath("straight.save"))));
 }
 
