@@ -23,6 +23,7 @@ enum class TCommand {
   SaveState,
   OpenState,
   CopyLink,
+  Keys,
 };
 
 struct TCommandInfo {
@@ -40,7 +41,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 15> Commands{{
+inline constexpr std::array<TCommandInfo, 16> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -62,6 +63,7 @@ inline constexpr std::array<TCommandInfo, 15> Commands{{
     {TCommand::SaveState, "SaveState", "Save state…", "", "", "", "save the run as a state file"},
     {TCommand::OpenState, "OpenState", "Open state…", "", "Ctrl+Shift+O", "", "open a state file in place of the run"},
     {TCommand::CopyLink, "CopyLink", "", "Copy link", "", "", "copy the link of this setup at its step"},
+    {TCommand::Keys, "Keys", "Keys…", "", "F1", "", "these keys, in a box that hides nothing while you read"},
 }};
 
 constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QSignalBlocker>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -177,6 +179,12 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     const QString path = FAskOpenPath(QStringLiteral("Open state"), QStringLiteral("Quarnel states (*.state)"));
     if (!path.isEmpty()) FCommands.RunHandler([&] { FCommands.OpenState(path); });
   });
+  FMenu->addSeparator();
+  Add(TCommand::Keys, [this] {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), KeysHelp(), QMessageBox::Ok, &FWindow);
+    box.setObjectName(QStringLiteral("KeysBox"));
+    box.exec();
+  });
   // Nothing to save or copy before the lattice exists.
   constexpr std::array needLattice{TCommand::SavePicture, TCommand::CopyPicture, TCommand::RecordMovie,
                                    TCommand::SaveState};
@@ -196,7 +204,7 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint& position) { ShowMenu(widget, position); });
-    widget->setToolTip(MenuHelp());
+
   }
   for (QLineEdit* edit : FWindow.findChildren<QLineEdit*>()) edit->installEventFilter(this);
 }
@@ -271,9 +279,9 @@ void TWindowActions::ToggleRecording() {
   FCommands.RunHandler([&] { FCommands.StartRecording(path, every); });
 }
 
-QString TWindowActions::MenuHelp() const {
+QString TWindowActions::KeysHelp() const {
   // A table, so that the keys and the commands stand in columns.
-  QString help = QStringLiteral("<p>Right-click for the menu. Keys:</p><table>");
+  QString help = QStringLiteral("<p>Right-click the lattice or the chart for the menu. Keys:</p><table>");
   for (const TCommandInfo& info : Commands) {
     if (info.MenuText.empty() || info.WindowKeys.empty()) continue;
     const QString keys = Action(info.Command)->shortcut().toString(QKeySequence::NativeText);

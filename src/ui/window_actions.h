@@ -68,6 +68,8 @@ class TWindowActions : public QObject {
   QAction* RecordMovie() const { return Action(TCommand::RecordMovie); }
   QAction* SaveState() const { return Action(TCommand::SaveState); }
   QAction* OpenState() const { return Action(TCommand::OpenState); }
+  // The keys and what they do, for the box of F1 ("Keys…").
+  QString KeysHelp() const;
   // Index into Paces.
   std::size_t Pace() const { return FPace.Pace(); }
   void SetPace(std::size_t pace);
@@ -87,7 +89,7 @@ class TWindowActions : public QObject {
   // The name a save offers: the run's step or seed in it.
   QString Offered(TCommand command, const QString& suffix) const;
   void ToggleRecording();
-  QString MenuHelp() const;
+
 
   QWidget& FWindow;
   TWindowCommands& FCommands;

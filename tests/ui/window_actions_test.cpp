@@ -76,7 +76,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
                                        "Save picture…", "Save chart…", "Export data…", "Copy picture",
-                                       "Record movie…", "Save state…", "Open state…"}));
+                                       "Record movie…", "Save state…", "Open state…", "Keys…"}));
   QMenu* pace = items[4]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
@@ -86,11 +86,14 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   EXPECT_EQ(Actions().Pace(), StartPace);
   EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);  // re-armed for each step's due time
   EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 50);
+  // No tooltip of keys covers the lattice or the chart; F1 shows them.
   for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
     EXPECT_EQ(panel->contextMenuPolicy(), Qt::CustomContextMenu);
-    EXPECT_TRUE(panel->toolTip().contains("Right-click")) << panel->toolTip().toStdString();
-    EXPECT_TRUE(panel->toolTip().contains("F10")) << panel->toolTip().toStdString();
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << panel->toolTip().toStdString();
   }
+  EXPECT_TRUE(Actions().KeysHelp().contains("Right-click")) << Actions().KeysHelp().toStdString();
+  EXPECT_TRUE(Actions().KeysHelp().contains("F10")) << Actions().KeysHelp().toStdString();
+  EXPECT_EQ(Actions().Action(TCommand::Keys)->shortcut(), QKeySequence(Qt::Key_F1));
   // A right click on the lattice opens the menu there.
   QWidget* image = Widget<TLatticeImage>("LatticeImage");
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100), image->mapToGlobal(QPoint(100, 100)));
