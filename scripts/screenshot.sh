@@ -25,7 +25,6 @@ shoot() {
   sleep 1
   xdotool mousemove --window "$window" 100 500 click 1  # the keyboard's focus
   xdotool key --window "$window" F5 ctrl+n              # stop, new setup
-  xdotool key --window "$window" ctrl+minus  # from 60 to 20 steps per second
   xdotool key --window "$window" F5
   sleep 2.2                                              # about 45 steps
   xdotool key --window "$window" F5

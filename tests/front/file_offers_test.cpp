@@ -3,17 +3,13 @@
 #include <string>
 
 #include "front/file_offers.h"
+#include "small_run.h"
 
 namespace quarnel {
 namespace {
 
 TEST(FileOffers, ANameHoldsTheSeedAndTheStepSoThatTwoRunsDoNotOfferTheSame) {
-  TSessionOptions options;
-  options.Columns = 7;
-  options.Rows = 5;
-  options.Seed = 4242;
-  options.Threads = 1;
-  TSession session(options);
+  TSession session(SmallRun(7, 5, 4242));
   session.SetUp();
   for (int i = 0; i < 37; ++i) session.Step();
   const std::pair<TCommand, std::string> cases[] = {

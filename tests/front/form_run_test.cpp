@@ -5,27 +5,21 @@
 #include <vector>
 
 #include "front/form_run.h"
+#include "small_run.h"
 
 namespace quarnel {
 namespace {
 
 // A form without painting: the boxes and marks it would show.
 struct TForm {
-  TForm() : Session(Options()), Run(Session, [this](const std::string& text) { Boxes.push_back(text); }, true,
+  TForm() : Session(SmallRun(11, 9, 3)), Run(Session, [this](const std::string& text) { Boxes.push_back(text); }, true,
                                     [this](std::optional<TField> field, const std::string& message) {
                                       Marks.push_back((field ? std::string(Info(*field).Name) : "lbl_Steps") +
                                                       (message.empty() ? "" : ": " + message));
                                     }) {
     Session.SetUp();
   }
-  static TSessionOptions Options() {
-    TSessionOptions options;
-    options.Columns = 11;
-    options.Rows = 9;
-    options.Seed = 3;
-    options.Threads = 1;
-    return options;
-  }
+
   TFormRun::TTick Tick() {
     return Run.TimerStep(
                   [this] {

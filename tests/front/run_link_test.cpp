@@ -4,6 +4,7 @@
 
 #include "front/option_values.h"
 #include "front/run_link.h"
+#include "small_run.h"
 
 namespace quarnel {
 namespace {
@@ -59,12 +60,8 @@ TEST(RunLink, ARefusedLinkSaysWhatQuarnelBatchSaysOfTheSameValue) {
 }
 
 TEST(RunLink, TheLinkOfASessionReadsBackAsItsRun) {
-  TSessionOptions options;
-  options.Columns = 12;
-  options.Rows = 9;
-  options.Seed = 4242;
+  TSessionOptions options = SmallRun(12, 9, 4242);
   options.DecimalSymbol = ",";
-  options.Threads = 1;
   options.WithPicture = false;
   TSession session(options);
   session.SetChecked(TCheckBox::JustTheField, true);

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "front/status_text.h"
+#include "small_run.h"
 
 namespace quarnel {
 namespace {
 
 TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
-  TSessionOptions options;
-  options.Columns = 9;
-  options.Rows = 7;
-  options.Seed = 5;
-  options.Threads = 1;
-  TSession session(options);
+  TSession session(SmallRun(9, 7, 5));
   TStatus status;
   EXPECT_EQ(StatusText(status, session), "stopped");  // no lattice yet
   session.SetUp();
