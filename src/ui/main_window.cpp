@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -205,6 +206,11 @@ void TForm1::CreateStatusBand() {
 
 void TForm1::UpdateStatus() {
   TStatus& status = FRun->Status();
+  // A menu or a dialog takes the mouse without the lattice hearing that it
+  // left: its cell is no longer under the mouse.
+  if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr) {
+    status.Pointer.reset();
+  }
   status.Running = Timer1->isActive();
   status.Recording = FRecording.has_value();
   status.Pace = FActions->Pace();

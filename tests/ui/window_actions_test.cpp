@@ -414,6 +414,13 @@ TEST_F(WindowActionsTest, TheStatusLineSaysWhatTheRunIsDoing) {
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(image, &move);
   EXPECT_TRUE(status->text().contains("cell 50, 50: solid, potential ")) << status->text().toStdString();
+  // A menu takes the mouse: the cell goes from the line.
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(201, 203), image->mapToGlobal(QPoint(201, 203)));
+  QApplication::sendEvent(image, &click);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !status->text().contains("cell 50, 50"); }));
+  Actions().Menu().close();
+  QApplication::sendEvent(image, &move);
+  EXPECT_TRUE(status->text().contains("cell 50, 50: solid, potential ")) << status->text().toStdString();
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(image, &leave);
   EXPECT_FALSE(status->text().contains("cell 50, 50"));
