@@ -18,23 +18,20 @@ std::string Keyword(std::string_view option) {
 std::string KeywordName(TField field) { return Keyword(Info(field).Option); }
 std::string KeywordName(TCheckBox box) { return Keyword(Info(box).Option); }
 
-const char* StoredKeyword(TField field) {
+// A table's keywords in its order (the order of its enumeration), made
+// once and kept.
+template <const auto& Table>
+const char* Stored(std::size_t index) {
   static const auto names = [] {
-    std::array<std::string, Fields.size()> all;
-    for (const TFieldInfo& info : Fields) all[static_cast<std::size_t>(info.Field)] = KeywordName(info.Field);
+    std::array<std::string, Table.size()> all;
+    for (std::size_t i = 0; i < Table.size(); ++i) all[i] = Keyword(Table[i].Option);
     return all;
   }();
-  return names[static_cast<std::size_t>(field)].c_str();
+  return names[index].c_str();
 }
 
-const char* StoredKeyword(TCheckBox box) {
-  static const auto names = [] {
-    std::array<std::string, CheckBoxes.size()> all;
-    for (const TCheckBoxInfo& info : CheckBoxes) all[static_cast<std::size_t>(info.Box)] = KeywordName(info.Box);
-    return all;
-  }();
-  return names[static_cast<std::size_t>(box)].c_str();
-}
+const char* StoredKeyword(TField field) { return Stored<Fields>(static_cast<std::size_t>(field)); }
+const char* StoredKeyword(TCheckBox box) { return Stored<CheckBoxes>(static_cast<std::size_t>(box)); }
 
 std::optional<TField> FieldByKeyword(std::string_view name) {
   for (const TFieldInfo& field : Fields) {
