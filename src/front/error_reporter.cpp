@@ -26,6 +26,7 @@ TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>
   if (FBoxOpen) return TStepOutcome::NotRun;
   FLastFailureStops = true;
   FLastFailureField.reset();
+  FLastFailureCause.reset();
   try {
     step();
     FLastMessage.clear();
@@ -36,6 +37,9 @@ TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>
     FLastFailure = error.what();
     FLastFailureField = error.Field;
     FLastFailureStops = false;
+  } catch (const EFloatingPointError& error) {
+    FLastFailure = error.what();
+    FLastFailureCause = error.Cause;
   } catch (const std::exception& error) {
     FLastFailure = error.what();
   }

@@ -19,6 +19,10 @@ std::string EveryPrompt() {
   return "A frame every how many steps (quarnel-batch " + std::string(EveryOption.Name) + "):";
 }
 
+std::string MovieWrittenText(std::string_view name, std::int32_t frames) {
+  return "movie " + std::string(name) + " written, " + std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+}
+
 std::string NoMovieText(std::string_view where, std::int32_t every) {
   return "No movie written" + (where.empty() ? std::string() : " to " + std::string(where)) +
          ": no step of the recording was a multiple of " + std::to_string(every);

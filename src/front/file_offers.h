@@ -21,6 +21,10 @@ std::string EveryPrompt();
 
 // A recording without a frame; where: the file it would have been, or
 // empty where none was named yet.
+// The status line's note, for a moment, once a recording has been written.
+std::string MovieWrittenText(std::string_view name, std::int32_t frames);
+inline constexpr int NoteMilliseconds = 6000;
+
 std::string NoMovieText(std::string_view where, std::int32_t every);
 
 }  // namespace quarnel

@@ -23,7 +23,7 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
     // stops, as the start / stop button would stop it, before the box says
     // why.
     FStatus.Failure = TFailure{FErrors.LastFailure(), WrapAdd(FSession.Simulation().StepCount, 1),
-                               FErrors.LastFailureField()};
+                               FErrors.LastFailureField(), FErrors.LastFailureCause()};
     FMarks.StepDone(true, ErrorBoxText(FErrors.LastFailure()));
     stop();
   });

@@ -11,12 +11,22 @@ namespace quarnel {
 
 namespace {
 
-constexpr std::string_view Separator = "  ·  ";
-
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lowered;
+}
+
+// Where to look after an arithmetic failure, beside the message the box
+// shows.
+std::string CauseHint(const std::optional<TField>& cause) {
+  if (cause == TField::Diffusion) {
+    return ": the diffusion took the potentials out of range (\"" + FieldName(TField::Diffusion) + "\" too large?)";
+  }
+  if (cause == TField::Multiplier) {
+    return ": a gray level, potential × 255 × \"" + FieldName(TField::Multiplier) + "\", is out of range";
+  }
+  return {};
 }
 
 }  // namespace
@@ -45,18 +55,20 @@ std::string StatusText(const TStatus& status, const TSession& session) {
     text = "stopped in step " + std::to_string(status.Failure->Step) + ": \"" + FieldName(*status.Failure->Field) +
            "\" does not convert (" + status.Failure->Message + ")";
   } else if (status.Failure) {
-    text = "stopped: " + status.Failure->Message + " in step " + std::to_string(status.Failure->Step);
+    text = "stopped: " + status.Failure->Message + " in step " + std::to_string(status.Failure->Step) +
+           CauseHint(status.Failure->Cause);
   } else {
     text = "stopped";
   }
   if (status.Recording) text += ", recording";
+  if (!status.Note.empty()) text += "; " + status.Note;
   if (!session.LatticeExists()) return text;
-  text += std::string(Separator) + "seed " + std::to_string(session.SetupSeed()) + std::string(Separator) +
+  text += std::string(StatusSeparator) + "seed " + std::to_string(session.SetupSeed()) + std::string(StatusSeparator) +
           std::to_string(SolidCells(session.Simulation().Lattice())) + " solid";
   if (status.Pointer) {
     const std::string cell =
         CellText(session.Simulation(), status.Pointer->first / CellPitch, status.Pointer->second / CellPitch);
-    if (!cell.empty()) text += std::string(Separator) + cell;
+    if (!cell.empty()) text += std::string(StatusSeparator) + cell;
   }
   return text;
 }

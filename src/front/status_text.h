@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "front/run_pace.h"
@@ -14,17 +15,24 @@
 
 namespace quarnel {
 
+// Between the parts of the status line.
+inline constexpr std::string_view StatusSeparator = "  ·  ";
+
 struct TFailure {
   std::string Message;
   std::int32_t Step;
   // The field whose text did not convert, where that was the failure.
   std::optional<TField> Field;
+  // The field whose value took a number out of range, where known.
+  std::optional<TField> Cause = std::nullopt;
 };
 
 struct TStatus {
   bool Running = false;
   std::size_t Pace = StartPace;  // index into Paces
   bool Recording = false;
+  // A note of the front end's for a moment, such as a movie written.
+  std::string Note;
   // The failure that stopped the run.
   std::optional<TFailure> Failure;
   // The field being typed into that holds the run back.

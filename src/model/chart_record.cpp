@@ -47,10 +47,21 @@ void TChartRecord::ClearElements() {
 void TChartRecord::AddPenMove(double x, double y) { Keep({TChartRequest::TKind::PenMove, x, y}, FView); }
 
 void TChartRecord::SetHorizontalRangeHigh(double value) {
+  if (FHorizontalHigh == value) {
+    // The ranges end there already. Ranges and elements leave each other
+    // alone, so the range requests can go behind the elements, as a run
+    // started afresh asks for them.
+    std::stable_partition(FRequests.begin(), FRequests.end(),
+                          [](const TChartRequest& request) { return !IsRange(request); });
+    if (FView != nullptr) FView->SetHorizontalRangeHigh(value);
+    return;
+  }
+  FHorizontalHigh = value;
   Keep({TChartRequest::TKind::HorizontalRangeHigh, value}, FView);
 }
 
 void TChartRecord::ShowStartRanges(double horizontalRangeHigh) {
+  FHorizontalHigh = horizontalRangeHigh;
   Keep({TChartRequest::TKind::StartRanges, horizontalRangeHigh}, FView);
 }
 
@@ -74,6 +85,10 @@ void TChartRecord::Replay(TChartRequests& chart) const {
 
 void TChartRecord::Restore(std::vector<TChartRequest> requests) {
   FRequests = std::move(requests);
+  FHorizontalHigh.reset();
+  for (const TChartRequest& request : FRequests) {
+    if (IsRange(request)) FHorizontalHigh = request.X1;
+  }
   if (FView == nullptr) return;
   FView->ClearElements();
   Replay(*FView);

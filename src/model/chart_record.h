@@ -5,8 +5,12 @@
 //
 // A cleared chart shows nothing of the elements before: those requests are
 // dropped at every clear. The range requests stay, in their order, so that a
-// replay ends with the ranges the chart has.
+// replay ends with the ranges the chart has. A horizontal high the range
+// already has is not kept: the ranges' requests move behind the elements'
+// instead, so a new setup with the same death age leaves the record as a run
+// started afresh has it.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/chart_requests.h"
@@ -53,6 +57,8 @@ class TChartRecord : public TChartRequests {
 
   TChartRequests* FView;
   std::vector<TChartRequest> FRequests;
+  // The horizontal high the kept requests end with, once one was kept.
+  std::optional<double> FHorizontalHigh;
 };
 
 }  // namespace quarnel

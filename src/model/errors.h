@@ -22,15 +22,23 @@ class EConvertError : public Exception {
   std::optional<TField> Field;
 };
 
-// Floating-point faults, with the messages the user sees.
-class EInvalidOp : public Exception {
+// Floating-point faults, with the messages the user sees. Where the model
+// knows which field's value drove a number out of range, it says so beside
+// the message, for a hint of where to look.
+class EFloatingPointError : public Exception {
  public:
-  EInvalidOp() : Exception("Invalid floating point operation") {}
+  using Exception::Exception;
+  std::optional<TField> Cause;
 };
 
-class EOverflow : public Exception {
+class EInvalidOp : public EFloatingPointError {
  public:
-  EOverflow() : Exception("Floating point overflow") {}
+  EInvalidOp() : EFloatingPointError("Invalid floating point operation") {}
+};
+
+class EOverflow : public EFloatingPointError {
+ public:
+  EOverflow() : EFloatingPointError("Floating point overflow") {}
 };
 
 // What a failing allocation shows, in place of the library's "std::bad_alloc".

@@ -1,5 +1,6 @@
 #include "model/simulation.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "model/rounding.h"
@@ -93,17 +94,22 @@ bool TSimulation::Stoppable() const {
 }
 
 void TSimulation::Step() {
-  if (Stoppable()) {
-    ApplyAging(&FAgingUndo);
-    try {
-      FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, DiffusionSteps, *FPool, FStop);
-    } catch (const EStepStopped&) {
-      FAgingUndo.Restore(FLattice.CellList());
-      throw;
+  try {
+    if (Stoppable()) {
+      ApplyAging(&FAgingUndo);
+      try {
+        FDiffusion.Diffuse(FLattice, DiffusionConst, DiffusionSteps, DiffusionSteps, *FPool, FStop);
+      } catch (const EStepStopped&) {
+        FAgingUndo.Restore(FLattice.CellList());
+        throw;
+      }
+    } else {
+      ApplyAging();
+      Diffuse();
     }
-  } else {
-    ApplyAging();
-    Diffuse();
+  } catch (EFloatingPointError& error) {
+    error.Cause = TField::Diffusion;
+    throw;
   }
   RecolourCells();
   GrowCrystal();
@@ -146,9 +152,29 @@ void TSimulation::RecolourCells() {
   const bool justTheField = FParameters.IsChecked(TCheckBox::JustTheField);
   // Exact in 80 bits: a double times 255 needs at most 61 significant bits.
   const TExtended scale = TExtended(255) * TExtended(PotentialMultiplier);
-  const TExtended PotentialSum =
-      FRecolouring.Recolour(FLattice, FPicture ? &*FPicture : nullptr, scale, justTheField, *FPool);
-  if (StepCount < PlottedSteps) PlotPotential(Round(PotentialSum));
+  TExtended PotentialSum;
+  try {
+    PotentialSum = FRecolouring.Recolour(FLattice, FPicture ? &*FPicture : nullptr, scale, justTheField, *FPool);
+  } catch (EFloatingPointError& error) {
+    // Only the diffusion moves potentials far from 0 and 1: with all of them
+    // fit for a gray, the multiplier took a gray out of range.
+    const std::vector<TCell>& cells = FLattice.CellList();
+    const bool potentialsFit = std::all_of(cells.begin(), cells.end(), [](const TCell& cell) {
+      return RoundsInRange(TExtended(255) * cell.Potential);
+    });
+    error.Cause = potentialsFit ? TField::Multiplier : TField::Diffusion;
+    throw;
+  }
+  if (StepCount < PlottedSteps) {
+    std::int32_t NewSum;
+    try {
+      NewSum = Round(PotentialSum);
+    } catch (EFloatingPointError& error) {
+      error.Cause = TField::Diffusion;
+      throw;
+    }
+    PlotPotential(NewSum);
+  }
 }
 
 void TSimulation::GrowCrystal() {

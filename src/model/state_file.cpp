@@ -65,6 +65,7 @@ class TLineReader {
     return FIn.eof();
   }
   [[noreturn]] void Fail(const std::string& reason) const { throw EStateFileError(FLine, reason); }
+  std::int64_t Line() const { return FLine; }
 
   // "<keyword> <rest>": the rest.
   std::string_view After(std::string_view keyword) {
@@ -164,8 +165,19 @@ TChartRequest ReadRequest(TLineReader& lines) {
   lines.Fail("unknown chart request \"" + TLineReader::Shortened(name) + "\"");
 }
 
+// Every set-up and every completed step draws one seed, so no count of
+// steps since the set-up (the step count, a birth step, an age) reaches the
+// seeds drawn. The counts wrap at 32 bits, which only raises what they need.
+void CheckStepsAgainstSeeds(const TLineReader& lines, std::int32_t count, std::string_view what,
+                            std::uint64_t seedsDrawn) {
+  if (static_cast<std::uint32_t>(count) < seedsDrawn) return;
+  lines.Fail(std::string(what) + " " + std::to_string(count) + " contradicts the " + std::to_string(seedsDrawn) +
+             " seeds drawn: every set-up and every step draws one");
+}
+
 void ReadCells(TLineReader& lines, TSavedState& state) {
   state.StepCount = lines.Integer<std::int32_t>(lines.After("steps"), "the step count");
+  CheckStepsAgainstSeeds(lines, state.StepCount, "the step count", state.SeedsDrawn);
   for (std::int32_t row = 0; row < state.Rows; ++row) {
     for (std::int32_t column = 0; column < state.Columns; ++column) {
       const auto words = lines.Words(lines.After("cell"), 7);
@@ -182,7 +194,9 @@ void ReadCells(TLineReader& lines, TSavedState& state) {
       }
       cell.Potential = *potential;
       cell.BirthStep = lines.Integer<std::int32_t>(words[4], "a birth step");
+      CheckStepsAgainstSeeds(lines, cell.BirthStep, "the birth step", state.SeedsDrawn);
       cell.Age = lines.Integer<std::int32_t>(words[5], "an age");
+      CheckStepsAgainstSeeds(lines, cell.Age, "the age", state.SeedsDrawn);
       cell.GrayLevel = lines.Integer<std::int32_t>(words[6], "a gray level");
       state.Cells.push_back(cell);
     }
@@ -251,7 +265,7 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
 
   const auto seed = lines.Words(lines.After("seed"), 3);
   state.SeedBase = lines.Integer<std::uint64_t>(seed[0], "the seed");
-  state.SeedsDrawn = lines.Integer<std::uint64_t>(seed[1], "the seeds drawn");
+  state.SeedsDrawn = lines.Integer<std::uint64_t>(seed[1], "the seeds drawn", 1);
   if (seed[2] != "given" && seed[2] != "clock") lines.Fail("the seed is \"given\" or \"clock\"");
   state.SeedGiven = seed[2] == "given";
 
@@ -280,9 +294,21 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   state.InterfaceConst = lines.Double(setup[2], "the interface constant");
   state.PotentialMultiplier = lines.Double(lines.After("multiplier"), "the multiplier");
   state.PrevPotentialSum = lines.Integer<std::int32_t>(lines.After("previous-sum"), "the previous sum");
+  const std::int64_t previousSumLine = lines.Line();
 
   const auto requests = lines.Integer<std::int32_t>(lines.After("chart"), "the chart's request count", 0);
   for (std::int32_t k = 0; k < requests; ++k) state.Chart.push_back(ReadRequest(lines));
+  // The previous sum is where the curve ends: the last point plotted since
+  // the chart was cleared, or 0 at a set-up.
+  std::int32_t curveEnd = 0;
+  for (const TChartRequest& request : state.Chart) {
+    if (request.Kind == TChartRequest::TKind::Clear) curveEnd = 0;
+    if (request.Kind == TChartRequest::TKind::Plot) curveEnd = static_cast<std::int32_t>(request.Y2);
+  }
+  if (state.PrevPotentialSum != curveEnd) {
+    throw EStateFileError(previousSumLine, "the previous sum " + std::to_string(state.PrevPotentialSum) +
+                                               " is not where the chart's curve ends, " + std::to_string(curveEnd));
+  }
 
   if (checkLattice) checkLattice(state.Columns, state.Rows);
   state.Cells.reserve(static_cast<std::size_t>(state.Columns) * static_cast<std::size_t>(state.Rows));

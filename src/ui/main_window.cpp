@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
 #include "model/setup_check.h"
@@ -182,6 +184,13 @@ void TForm1::CreateComponents() {
   Cb_rand = Named<QCheckBox>("Cb_rand");
   Cb_Field = Named<QCheckBox>("Cb_Field");
   Timer1 = Named<QTimer>("Timer1");
+  FNoteTimer = new QTimer(this);
+  FNoteTimer->setSingleShot(true);
+  FNoteTimer->setInterval(NoteMilliseconds);
+  connect(FNoteTimer, &QTimer::timeout, this, [this] {
+    FRun->Status().Note.clear();
+    UpdateStatus();
+  });
 
   // The stored tab order.
   std::vector<const TComponentInfo*> tabOrder;
@@ -374,6 +383,9 @@ void TForm1::StopRecording() {
     UpdateStatus();
     throw;
   }
+  FRun->Status().Note =
+      MovieWrittenText(QFileInfo(FRecording->FileName()).fileName().toStdString(), FRecording->Frames());
+  FNoteTimer->start();
   FRecording.reset();
   UpdateStatus();
 }

@@ -141,6 +141,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::optional<std::uint64_t> FNextSeed;
   std::optional<TMovieRecording> FRecording;
   TStatusLine* FStatusLine = nullptr;
+  QTimer* FNoteTimer = nullptr;  // takes the status line's note away
   QComboBox* FPaceBox = nullptr;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };

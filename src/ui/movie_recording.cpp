@@ -27,6 +27,7 @@ void TMovieRecording::Record(const TLatticePicture& picture, std::int32_t step) 
         picture.Width(), picture.Height(), DefaultFramesPerSecond);
   }
   FMovie->AddFrame(picture);
+  ++FFrames;
 }
 
 void TMovieRecording::Finish() {

@@ -24,11 +24,14 @@ class TMovieRecording {
   void Record(const TLatticePicture& picture, std::int32_t step);
   // Ends the movie and puts the file in place; throws as the constructor.
   void Finish();
+  QString FileName() const { return FFile.fileName(); }
+  std::int32_t Frames() const { return FFrames; }
 
  private:
   QSaveFile FFile;
   std::int32_t FEvery;
-  std::optional<TGifMovie> FMovie;  // made with the first frame, which gives its size
+  std::optional<TGifMovie> FMovie;
+  std::int32_t FFrames = 0;  // made with the first frame, which gives its size
 };
 
 }  // namespace quarnel

@@ -22,6 +22,7 @@
 #include "front/option_values.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
+#include "front/status_fit.h"
 #include "front/status_text.h"
 #include "model/dump_text.h"
 #include "model/setup_check.h"
@@ -157,16 +158,25 @@ class TWebSession {
   // The status line: status holds what the page knows of the run,
   // running, pace, recording and pointer ([x, y] of the mouse over the
   // lattice picture, or null).
-  std::string Status(const emscripten::val& status) {
+  emscripten::val Status(const emscripten::val& status) {
     TStatus& parts = FRun->Status();
     parts.Running = status["running"].as<bool>();
     parts.Pace = status["pace"].as<std::size_t>();
     parts.Recording = status["recording"].as<bool>();
+    parts.Note = status["note"].as<std::string>();
     parts.Pointer.reset();
     if (!status["pointer"].isNull()) {
       parts.Pointer = std::pair{status["pointer"][0].as<std::int32_t>(), status["pointer"][1].as<std::int32_t>()};
     }
-    return FRun->StatusText();
+    // Cut to the line's width, as the page draws it; the whole text goes
+    // with it for the line's title.
+    const std::string text = FRun->StatusText();
+    const emscripten::val measure = status["measure"];
+    emscripten::val shown = emscripten::val::object();
+    shown.set("full", text);
+    shown.set("text", FittedStatusText(text, status["width"].as<int>(),
+                                       [&](const std::string& part) { return measure(part).as<int>(); }));
+    return shown;
   }
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession); }
@@ -431,6 +441,9 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("readLink", &ReadRunLink);
   emscripten::function("seedPrompt", &SeedPrompt);
   emscripten::function("everyPrompt", &EveryPrompt);
+  emscripten::function("movieWrittenText",
+                       +[](const std::string& name, std::int32_t frames) { return MovieWrittenText(name, frames); });
+  emscripten::constant("noteMilliseconds", NoteMilliseconds);
   emscripten::function("paces", &PaceTable);
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);

@@ -90,12 +90,51 @@ TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
   ASSERT_TRUE(form.Run.Status().Failure.has_value());
   EXPECT_EQ(form.Run.Status().Failure->Step, 1);
   EXPECT_EQ(form.Marks, std::vector<std::string>{"lbl_Steps: " + form.Boxes.at(0)});
-  EXPECT_EQ(form.Run.StatusText().find("stopped: " + form.Run.Status().Failure->Message + " in step 1"), 0u);
+  EXPECT_EQ(form.Run.StatusText().find("stopped: " + form.Run.Status().Failure->Message +
+                                       " in step 1: the diffusion took the potentials out of range (\"diffusion "
+                                       "const.\" too large?)"),
+            0u)
+      << form.Run.StatusText();
   form.Run.ButtonClicked();
   EXPECT_FALSE(form.Run.Status().Failure.has_value());
   EXPECT_EQ(form.Marks.size(), 1u);  // start / stop: the counter keeps its mark
   form.Run.NewSetupClicked();
   EXPECT_EQ(form.Marks.back(), "lbl_Steps");  // a new lattice has no failure
+}
+
+// Beside the box's message, the status line says which value went out of
+// range where the model knows it.
+TEST(FormRun, AnArithmeticFailureSaysWhereToLook) {
+  struct TCase {
+    TField Field;
+    const char* Text;
+    const char* Message;
+    const char* Hint;
+    const char* Iterations = "5";
+  };
+  const char* const diffusionHint = "the diffusion took the potentials out of range (\"diffusion const.\" too large?)";
+  const TCase cases[] = {
+      {TField::Diffusion, "1e300", "Invalid floating point operation", diffusionHint},
+      // The potentials swing wider step by step, and the grays fail first...
+      {TField::Diffusion, "10", "Invalid floating point operation", diffusionHint},
+      // ...or, with many sub-steps, the diffusion itself.
+      {TField::Diffusion, "1e30", "Floating point overflow", diffusionHint, "500"},
+      {TField::Multiplier, "1e300", "Invalid floating point operation",
+       "a gray level, potential × 255 × \"pot. multi.\", is out of range"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + ", " + c.Iterations);
+    TForm form;
+    form.Session.SetText(c.Field, c.Text);
+    form.Session.SetText(TField::Iterations, c.Iterations);
+    form.Session.NewSetup();
+    for (int k = 0; k < 100 && form.Tick() == TFormRun::TTick::Done; ++k) {
+    }
+    ASSERT_TRUE(form.Run.Status().Failure.has_value());
+    EXPECT_EQ(form.Run.Status().Failure->Message, c.Message);
+    EXPECT_EQ(form.Run.Status().Failure->Cause, c.Field);
+    EXPECT_NE(form.Run.StatusText().find(c.Hint), std::string::npos) << form.Run.StatusText();
+  }
 }
 
 TEST(FormRun, TheMultiplierRecoloursAtOnceWhenItConvertsElseWhenTheFieldIsLeft) {

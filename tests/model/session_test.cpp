@@ -173,16 +173,14 @@ TEST(Session, EverySetUpHasASeedThatRepeatsIt) {
   repeated.SetUp();
   for (int k = 0; k < 30; ++k) repeated.Step();
   EXPECT_EQ(State(fromClock.Simulation()), State(repeated.Simulation()));
-  // Its state file says so, as that of the session started from the seed.
-  const auto seedLine = [](const TSession& session) {
-    std::ostringstream saved;
-    session.Save(saved);
-    const std::string text = saved.str();
-    const std::size_t start = text.find("\nseed ") + 1;
-    return text.substr(start, text.find('\n', start) - start);
+  // Its state file is that of the session started from the seed, byte for byte.
+  const auto saved = [](const TSession& session) {
+    std::ostringstream out;
+    session.Save(out);
+    return out.str();
   };
-  EXPECT_EQ(seedLine(fromClock), seedLine(repeated));
-  EXPECT_TRUE(seedLine(fromClock).ends_with(" given")) << seedLine(fromClock);
+  EXPECT_EQ(saved(fromClock), saved(repeated));
+  EXPECT_NE(saved(fromClock).find(" given\n"), std::string::npos);
 
   // A session with a given seed goes on with its sequence at a new setup.
   const std::string before = State(repeated.Simulation());
@@ -199,6 +197,7 @@ TEST(ChartRecord, AClearDropsTheElementsBeforeItAndKeepsTheRanges) {
   record.AddPenMove(0, 0);
   record.SetHorizontalRangeHigh(500);
   record.ShowStartRanges(500);
+  record.SetHorizontalRangeHigh(500);  // the high it has: not kept
   record.PlotSegment(-1, 0, 0, 7);
   record.ClearElements();
   record.AddPenMove(0, 0);
@@ -209,7 +208,7 @@ TEST(ChartRecord, AClearDropsTheElementsBeforeItAndKeepsTheRanges) {
   ASSERT_EQ(record.Segments().size(), 1u);
   EXPECT_EQ(record.Segments()[0].Y2, 9);
   // The view got every request as it came.
-  EXPECT_EQ(view.Requests.size(), 9u);
+  EXPECT_EQ(view.Requests.size(), 10u);
 
   TRecordingChart replayed;
   record.Replay(replayed);

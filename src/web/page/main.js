@@ -75,7 +75,7 @@ setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
 
-const status = { pointer: null };
+const status = { pointer: null, note: "" };
 let nextSeed = null;
 let movie = null;
 // A link's run stops at its step.
@@ -94,9 +94,30 @@ function draw() {
   drawChart(chart, session);
 }
 
+// A note on the status line for a moment.
+let noteTimer = null;
+function showNote(note) {
+  status.note = note;
+  clearTimeout(noteTimer);
+  noteTimer = setTimeout(() => {
+    status.note = "";
+    updateStatus();
+  }, Module.noteMilliseconds);
+  updateStatus();
+}
+
+// The status line's texts measured in its own font, so that a cut one
+// never runs under the pace box.
+const statusMeasure = document.createElement("canvas").getContext("2d");
+
 function updateStatus() {
-  const text = session.status({ ...status, running: pace.running, pace: pace.pace, recording: movie !== null });
+  statusMeasure.font = getComputedStyle(statusLine).font;
+  const { text, full } = session.status({
+    ...status, running: pace.running, pace: pace.pace, recording: movie !== null,
+    width: statusLine.clientWidth, measure: (part) => Math.ceil(statusMeasure.measureText(part).width),
+  });
   if (statusLine.textContent !== text) statusLine.textContent = text;
+  statusLine.title = text === full ? "" : full;
 }
 
 // One event of the timer; false when the run cannot go on at once.
@@ -256,6 +277,7 @@ async function toggleRecording() {
       session.reportNoMovie(finished.every);
     } else {
       download(finished.finish(), finished.name);
+      showNote(Module.movieWrittenText(finished.name, finished.frames));
     }
     return;
   }
