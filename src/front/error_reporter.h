@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "model/errors.h"
 #include "model/parameters.h"
 
 namespace quarnel {
@@ -33,9 +34,9 @@ class TErrorReporter {
   const std::string& LastFailure() const { return FLastFailure; }
   // The field whose text did not convert, if that was the last failure.
   const std::optional<TField>& LastFailureField() const { return FLastFailureField; }
-  // The field whose value drove a number out of range, where the model
-  // knows it and that was the last failure.
-  const std::optional<TField>& LastFailureCause() const { return FLastFailureCause; }
+  // Where the number out of range came from, where the model knows it and
+  // that was the last failure.
+  const std::optional<TFaultCause>& LastFailureCause() const { return FLastFailureCause; }
   // The last failure was not a text that does not convert: an arithmetic
   // error or a lack of memory, which no step will get past by itself.
   bool LastFailureStopsTheRun() const { return FLastFailureStops; }
@@ -57,7 +58,7 @@ class TErrorReporter {
   std::string FLastMessage;
   std::string FLastFailure;
   std::optional<TField> FLastFailureField;
-  std::optional<TField> FLastFailureCause;
+  std::optional<TFaultCause> FLastFailureCause;
   bool FLastFailureStops = false;
 };
 

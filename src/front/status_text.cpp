@@ -19,12 +19,16 @@ std::string Lowered(std::string_view text) {
 
 // Where to look after an arithmetic failure, beside the message the box
 // shows.
-std::string CauseHint(const std::optional<TField>& cause) {
-  if (cause == TField::Diffusion) {
-    return ": the diffusion took the potentials out of range (\"" + FieldName(TField::Diffusion) + "\" too large?)";
-  }
-  if (cause == TField::Multiplier) {
-    return ": a gray level, potential × 255 × \"" + FieldName(TField::Multiplier) + "\", is out of range";
+std::string CauseHint(const std::optional<TFaultCause>& cause) {
+  if (!cause) return {};
+  const std::string field = "\"" + FieldName(cause->Field) + "\"";
+  switch (cause->Source) {
+    case TFaultSource::Text:
+      return ": the number in " + field + " is too large";
+    case TFaultSource::Diffusion:
+      return ": the diffusion took the potentials out of range (" + field + " too large?)";
+    case TFaultSource::Gray:
+      return ": a gray level, potential × 255 × " + field + ", is out of range";
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "front/run_pace.h"
+#include "model/errors.h"
 #include "model/parameters.h"
 #include "model/session.h"
 
@@ -23,8 +24,8 @@ struct TFailure {
   std::int32_t Step;
   // The field whose text did not convert, where that was the failure.
   std::optional<TField> Field;
-  // The field whose value took a number out of range, where known.
-  std::optional<TField> Cause = std::nullopt;
+  // Where the number out of range came from, where known.
+  std::optional<TFaultCause> Cause = std::nullopt;
 };
 
 struct TStatus {

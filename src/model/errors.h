@@ -22,13 +22,22 @@ class EConvertError : public Exception {
   std::optional<TField> Field;
 };
 
-// Floating-point faults, with the messages the user sees. Where the model
-// knows which field's value drove a number out of range, it says so beside
-// the message, for a hint of where to look.
+// Where a floating-point fault came from, where the model knows it: a
+// field's text beyond a double, the potentials in the diffusion, or a gray
+// level (a potential times the multiplier).
+enum class TFaultSource { Text, Diffusion, Gray };
+struct TFaultCause {
+  TFaultSource Source;
+  TField Field;
+  bool operator==(const TFaultCause&) const = default;
+};
+
+// Floating-point faults, with the messages the user sees, and their cause
+// beside them for a hint of where to look.
 class EFloatingPointError : public Exception {
  public:
   using Exception::Exception;
-  std::optional<TField> Cause;
+  std::optional<TFaultCause> Cause;
 };
 
 class EInvalidOp : public EFloatingPointError {

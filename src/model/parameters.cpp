@@ -62,6 +62,9 @@ double ReadReal(const TParameterSource& source, TField field) {
   } catch (EConvertError& error) {
     error.Field = field;
     throw;
+  } catch (EFloatingPointError& error) {
+    error.Cause = TFaultCause{TFaultSource::Text, field};
+    throw;
   }
 }
 

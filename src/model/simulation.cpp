@@ -108,7 +108,7 @@ void TSimulation::Step() {
       Diffuse();
     }
   } catch (EFloatingPointError& error) {
-    error.Cause = TField::Diffusion;
+    error.Cause = TFaultCause{TFaultSource::Diffusion, TField::Diffusion};
     throw;
   }
   RecolourCells();
@@ -162,7 +162,8 @@ void TSimulation::RecolourCells() {
     const bool potentialsFit = std::all_of(cells.begin(), cells.end(), [](const TCell& cell) {
       return RoundsInRange(TExtended(255) * cell.Potential);
     });
-    error.Cause = potentialsFit ? TField::Multiplier : TField::Diffusion;
+    error.Cause = potentialsFit ? TFaultCause{TFaultSource::Gray, TField::Multiplier}
+                                : TFaultCause{TFaultSource::Diffusion, TField::Diffusion};
     throw;
   }
   if (StepCount < PlottedSteps) {
@@ -170,7 +171,7 @@ void TSimulation::RecolourCells() {
     try {
       NewSum = Round(PotentialSum);
     } catch (EFloatingPointError& error) {
-      error.Cause = TField::Diffusion;
+      error.Cause = TFaultCause{TFaultSource::Diffusion, TField::Diffusion};
       throw;
     }
     PlotPotential(NewSum);

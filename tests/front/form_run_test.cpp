@@ -121,6 +121,7 @@ TEST(FormRun, AnArithmeticFailureSaysWhereToLook) {
       {TField::Diffusion, "1e30", "Floating point overflow", diffusionHint, "500"},
       {TField::Multiplier, "1e300", "Invalid floating point operation",
        "a gray level, potential × 255 × \"pot. multi.\", is out of range"},
+      {TField::Noise, "1e400", "Floating point overflow", "the number in \"noise amplitude\" is too large"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Text) + ", " + c.Iterations);
@@ -132,7 +133,8 @@ TEST(FormRun, AnArithmeticFailureSaysWhereToLook) {
     }
     ASSERT_TRUE(form.Run.Status().Failure.has_value());
     EXPECT_EQ(form.Run.Status().Failure->Message, c.Message);
-    EXPECT_EQ(form.Run.Status().Failure->Cause, c.Field);
+    ASSERT_TRUE(form.Run.Status().Failure->Cause.has_value());
+    EXPECT_EQ(form.Run.Status().Failure->Cause->Field, c.Field);
     EXPECT_NE(form.Run.StatusText().find(c.Hint), std::string::npos) << form.Run.StatusText();
   }
 }

@@ -442,6 +442,31 @@ TEST_F(WindowActionsTest, TheStatusLineSaysWhatTheRunIsDoing) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith("running at"); }));
 }
 
+// A status too long for its line gives up words of what the run does, never
+// the seed, and never runs under the pace box; the whole of it is the
+// line's tooltip.
+TEST_F(WindowActionsTest, ALongStatusIsCutBeforeThePaceBox) {
+  Open();
+  Stop();
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral("18446744073709551615"); });
+  Actions().NewSetupWithSeed()->trigger();
+  Widget<QLineEdit>("E_multi")->setText(QStringLiteral("1e4930"));
+  Actions().Step()->trigger();
+  QWidget* image = Widget<TLatticeImage>("LatticeImage");
+  QMouseEvent move(QEvent::MouseMove, QPointF(201, 203), image->mapToGlobal(QPointF(201, 203)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &move);
+  const QLabel* status = Widget<QLabel>("StatusLine");
+  const QString text = status->text();
+  EXPECT_LE(status->fontMetrics().horizontalAdvance(text), status->width()) << text.toStdString();
+  EXPECT_LE(status->geometry().right(), Widget<QComboBox>("PaceBox")->geometry().left());
+  EXPECT_TRUE(text.startsWith("stopped: ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("…  ·  seed 18446744073709551615  ·  1 solid")) << text.toStdString();
+  EXPECT_TRUE(status->toolTip().startsWith("stopped: Floating point overflow in step 1: the number in \"pot. multi.\" "
+                                           "is too large  ·  seed 18446744073709551615  ·  1 solid  ·  cell 50, 50"))
+      << status->toolTip().toStdString();
+}
+
 TEST_F(WindowActionsTest, ThePaceBoxFollowsTheKeysAndSetsThePace) {
   Open();
   auto* box = Widget<QComboBox>("PaceBox");
@@ -509,6 +534,9 @@ TEST_F(WindowActionsTest, AMovieFromTheWindowIsQuarnelBatchsMovie) {
   for (int k = 0; k < 12; ++k) Actions().Step()->trigger();
   Actions().RecordMovie()->trigger();  // stops
   EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+  // The status line says so for a moment: steps 0, 3, 6, 9 and 12.
+  EXPECT_TRUE(Widget<QLabel>("StatusLine")->text().startsWith("stopped; movie window.gif written, 5 frames"))
+      << Widget<QLabel>("StatusLine")->text().toStdString();
 
   QProcess batch;
   batch.setWorkingDirectory(Dir.path());
