@@ -1,6 +1,9 @@
-// Runs of 1, 2 and 3 threads and of the default count, on a quiet machine
-// and beside one and two busy processes that this program starts and kills
-// itself, and prints the seconds their steps took as a Markdown table.
+// Runs of 1, 2 and 3 threads and of the default count, on a quiet machine,
+// beside a light neighbour (a process that spins 1.5 or 3 ms of every 10,
+// 15 or 30 % of a core, as a window with its X server or a browser tab
+// does) and beside one and two busy processes, all of which this program
+// starts and kills itself, and prints the seconds their steps took as a
+// Markdown table.
 //
 //   busy_machine_table [--repeats N] [--large-steps N] [--max-seconds N]
 //
@@ -58,16 +61,36 @@ double Seconds(const TLatticeRun& lattice, int threads) {
   return std::chrono::duration<double>(steps).count() / lattice.RunsPerSample;
 }
 
-// Processes that do nothing but spin, killed when this goes.
+// What runs beside: count processes that spin the given tenths of a
+// millisecond of every 10 ms (100: always).
+struct TNeighbours {
+  int Count;
+  int BusyTenthsOfMs;
+  const char* Name;
+};
+
+[[noreturn]] void Spin(int busyTenthsOfMs) {
+  using namespace std::chrono;
+  const auto period = milliseconds(10);
+  const auto busy = microseconds(100 * busyTenthsOfMs);
+  for (auto start = steady_clock::now();; start += period) {
+    for (std::uint64_t spins = 0; busy >= period || steady_clock::now() - start < busy; ++spins) {
+      asm volatile("" : : "r"(spins));
+    }
+    std::this_thread::sleep_until(start + period);
+  }
+}
+
+// Processes that spin, killed when this goes.
 class TBusyProcesses {
  public:
-  TBusyProcesses(int count, unsigned maxSeconds) {
-    for (int i = 0; i < count; ++i) {
+  TBusyProcesses(const TNeighbours& neighbours, unsigned maxSeconds) {
+    for (int i = 0; i < neighbours.Count; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         alarm(maxSeconds);
-        for (std::uint64_t spins = 0;; ++spins) asm volatile("" : : "r"(spins));
+        Spin(neighbours.BusyTenthsOfMs);
       }
       if (pid < 0) {
         std::perror("fork");
@@ -113,8 +136,13 @@ int Main(int argc, char** argv) {
   const int defaultThreads = DefaultThreadCount();
   const int threadCounts[] = {1, 2, 3, defaultThreads};
   std::printf("| run | 1 thread | 2 threads | 3 threads | default (%d) |\n|---|---|---|---|---|\n", defaultThreads);
-  for (int busy : {0, 1, 2}) {
-    const TBusyProcesses processes(busy, maxSeconds);
+  const TNeighbours besides[] = {{0, 0, "quiet machine"},
+                                 {1, 15, "a light neighbour (15 %)"},
+                                 {1, 30, "a light neighbour (30 %)"},
+                                 {1, 100, "one busy process beside it"},
+                                 {2, 100, "two busy processes beside it"}};
+  for (const TNeighbours& beside : besides) {
+    const TBusyProcesses processes(beside, maxSeconds);
     for (const TLatticeRun& lattice : lattices) {
       const std::size_t counts = std::size(threadCounts);
       std::vector<std::vector<double>> seconds(counts);
@@ -124,8 +152,7 @@ int Main(int argc, char** argv) {
           seconds[t].push_back(Seconds(lattice, threadCounts[t]));
         }
       }
-      const char* beside[] = {"quiet machine", "one busy process beside it", "two busy processes beside it"};
-      std::printf("| %d × %d, %d steps, %s |", lattice.Columns, lattice.Rows, lattice.Steps, beside[busy]);
+      std::printf("| %d × %d, %d steps, %s |", lattice.Columns, lattice.Rows, lattice.Steps, beside.Name);
       for (const std::vector<double>& times : seconds) {
         std::vector<double> factors;
         for (int r = 0; r < repeats; ++r) factors.push_back(times[static_cast<std::size_t>(r)] / seconds[0][static_cast<std::size_t>(r)]);
