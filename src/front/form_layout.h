@@ -73,6 +73,14 @@ inline constexpr std::array<TComponentInfo, 2> StatusBand{{
 inline constexpr int FormWidth = 800;
 inline constexpr int FormHeight = 512;
 
+// A window larger than its laid-out client area (maximised, on a projector)
+// shows the whole form larger by this factor, never smaller than laid out.
+inline double FormScale(int clientWidth, int clientHeight, int layoutWidth, int layoutHeight) {
+  const double across = static_cast<double>(clientWidth) / layoutWidth;
+  const double down = static_cast<double>(clientHeight) / layoutHeight;
+  return across < down ? (across > 1 ? across : 1) : (down > 1 ? down : 1);
+}
+
 // The caption a label, button or check box shows.
 constexpr std::string_view ComponentCaption(const TComponentInfo& component) {
   if (component.Kind == TComponentKind::CheckBox) return Info(*component.CheckBox).Caption;

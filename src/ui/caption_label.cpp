@@ -15,6 +15,11 @@ void TCaptionLabel::SetCaption(const QString& caption) {
   FitToCaption();
 }
 
+void TCaptionLabel::SetBox(QRect box) {
+  FBox = box;
+  FitToCaption();
+}
+
 void TCaptionLabel::FitToCaption() {
   QRect box = FBox;
   const int width = std::max(box.width(), sizeHint().width());

@@ -12,6 +12,9 @@ class TCaptionLabel : public QLabel {
   TCaptionLabel(QWidget* parent, const QString& caption, QRect box, bool rightAligned);
 
   void SetCaption(const QString& caption);
+  // The laid-out box, and a new one (the form scaled).
+  QRect Box() const { return FBox; }
+  void SetBox(QRect box);
 
  private:
   void FitToCaption();

@@ -43,7 +43,17 @@ void TLatticeImage::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     return;
   }
-  painter.drawImage(0, 0, PictureImage(*picture));
+  const QImage image = PictureImage(*picture);
+  if (FScale == 1) {
+    painter.drawImage(0, 0, image);
+  } else {
+    painter.drawImage(QRectF(0, 0, image.width() * FScale, image.height() * FScale), image);
+  }
+}
+
+void TLatticeImage::SetScale(qreal scale) {
+  FScale = scale;
+  update();
 }
 
 }  // namespace quarnel

@@ -3,7 +3,8 @@
 // whose client area clips the lattice image, and the image itself, which
 // shows the model's picture at its natural size. The panel leads the tab
 // order and so takes the first focus: while it has the focus, its border is
-// drawn in the highlight colour.
+// drawn in the highlight colour. The form scaled, the image shows the
+// picture larger.
 #include <QFrame>
 #include <QWidget>
 
@@ -31,12 +32,17 @@ class TLatticeImage : public QWidget {
  public:
   // picture() is asked at every paint; it may be null until the lattice exists.
   TLatticeImage(QWidget* parent, std::function<const TLatticePicture*()> picture);
+  // Each picture pixel drawn as scale × scale screen pixels, nearest first:
+  // the cells stay sharp squares.
+  void SetScale(qreal scale);
+  qreal Scale() const { return FScale; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::function<const TLatticePicture*()> FPicture;
+  qreal FScale = 1;
 };
 
 }  // namespace quarnel

@@ -26,6 +26,7 @@
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
+#include "ui/form_scale.h"
 #include "ui/widget_marks.h"
 #include "ui/lattice_view.h"
 #include "ui/long_step.h"
@@ -120,6 +121,7 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
     LatticeImage->setMouseTracking(true);
     LatticeImage->installEventFilter(this);
   }
+  FFormScale = std::make_unique<TFormScale>(*this, LatticeImage);
   UpdateStatus();
 }
 
@@ -229,8 +231,9 @@ void TForm1::UpdateStatus() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LatticeImage && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
     if (event->type() == QEvent::MouseMove) {
-      const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-      FRun->Status().Pointer = std::pair{at.x(), at.y()};
+      // In the picture's pixels, whatever the form's scale.
+      const QPointF at = static_cast<QMouseEvent*>(event)->position() / (FFormScale ? FFormScale->Scale() : 1);
+      FRun->Status().Pointer = std::pair{static_cast<int>(at.x()), static_cast<int>(at.y())};
     } else {
       FRun->Status().Pointer.reset();
     }
@@ -333,6 +336,9 @@ void TForm1::moveEvent(QMoveEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitOuterSize();
+  // The client area the layout was made for; a larger one scales the form.
+  const QSize frame = FFrame.isValid() ? FFrame : QSize(0, 0);
+  if (FFormScale) FFormScale->Fit(size(), QSize(FormWidth, FormHeight) - frame);
 }
 
 // The layout's size is the outer one, frame included. A window manager

@@ -29,6 +29,7 @@ class QTimer;
 namespace quarnel {
 
 class TCaptionLabel;
+class TFormScale;
 class TWindowActions;
 class TLatticeImage;
 class TLatticePanel;
@@ -142,6 +143,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::optional<TMovieRecording> FRecording;
   TStatusLine* FStatusLine = nullptr;
   QTimer* FNoteTimer = nullptr;  // takes the status line's note away
+  std::unique_ptr<TFormScale> FFormScale;
   QComboBox* FPaceBox = nullptr;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
 };

@@ -28,6 +28,7 @@
 #include "render/png_file.h"
 #include "front/commands.h"
 #include "ui/chart/line_chart.h"
+#include "ui/lattice_view.h"
 #include "ui/run_pace.h"
 #include "ui/window_actions.h"
 #include "window_fixture.h"
@@ -465,6 +466,51 @@ TEST_F(WindowActionsTest, ALongStatusIsCutBeforeThePaceBox) {
   EXPECT_TRUE(status->toolTip().startsWith("stopped: Floating point overflow in step 1: the number in \"pot. multi.\" "
                                            "is too large  ·  seed 18446744073709551615  ·  1 solid  ·  cell 50, 50"))
       << status->toolTip().toStdString();
+}
+
+// On a projector the form grows with the window as at a HiDPI scale: every
+// component at twice its place and size, the fonts twice as large, the
+// chart the same chart at twice the pixels, the same cell under the mouse.
+TEST_F(WindowActionsTest, AWindowTwiceTheSizeShowsTheFormTwiceAsLarge) {
+  Open();
+  Stop();
+  const QSize laidOut = Form->size();
+  auto* stop = Widget<QPushButton>("B_stop");
+  auto* chart = Widget<TLineChart>("Chart1");
+  QWidget* image = Widget<TLatticeImage>("LatticeImage");
+  const QRect button = stop->geometry();
+  const QRect chartBox = chart->geometry();
+  const QSize chartSize = chart->Picture().Size();
+  const QSize imageSize = image->size();
+
+  Form->resize(laidOut * 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry() == QRect(button.topLeft() * 2, button.size() * 2); }));
+  EXPECT_EQ(stop->font().pixelSize(), 20);
+  EXPECT_EQ(chart->geometry(), QRect(chartBox.topLeft() * 2, chartBox.size() * 2));
+  EXPECT_EQ(image->size(), imageSize * 2);
+  chart->repaint();
+  EXPECT_EQ(chart->Picture().Size(), chartSize);
+  EXPECT_EQ(chart->Picture().PixelRatio(), 2.0);
+  EXPECT_EQ(chart->Picture().Image().size(), chartSize * 2);
+  QMouseEvent move(QEvent::MouseMove, QPointF(402, 406), image->mapToGlobal(QPointF(402, 406)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &move);
+  const QLabel* status = Widget<QLabel>("StatusLine");
+  EXPECT_TRUE(status->text().contains("cell 50, 50: solid")) << status->text().toStdString();
+  // The lattice is the one it was: the scale is the window's alone.
+  EXPECT_EQ(Form->Simulation().ColCount(), 101);
+
+  // Wider than high: the form keeps its proportions, centred.
+  Form->resize(laidOut.width() * 3, laidOut.height() * 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry().left() == laidOut.width() / 2 + button.left() * 2; }))
+      << Form->width() << " x " << Form->height() << ", laid out " << laidOut.width() << " x " << laidOut.height()
+      << ", stop at " << stop->geometry().left();
+
+  Form->resize(laidOut);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry() == button; }));
+  EXPECT_EQ(stop->font().pixelSize(), 10);
+  EXPECT_EQ(chart->geometry(), chartBox);
+  EXPECT_EQ(image->size(), imageSize);
 }
 
 TEST_F(WindowActionsTest, ThePaceBoxFollowsTheKeysAndSetsThePace) {

@@ -28,11 +28,24 @@ void TLineChart::Show(const QRect& area) {
   // A hidden chart gets no paint; its first one composes from the store.
   if (!isVisible()) return;
   FOwnPaintPending = true;
-  update(area);
+  if (FScale == 1) {
+    update(area);
+  } else {
+    const QRectF scaled(area.x() * FScale, area.y() * FScale, area.width() * FScale, area.height() * FScale);
+    update(scaled.toAlignedRect());
+  }
+}
+
+void TLineChart::SetScale(qreal scale) {
+  FScale = scale;
+  FPicture.Resize(QSize(qRound(width() / FScale), qRound(height() / FScale)));
+  FOwnPaintPending = false;
+  update();
 }
 
 void TLineChart::paintEvent(QPaintEvent*) {
-  if (FPicture.PixelRatio() != devicePixelRatioF()) FPicture.SetPixelRatio(devicePixelRatioF());
+  const qreal ratio = devicePixelRatioF() * FScale;
+  if (FPicture.PixelRatio() != ratio) FPicture.SetPixelRatio(ratio);
   // Qt does not say why it paints: unless this is the paint we asked for,
   // the window system wants the chart back, drawn from the store.
   if (!FOwnPaintPending || !FPicture.SurroundingsValid()) FPicture.Compose();
@@ -40,11 +53,17 @@ void TLineChart::paintEvent(QPaintEvent*) {
   if (FPicture.Image().isNull()) return;
   // The painter clips to the region being painted.
   QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), FPicture.Image());
+  if (FScale == 1) {
+    painter.drawImage(QPoint(0, 0), FPicture.Image());
+  } else {
+    // Pixel for pixel: the image has the widget's size in device pixels.
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(FPicture.Image().size()) / devicePixelRatioF()),
+                      FPicture.Image());
+  }
 }
 
 void TLineChart::resizeEvent(QResizeEvent* event) {
-  FPicture.Resize(size());
+  FPicture.Resize(QSize(qRound(width() / FScale), qRound(height() / FScale)));
   QWidget::resizeEvent(event);
 }
 

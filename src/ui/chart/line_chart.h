@@ -16,6 +16,10 @@ class TLineChart : public QWidget, private TChartScreen {
  public:
   explicit TLineChart(QWidget* parent = nullptr);
 
+  // The chart laid out at its size divided by scale and composed at that
+  // many pixels per chart pixel: the form scaled, the same chart, crisp.
+  void SetScale(qreal scale);
+
   // The chart's settings, elements and picture.
   TChartPicture& Picture() { return FPicture; }
   const TChartPicture& Picture() const { return FPicture; }
@@ -36,6 +40,7 @@ class TLineChart : public QWidget, private TChartScreen {
   // Set while a paint that we asked for ourselves is pending: that paint
   // shows the picture as composed, any other one composes from the store.
   bool FOwnPaintPending = false;
+  qreal FScale = 1;
 };
 
 }  // namespace quarnel
