@@ -66,7 +66,7 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
   if (query.starts_with('?')) query.remove_prefix(1);
   const std::vector<TRunOption> table = RunOptionTable(".");
   TRunOptions options;
-  options.DecimalSymbol = std::string(decimalSymbol);
+  options.DecimalSymbol = query.empty() ? std::string(decimalSymbol) : std::string(".");
   while (!query.empty()) {
     const std::size_t end = query.find('&');
     const std::string_view part = query.substr(0, end);

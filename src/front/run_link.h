@@ -10,9 +10,11 @@
 
 namespace quarnel {
 
-// The run a link's query asks for (with or without its "?"); the decimal
-// symbol is the given one unless the link names one. Throws EOptionError
-// with quarnel-batch's sentence for the first value it cannot take.
+// The run a link's query asks for (with or without its "?"). A link is read
+// alike wherever it is opened: its numbers are written with "." unless it
+// names another decimal symbol; an empty query keeps the given one (the
+// regional settings'). Throws EOptionError with quarnel-batch's sentence
+// for the first value it cannot take.
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
 
 // The query (without "?") of a link to the session's set-up at its step:

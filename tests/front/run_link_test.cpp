@@ -35,6 +35,14 @@ TEST(RunLink, AnEmptyLinkIsTheWindowsRunWithTheGivenDecimalSymbol) {
   EXPECT_EQ(run.Columns, DefaultLatticeSide);
 }
 
+// A link shared across countries means the same run: its numbers are read
+// with "." unless it names its decimal symbol, whatever the browser's.
+TEST(RunLink, ALinksNumbersAreReadWithADotUnlessItNamesItsSymbol) {
+  EXPECT_EQ(ReadLink("?seed=5&threshold=0.05", ",").DecimalSymbol, ".");
+  EXPECT_EQ(ReadLink("?seed=5", ",").DecimalSymbol, ".");
+  EXPECT_EQ(ReadLink("?threshold=0%2C05&decimal-symbol=%2C", ".").DecimalSymbol, ",");
+}
+
 TEST(RunLink, ARefusedLinkSaysWhatQuarnelBatchSaysOfTheSameValue) {
   const std::pair<std::string, std::string> cases[] = {
       {"seed=-1", "--seed wants a whole number from 0 to 2^64-1, not '-1'"},
