@@ -5,10 +5,6 @@
 
 namespace quarnel {
 
-namespace {
-constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
-}
-
-bool LoadLayoutFont() { return QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma)) >= 0; }
+bool LoadLayoutFont() { return QFontDatabase::addApplicationFont(QString::fromLatin1(QUARNEL_LAYOUT_FONT)) >= 0; }
 
 }  // namespace quarnel

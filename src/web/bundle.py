@@ -3,11 +3,15 @@
 (its WebAssembly inside the JavaScript) and the page's modules inline, so the
 file works served or opened from disk.
 
-bundle.py PAGE_FOLDER SESSION_JS OUTPUT
+bundle.py PAGE_FOLDER SESSION_JS OUTPUT [FONT]
+
+FONT, a TrueType file, takes the place of the style sheet's "tahoma.ttf";
+without it the page falls back to the fonts the browser has.
 
 The modules are joined in the order of their imports into one inline module:
 their import lines go, and so does "export" before their declarations, so
 every module's top-level names must differ from the others'."""
+import base64
 import re
 import sys
 from pathlib import Path
@@ -30,6 +34,9 @@ def main():
     folder, session_js, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     html = (folder / "index.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
+    if len(sys.argv) > 4:
+        font = base64.b64encode(Path(sys.argv[4]).read_bytes()).decode("ascii")
+        css = css.replace('url("tahoma.ttf")', f'url("data:font/ttf;base64,{font}")')
     order = []
     ordered_modules(folder, "main.js", set(), order)
     modules = []

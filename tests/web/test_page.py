@@ -88,6 +88,29 @@ def test_the_components_stand_where_the_window_has_them(browser, page_url):
     assert browser.find_element(By.ID, "E_thresh").get_property("value") == "0.09"
 
 
+def test_the_captions_fit_in_the_pages_own_tahoma(browser, page_url):
+    open_page(browser, page_url, "?steps=0")
+    assert browser.execute_script("return document.fonts.check('10px \"Quarnel Tahoma\"')")
+    wait_for(lambda: browser.execute_script("return document.fonts.status") == "loaded", what="the font")
+    # No caption's text runs into a field or a check box.
+    overlaps = browser.execute_script("""
+        const boxes = [...document.querySelectorAll('#Form1 .edit, #Form1 .checkbox, #Form1 button')];
+        const found = [];
+        for (const label of document.querySelectorAll('#Form1 .label')) {
+          const range = document.createRange();
+          range.selectNodeContents(label);
+          const text = range.getBoundingClientRect();
+          for (const box of boxes) {
+            const b = box.getBoundingClientRect();
+            if (text.right > b.left && text.left < b.right && text.bottom > b.top && text.top < b.bottom) {
+              found.push(label.id + ' / ' + box.id);
+            }
+          }
+        }
+        return found;""")
+    assert overlaps == []
+
+
 RUNS = [
     ["--seed", "7", "--steps", "300"],
     ["--seed", "13", "--steps", "200", "--decimal-symbol", ",", "--threshold", "0,1", "--noise", "0,25",
