@@ -34,8 +34,9 @@ struct TCommandInfo {
   // The page's button under the form; empty: none.
   std::string_view ButtonText;
   // Keys in Qt's portable notation ("Ctrl+Shift+S"), several separated by
-  // "; "; empty: none. The page takes a browser's own keys (Ctrl+N) with
-  // Alt instead, and Ctrl also as the Mac's Cmd.
+  // "; "; empty: none. The page leaves the browser its own keys (Ctrl+N new
+  // window, Ctrl+D bookmark, Ctrl+± zoom) and takes Alt instead, and Ctrl
+  // also as the Mac's Cmd.
   std::string_view WindowKeys;
   std::string_view PageKeys;
   std::string_view Help;
@@ -47,8 +48,8 @@ inline constexpr std::array<TCommandInfo, 16> Commands{{
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
     {TCommand::NewSetupWithSeed, "SeedButton", "New setup with seed…", "New setup with seed…", "Ctrl+Shift+N",
      "Alt+Shift+N", "new setup with a seed you give"},
-    {TCommand::Faster, "Faster", "Faster", "", "Ctrl++; Ctrl+=", "Ctrl++; Ctrl+=", "pace: one step faster"},
-    {TCommand::Slower, "Slower", "Slower", "", "Ctrl+-", "Ctrl+-", "pace: one step slower"},
+    {TCommand::Faster, "Faster", "Faster", "", "Ctrl++; Ctrl+=", "Alt++; Alt+=", "pace: one step faster"},
+    {TCommand::Slower, "Slower", "Slower", "", "Ctrl+-", "Alt+-", "pace: one step slower"},
     {TCommand::SavePicture, "SavePicture", "Save picture…", "Save picture", "Ctrl+S", "Ctrl+S",
      "save the lattice picture as PNG"},
     {TCommand::SaveChart, "SaveChart", "Save chart…", "Save chart", "Ctrl+Shift+S", "Ctrl+Shift+S",
@@ -57,7 +58,7 @@ inline constexpr std::array<TCommandInfo, 16> Commands{{
      "export the run since the last new setup as CSV"},
     {TCommand::CopyPicture, "CopyPicture", "Copy picture", "", "Ctrl+C", "Ctrl+C",
      "copy the lattice picture (when no text is selected)"},
-    {TCommand::SaveDump, "SaveDump", "", "Download dump", "", "Ctrl+D", "download the dump of the lattice"},
+    {TCommand::SaveDump, "SaveDump", "", "Download dump", "", "Alt+Shift+D", "download the dump of the lattice"},
     {TCommand::RecordMovie, "RecordMovie", "Record movie…", "Record GIF", "Ctrl+R", "Alt+R",
      "record a movie, a frame every N steps, until pressed again"},
     {TCommand::SaveState, "SaveState", "Save state…", "", "", "", "save the run as a state file"},

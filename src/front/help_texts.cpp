@@ -24,6 +24,22 @@ std::string FieldToolTip(TField field, std::string_view decimalSymbol) {
   return tip + " (decimal symbol \"" + symbol + "\", e.g. 1" + symbol + "5 or 2e-3)";
 }
 
+std::string_view AccessibleName(TComponentKind kind) {
+  switch (kind) {
+    case TComponentKind::Panel:
+      return "lattice: white cells are solid, the grays the potential of the melt; the cell under the mouse is on "
+             "the status line";
+    case TComponentKind::Chart:
+      return "chart of the entire potential against the step";
+    case TComponentKind::PaceBox:
+      return "pace";
+    case TComponentKind::StatusLine:
+      return "status";
+    default:
+      return {};
+  }
+}
+
 std::string CheckBoxToolTip(TCheckBox box) {
   const TCheckBoxInfo& info = Info(box);
   return Title(info.Caption) + ": " + std::string(info.Help) + ".\nDefault: off";

@@ -122,6 +122,13 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
     LatticeImage->installEventFilter(this);
   }
   FFormScale = std::make_unique<TFormScale>(*this, LatticeImage);
+  // What a screen reader says of the components without a caption.
+  const auto name = [this](const TComponentInfo& component) {
+    const std::string_view spoken = AccessibleName(component.Kind);
+    if (!spoken.empty()) Named<QWidget>(component.Name)->setAccessibleName(Text(spoken));
+  };
+  for (const TComponentInfo& component : FormComponents) name(component);
+  for (const TComponentInfo& component : StatusBand) name(component);
   UpdateStatus();
 }
 

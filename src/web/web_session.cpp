@@ -174,6 +174,7 @@ class TWebSession {
     const emscripten::val measure = status["measure"];
     emscripten::val shown = emscripten::val::object();
     shown.set("full", text);
+    shown.set("head", text.substr(0, text.find(StatusSeparator)));
     shown.set("text", FittedStatusText(text, status["width"].as<int>(),
                                        [&](const std::string& part) { return measure(part).as<int>(); }));
     return shown;
@@ -336,6 +337,7 @@ emscripten::val FormLayout() {
     row.set("field", component.Field ? static_cast<int>(*component.Field) : -1);
     row.set("box", component.CheckBox ? static_cast<int>(*component.CheckBox) : -1);
     row.set("tab", component.TabOrder);
+    row.set("accessibleName", std::string(AccessibleName(component.Kind)));
     table.call<void>("push", row);
   };
   for (const TComponentInfo& component : FormComponents) add(component);

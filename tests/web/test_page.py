@@ -111,6 +111,40 @@ def test_the_captions_fit_in_the_pages_own_tahoma(browser, page_url):
     assert overlaps == []
 
 
+def test_a_screen_reader_and_the_browsers_keys_are_served(browser, page_url):
+    open_page(browser, page_url, "?steps=3")
+    wait_for(lambda: step_count(browser) == 3 and not running(browser), what="three steps")
+    # Every field is named by its caption; the canvases and the pace box by
+    # what they show; the status's first part is spoken when it changes.
+    fields = browser.execute_script(
+        "return [...document.querySelectorAll('#Form1 input.edit')].map((e) => e.labels.length === 1 ? e.labels[0].textContent : '')")
+    assert len(fields) == 8 and all(fields), fields
+    for name in ["ZeichenPanel", "Chart1", "PaceBox"]:
+        assert browser.find_element(By.ID, name).get_attribute("aria-label"), name
+    assert browser.find_element(By.ID, "StatusSpoken").get_attribute("textContent") == "stopped"
+
+    def pressed(code, key, **modifiers):
+        """Whether the page took the key from the browser."""
+        options = ", ".join(f"{name}: true" for name in modifiers)
+        return browser.execute_script(
+            f"const e = new KeyboardEvent('keydown', {{code: '{code}', key: '{key}', cancelable: true, bubbles: true,"
+            f" {options}}}); document.body.dispatchEvent(e); return e.defaultPrevented;")
+
+    # The browser's bookmark and zoom keys stay the browser's.
+    assert not pressed("KeyD", "d", ctrlKey=True)
+    assert not pressed("Equal", "=", ctrlKey=True)
+    assert not pressed("Minus", "-", ctrlKey=True)
+    # A Mac's Option+= types "≠": the page goes by the key's place.
+    pace = browser.find_element(By.ID, "PaceBox").get_property("value")
+    assert pressed("Equal", "≠", altKey=True)
+    assert browser.find_element(By.ID, "PaceBox").get_property("value") != pace
+    # Ctrl+C with the status line's text selected copies the text.
+    browser.execute_script("getSelection().selectAllChildren(document.getElementById('StatusLine'))")
+    assert not pressed("KeyC", "c", ctrlKey=True)
+    browser.execute_script("getSelection().removeAllRanges()")
+    assert pressed("KeyC", "c", ctrlKey=True)
+
+
 RUNS = [
     ["--seed", "7", "--steps", "300"],
     ["--seed", "13", "--steps", "200", "--decimal-symbol", ",", "--threshold", "0,1", "--noise", "0,25",

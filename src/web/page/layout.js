@@ -13,14 +13,20 @@ function place(element, component) {
 function make(component, fields, boxes) {
   switch (component.kind) {
     case "label": {
-      const label = place(document.createElement("div"), component);
+      // A field's caption names it for a screen reader and a click.
+      const field = fields.find((f) => f.caption === component.caption);
+      const label = place(document.createElement(field ? "label" : "div"), component);
+      if (field) label.htmlFor = field.name;
       label.className = component.right ? "label right" : "label";
       label.textContent = component.caption;
       return label;
     }
     case "panel": {
       const panel = place(document.createElement("div"), component);
+      panel.setAttribute("role", "img");
+      panel.setAttribute("aria-label", component.accessibleName);
       const image = document.createElement("canvas");
+      image.setAttribute("aria-hidden", "true");
       image.id = "LatticeImage";
       image.width = component.width;
       image.height = component.height;
@@ -35,6 +41,8 @@ function make(component, fields, boxes) {
     }
     case "chart": {
       const chart = place(document.createElement("canvas"), component);
+      chart.setAttribute("role", "img");
+      chart.setAttribute("aria-label", component.accessibleName);
       chart.width = component.width;
       chart.height = component.height;
       return chart;
@@ -48,7 +56,6 @@ function make(component, fields, boxes) {
       edit.spellcheck = false;
       edit.autocomplete = "off";
       edit.title = field.help;
-      edit.setAttribute("aria-label", field.caption);
       return edit;
     }
     case "checkBox": {
@@ -63,8 +70,11 @@ function make(component, fields, boxes) {
     }
     case "statusLine":
       return place(document.createElement("div"), component);
-    default:
-      return place(document.createElement("select"), component);
+    default: {
+      const box = place(document.createElement("select"), component);
+      box.setAttribute("aria-label", component.accessibleName);
+      return box;
+    }
   }
 }
 

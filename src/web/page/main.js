@@ -109,15 +109,19 @@ function showNote(note) {
 // The status line's texts measured in its own font, so that a cut one
 // never runs under the pace box.
 const statusMeasure = document.createElement("canvas").getContext("2d");
+const statusSpoken = document.getElementById("StatusSpoken");
 
 function updateStatus() {
   statusMeasure.font = getComputedStyle(statusLine).font;
-  const { text, full } = session.status({
+  const { text, full, head } = session.status({
     ...status, running: pace.running, pace: pace.pace, recording: movie !== null,
     width: statusLine.clientWidth, measure: (part) => Math.ceil(statusMeasure.measureText(part).width),
   });
   if (statusLine.textContent !== text) statusLine.textContent = text;
   statusLine.title = text === full ? "" : full;
+  // A screen reader hears what the run does when that changes, not every
+  // count of solid cells.
+  if (statusSpoken.textContent !== head) statusSpoken.textContent = head;
 }
 
 // One event of the timer; false when the run cannot go on at once.
@@ -323,11 +327,18 @@ for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
   note.before(button);
 }
 
-// A key as the table writes it: "Ctrl+Shift+S"; letters by their place on
-// the keyboard, so that Alt+N is not the character a Mac's Option+N types.
+// The keys of "+" and "-" by their place, as a Mac's Option changes them.
+const PlaceKeys = { Equal: "=", Minus: "-", NumpadAdd: "+", NumpadSubtract: "-" };
+
+// A key as the table writes it: "Ctrl+Shift+S"; letters (and with Alt the
+// keys of + and -) by their place on the keyboard, so that Alt+N is not the
+// character a Mac's Option+N types.
 function keyName(event) {
   const letter = /^Key([A-Z])$/.exec(event.code);
-  const key = letter ? letter[1] : event.key;
+  let key = letter ? letter[1] : event.key;
+  if (!letter && event.altKey && event.code in PlaceKeys) {
+    key = event.code === "Equal" && event.shiftKey ? "+" : PlaceKeys[event.code];
+  }
   const parts = [];
   if (event.ctrlKey || event.metaKey) parts.push("Ctrl");
   if (event.altKey) parts.push("Alt");
@@ -342,8 +353,10 @@ document.addEventListener("keydown", (event) => {
   if (boxIsOpen()) return;
   const name = keys.get(keyName(event));
   if (name === undefined) return;
-  // In a field Ctrl+C copies its text, as everywhere in the browser.
-  if (name === "CopyPicture" && event.target instanceof HTMLInputElement && event.target.type === "text") return;
+  // In a field, or with text selected (the status line's), Ctrl+C copies
+  // the text, as everywhere in the browser.
+  const inField = event.target instanceof HTMLInputElement && event.target.type === "text";
+  if (name === "CopyPicture" && (inField || getSelection().toString() !== "")) return;
   event.preventDefault();
   commands[name]();
 });
