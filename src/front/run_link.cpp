@@ -83,6 +83,12 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
   return options;
 }
 
+std::string LinkNote(const TSession& session) {
+  if (!session.EditedSinceSetUp()) return {};
+  return "The texts changed during this run: the link sets it up with the texts as they are now and does not "
+         "repeat the way the run went.";
+}
+
 std::string LinkQuery(const TSession& session) {
   const TFieldTexts& texts = session.Texts();
   std::string query = "seed=" + std::to_string(session.SetupSeed());

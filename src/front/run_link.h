@@ -21,5 +21,9 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
 // the seed, every text that differs from its default, the ticked boxes, the
 // decimal symbol, a lattice other than the window's and the step count.
 std::string LinkQuery(const TSession& session);
+// What is said where the link is copied, after "Link copied.": nothing
+// while the link repeats the run, else that a text or a box changed during
+// it.
+std::string LinkNote(const TSession& session);
 
 }  // namespace quarnel

@@ -23,6 +23,7 @@ TSession::TSession(const TSessionOptions& options, TChartRequests* chartView)
 }
 
 void TSession::SetUpPanel(std::int32_t width, std::int32_t height) {
+  FEditedSinceSetUp = false;
   FSimulation.SetUp(width, height, FOptions.WithPicture);
 }
 
@@ -34,13 +35,15 @@ void TSession::Step() {
 
 void TSession::NewSetup(std::optional<std::uint64_t> seed) {
   if (!LatticeExists()) return;
+  // From here on the run is that of a session started from the new seed.
+  if (!seed && FOptions.Seed) seed = FSeeds.NextSeed();
   if (seed) {
-    // From here on the run is that of a session started from this seed.
     FOptions.Seed = seed;
     FSeeds = TSequenceSeedSource(*seed);
-  } else if (!FOptions.Seed) {
+  } else {
     FSeeds = TSequenceSeedSource(ClockSeed());
   }
+  FEditedSinceSetUp = false;
   FHistory.Clear();
   FSimulation.NewSetup();
 }
@@ -56,11 +59,22 @@ void TSession::Restore(TSavedState state) {
   FTexts = std::move(state.Texts);
   FSeeds = TSequenceSeedSource(state.SeedBase, state.SeedsDrawn);
   FChart.Restore(std::move(state.Chart));
+  FEditedSinceSetUp = false;
   FHistory.Clear();
 }
 
 void TSession::Recolour() {
   if (LatticeExists()) FSimulation.RecolourCells();
+}
+
+void TSession::SetText(TField field, std::string text) {
+  if (text != FTexts.FieldText(field)) FEditedSinceSetUp = true;
+  FTexts.SetText(field, std::move(text));
+}
+
+void TSession::SetChecked(TCheckBox box, bool checked) {
+  if (checked != FTexts.IsChecked(box)) FEditedSinceSetUp = true;
+  FTexts.SetChecked(box, checked);
 }
 
 void TSession::EditText(TField field, std::string text) {

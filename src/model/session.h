@@ -73,17 +73,22 @@ class TSession {
   void Step();
   void SetStopRequest(TStopRequest* stop) { FSimulation.SetStopRequest(stop); }
   // The "new Setup" button. The new set-up starts from the given seed, as a
-  // session started from it would; without one, a session started from a
-  // given seed goes on with its sequence (so the whole run repeats), one
-  // started from the clock takes a new seed from the clock.
+  // session started from it would. Without one, a session of given seeds
+  // draws the next seed from its sequence (so the whole run repeats), one
+  // from the clock takes a new seed from the clock; either way the set-up is
+  // that of a session started from SetupSeed(), which a front end can show
+  // and link.
   void NewSetup(std::optional<std::uint64_t> seed = std::nullopt);
   // Gray levels, picture and chart point again, as a change of the
   // multiplier or of "just the field" asks.
   void Recolour();
 
   // The user's edits, kept for the next read. They change nothing else.
-  void SetText(TField field, std::string text) { FTexts.SetText(field, std::move(text)); }
-  void SetChecked(TCheckBox box, bool checked) { FTexts.SetChecked(box, checked); }
+  void SetText(TField field, std::string text);
+  void SetChecked(TCheckBox box, bool checked);
+  // A text or a check box changed since the set-up: the seed and today's
+  // texts no longer repeat the run (a link cannot).
+  bool EditedSinceSetUp() const { return FEditedSinceSetUp; }
   // The same with the window's handlers: the multiplier's text recolours
   // at once, and so does a change of "just the field" (either may throw;
   // the edit stays).
@@ -120,6 +125,7 @@ class TSession {
   TSequenceSeedSource FSeeds;
   TSimulation FSimulation;
   TRunHistory FHistory;
+  bool FEditedSinceSetUp = false;
 };
 
 }  // namespace quarnel

@@ -351,8 +351,9 @@ PYBIND11_MODULE(quarnel, module) {
           "new_setup", [](TSession& run, const py::object& seed) { run.NewSetup(SeedArgument(seed)); },
           py::arg("seed") = py::none(),
           "As the \"new Setup\" button: step 0, the lattice reset, the iteration steps and constants read again. "
-          "With a seed, the new set-up starts from it; without one, a simulation made with a seed goes on with "
-          "its sequence and one seeded from the clock takes a new seed from the clock.")
+          "With a seed, the new set-up starts from it; without one, a simulation made with a seed draws the next "
+          "seed of its sequence and one seeded from the clock takes a new seed from the clock. Either way the "
+          "set-up is the one a new Simulation with that seed makes, and .seed says which.")
       .def_property_readonly(
           "seed", [](const TSession& run) { return run.SetupSeed(); },
           "The seed the current set-up started from: quarnel-batch --seed with it (and the same texts) "

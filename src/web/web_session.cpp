@@ -181,6 +181,7 @@ class TWebSession {
   }
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession); }
+  std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -430,6 +431,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("rows", &TWebSession::Rows)
       .function("status", &TWebSession::Status)
       .function("link", &TWebSession::Link)
+      .function("linkNote", &TWebSession::LinkNote)
       .function("picture", &TWebSession::Picture)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)

@@ -35,6 +35,15 @@ TEST(RunLink, AnEmptyLinkIsTheWindowsRunWithTheGivenDecimalSymbol) {
   EXPECT_EQ(run.Columns, DefaultLatticeSide);
 }
 
+TEST(RunLink, ACopiedLinkSaysWhenItCannotRepeatTheRun) {
+  TSession session(SmallRun(9, 7, 5));
+  session.SetUp();
+  session.Step();
+  EXPECT_EQ(LinkNote(session), "");
+  session.SetText(TField::Threshold, "0.1");
+  EXPECT_NE(LinkNote(session).find("does not repeat"), std::string::npos);
+}
+
 // A link shared across countries means the same run: its numbers are read
 // with "." unless it names its decimal symbol, whatever the browser's.
 TEST(RunLink, ALinksNumbersAreReadWithADotUnlessItNamesItsSymbol) {

@@ -182,12 +182,44 @@ TEST(Session, EverySetUpHasASeedThatRepeatsIt) {
   EXPECT_EQ(saved(fromClock), saved(repeated));
   EXPECT_NE(saved(fromClock).find(" given\n"), std::string::npos);
 
-  // A session with a given seed goes on with its sequence at a new setup.
+  // A session of given seeds takes the next from its sequence at a new
+  // setup, and the set-up is that seed's: the seed shown repeats the run.
   const std::string before = State(repeated.Simulation());
   repeated.NewSetup();
-  EXPECT_EQ(repeated.SetupSeed(), 424242u);
+  const std::uint64_t next = repeated.SetupSeed();
+  EXPECT_NE(next, 424242u);
   for (int k = 0; k < 30; ++k) repeated.Step();
   EXPECT_NE(State(repeated.Simulation()), before);
+  options.Seed = next;
+  TSession fromNext(options);
+  fromNext.SetUp();
+  for (int k = 0; k < 30; ++k) fromNext.Step();
+  EXPECT_EQ(saved(repeated), saved(fromNext));
+  // The same run of set-ups and steps gives the same seeds every time.
+  options.Seed = 424242;
+  TSession again(options);
+  again.SetUp();
+  for (int k = 0; k < 30; ++k) again.Step();
+  again.NewSetup();
+  EXPECT_EQ(again.SetupSeed(), next);
+}
+
+// Once a text or a box changes after the set-up, the seed and the texts no
+// longer repeat the run; a new set-up (or one that changes nothing) does.
+TEST(Session, KnowsWhetherTheTextsChangedSinceTheSetUp) {
+  TSessionOptions options;
+  options.Seed = 3;
+  TSession session(options);
+  session.SetUp();
+  session.SetText(TField::Noise, session.Texts().FieldText(TField::Noise));
+  session.SetChecked(TCheckBox::Aging, false);
+  EXPECT_FALSE(session.EditedSinceSetUp());
+  session.SetText(TField::Noise, "0.5");
+  EXPECT_TRUE(session.EditedSinceSetUp());
+  session.NewSetup();
+  EXPECT_FALSE(session.EditedSinceSetUp());
+  session.ClickCheckBox(TCheckBox::JustTheField, true);
+  EXPECT_TRUE(session.EditedSinceSetUp());
 }
 
 TEST(ChartRecord, AClearDropsTheElementsBeforeItAndKeepsTheRanges) {

@@ -264,11 +264,11 @@ TEST(StateFile, RefusesEditsWithTheLineAndKeepsTheRunThere) {
       {"a minus zero", "cell 2 1 ", "cell 2 1 0 0x0p+0 -0 12 0", "a birth step"},
       {"a plus sign", "steps", "steps +3", "the step count"},
       {"a constant in another spelling", "setup", "setup 4 1.0p+0 1.8p+0", "the diffusion constant"},
-      // Values that contradict each other: 22 seeds drawn allow at most
-      // 21 steps since the set-up, and the curve ends at the previous sum.
+      // Values that contradict each other: 13 seeds drawn allow at most
+      // 12 steps since the set-up, and the curve ends at the previous sum.
       {"no seed drawn", "seed", "seed 5 0 given", "the seeds drawn"},
-      {"more steps than seeds drawn", "steps", "steps -1", "the step count -1 contradicts the 22 seeds"},
-      {"an age beyond the steps", "cell 2 1 ", "cell 2 1 0 0x0p+0 0 22 0", "the age 22"},
+      {"more steps than seeds drawn", "steps", "steps -1", "the step count -1 contradicts the 13 seeds"},
+      {"an age beyond the steps", "cell 2 1 ", "cell 2 1 0 0x0p+0 0 13 0", "the age 13"},
       {"a birth step beyond the steps", "cell 2 1 ", "cell 2 1 0 0x0p+0 -7 0 0", "the birth step -7"},
       {"a previous sum off the curve", "previous-sum", "previous-sum 123456789", "where the chart's curve ends"},
   };

@@ -136,3 +136,11 @@ def test_a_set_up_from_a_seed_repeats_the_run_of_that_seed():
     repeated.step(20)
     assert np.array_equal(from_clock.potentials, repeated.potentials)
     assert np.array_equal(from_clock.states, repeated.states)
+    # A new set-up without a seed takes the next of the sequence: .seed
+    # still repeats the run.
+    repeated.new_setup()
+    assert repeated.seed != 5
+    repeated.step(20)
+    again = quarnel.Simulation(random_seed=True, seed=repeated.seed)
+    again.step(20)
+    assert np.array_equal(again.potentials, repeated.potentials)

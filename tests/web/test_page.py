@@ -185,6 +185,29 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
 
 
+def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):
+    open_page(browser, page_url, "?seed=5&steps=10")
+    wait_for(lambda: step_count(browser) == 10 and not running(browser), what="step 10")
+    browser.find_element(By.ID, "B_setup").click()
+    for _ in range(15):
+        browser.find_element(By.ID, "StepButton").click()
+    wait_for(lambda: step_count(browser) == 15, what="step 15")
+    link = browser.execute_script("return window.quarnel.link()")
+    seed = link.split("seed=")[1].split("&")[0]
+    assert seed != "5" and link.endswith("steps=15")
+    assert f"seed {seed}" in browser.find_element(By.ID, "StatusLine").text
+    subprocess.run([batch, "--seed", seed, "--steps", "15", "--csv", tmp_path / "run.csv"], check=True,
+                   env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    assert browser.execute_script("return window.quarnel.csv()") == (tmp_path / "run.csv").read_text()
+    # A text changed during the run: the link cannot repeat it, and says so.
+    field = browser.find_element(By.ID, "E_noise")
+    field.clear()
+    field.send_keys("0.3\t")
+    browser.find_element(By.ID, "CopyLink").click()
+    said = wait_for(lambda: box_text(browser) or browser.find_element(By.ID, "ToolNote").text, what="the note")
+    assert "does not repeat" in said
+
+
 def test_a_bad_field_follows_the_windows_rules(browser, page_url):
     open_page(browser, page_url, "?seed=3&steps=20")
     wait_for(lambda: step_count(browser) == 20 and not running(browser), what="step 20")

@@ -243,12 +243,13 @@ function currentLink() {
 
 async function copyLink() {
   const link = currentLink();
+  const note = session.linkNote();
   try {
     await navigator.clipboard.writeText(link);
-    document.getElementById("ToolNote").textContent = "Link copied.";
+    document.getElementById("ToolNote").textContent = `Link copied. ${note}`.trim();
   } catch {
     // Without the clipboard (a page opened from disk): the link to copy by hand.
-    await askText("The link of this setup:", link);
+    await askText(`The link of this setup: ${note}`.trim(), link);
   }
 }
 
