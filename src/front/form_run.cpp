@@ -1,5 +1,7 @@
 #include "front/form_run.h"
 
+#include <chrono>
+
 #include "model/errors.h"
 #include "model/rounding.h"
 
@@ -31,6 +33,11 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
   if (!kept) return {TTick::TakenBack, statusChanged};
   if (outcome == TErrorReporter::TStepOutcome::Done) {
     FMarks.StepDone(false, {});
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    FRate.StepDone(now);
+    FStatus.Reached = FRate.LastSecond(now);
     return {TTick::Done, statusChanged};
   }
   return {TTick::Stopped, true};

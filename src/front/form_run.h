@@ -68,6 +68,7 @@ class TFormRun {
   TErrorReporter FErrors;
   TFieldMarks FMarks;
   TStatus FStatus;
+  TStepRate FRate;
   // An edit of the multiplier that did not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;

@@ -12,6 +12,25 @@ constexpr std::int64_t MostBehind = Second / 10;
 
 }  // namespace
 
+void TStepRate::StepDone(std::int64_t now) {
+  if (FDone.empty() || now - FDone.back() >= Second / 2) {
+    FDone.clear();
+    FSince = now;
+  }
+  FDone.push_back(now);
+  while (FDone.front() <= now - Second) FDone.pop_front();
+}
+
+std::optional<int> TStepRate::LastSecond(std::int64_t now) const {
+  if (FDone.empty() || now - FSince < Second || now - FDone.back() >= Second / 2) return std::nullopt;
+  return static_cast<int>(std::count_if(FDone.begin(), FDone.end(), [now](std::int64_t t) { return t > now - Second; }));
+}
+
+bool RateWorthSaying(std::size_t pace, int reached) {
+  const int wanted = Paces[pace].StepsPerSecond;
+  return wanted == 0 || reached * 10 < wanted * 9;
+}
+
 std::int64_t TPaceClock::Period() const { return StepsPerSecond() == 0 ? 0 : Second / StepsPerSecond(); }
 
 void TPaceClock::Set(std::size_t pace, std::int64_t now) {

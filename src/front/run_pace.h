@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string_view>
 
 namespace quarnel {
@@ -54,5 +56,25 @@ class TPaceClock {
   std::size_t FPace = StartPace;
   std::int64_t FNextDue = 0;
 };
+
+// The steps a run completes in a second, for the status line to say what a
+// pace reaches where it cannot be kept. A pause of half a second or more
+// (a stop, a box, a field being typed into) starts the count afresh.
+class TStepRate {
+ public:
+  // Times are nanoseconds on a steady clock.
+  void StepDone(std::int64_t now);
+  // The steps done in the second up to now, once the run has gone on for a
+  // second.
+  std::optional<int> LastSecond(std::int64_t now) const;
+
+ private:
+  std::deque<std::int64_t> FDone;  // within the last second
+  std::int64_t FSince = 0;         // the first step after the last pause
+};
+
+// Whether the status line tells the rate reached: always at full speed,
+// else where it falls a tenth or more short of the pace.
+bool RateWorthSaying(std::size_t pace, int reached);
 
 }  // namespace quarnel

@@ -55,6 +55,10 @@ std::string StatusText(const TStatus& status, const TSession& session) {
     text = "waiting for \"" + FieldName(*status.HeldBy) + "\" to convert";
   } else if (status.Running) {
     text = "running at " + Lowered(Paces[status.Pace].Caption);
+    if (status.Reached && RateWorthSaying(status.Pace, *status.Reached)) {
+      text += (Paces[status.Pace].StepsPerSecond == 0 ? ", " : ", reaching ") + std::to_string(*status.Reached) +
+              " steps per second";
+    }
   } else if (status.Failure && status.Failure->Field) {
     text = "stopped in step " + std::to_string(status.Failure->Step) + ": \"" + FieldName(*status.Failure->Field) +
            "\" does not convert (" + status.Failure->Message + ")";

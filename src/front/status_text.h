@@ -31,6 +31,8 @@ struct TFailure {
 struct TStatus {
   bool Running = false;
   std::size_t Pace = StartPace;  // index into Paces
+  // The steps done in the last second, while the run goes.
+  std::optional<int> Reached;
   bool Recording = false;
   // A note of the front end's for a moment, such as a movie written.
   std::string Note;

@@ -39,5 +39,22 @@ TEST(PaceClock, FullSpeedNeverWaitsAndThePacesStayInTheirTable) {
   EXPECT_EQ(clock.Pace(), Paces.size() - 1);
 }
 
+// 200 steps per second asked, 40 done: the status line says so; 195 done
+// keeps the pace; full speed always tells its rate.
+TEST(StepRate, CountsTheLastSecondOnceARunHasGoneOnForOne) {
+  TStepRate rate;
+  for (int k = 0; k < 60; ++k) rate.StepDone(k * 25 * Ms);  // 40 a second
+  EXPECT_FALSE(rate.LastSecond(900 * Ms).has_value());        // not a second yet
+  EXPECT_EQ(rate.LastSecond(1475 * Ms), 40);
+  // A pause of half a second starts afresh.
+  rate.StepDone(2100 * Ms);
+  EXPECT_FALSE(rate.LastSecond(2100 * Ms).has_value());
+  EXPECT_FALSE(rate.LastSecond(2700 * Ms).has_value());  // no step for half a second
+
+  EXPECT_TRUE(RateWorthSaying(1, 40));
+  EXPECT_FALSE(RateWorthSaying(1, 195));
+  EXPECT_TRUE(RateWorthSaying(0, 59));
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -21,6 +21,12 @@ TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
   running.Recording = true;
   TStatus failed;
   failed.Failure = TFailure{"Floating point overflow", 12, std::nullopt};
+  TStatus slow = running;
+  slow.Pace = 1;
+  slow.Recording = false;
+  slow.Reached = 43;
+  TStatus kept = slow;
+  kept.Reached = 199;
   TStatus held = running;
   held.Recording = false;
   held.HeldBy = TField::Iterations;
@@ -30,6 +36,8 @@ TEST(StatusText, SaysWhatTheRunDoesThenTheSeedTheSolidCellsAndTheCell) {
   const TCase cases[] = {
       {running, "running at full speed, recording  ·  seed 5  ·  1 solid"},
       {failed, "stopped: Floating point overflow in step 12  ·  seed 5  ·  1 solid"},
+      {slow, "running at 200 steps per second, reaching 43 steps per second  ·  seed 5  ·  1 solid"},
+      {kept, "running at 200 steps per second  ·  seed 5  ·  1 solid"},
       {held, "waiting for \"iteration steps\" to convert  ·  seed 5  ·  1 solid"},
   };
   for (const TCase& c : cases) EXPECT_EQ(StatusText(c.Status, session), c.Text);
