@@ -74,11 +74,13 @@ inline constexpr int FormWidth = 800;
 inline constexpr int FormHeight = 512;
 
 // A window larger than its laid-out client area (maximised, on a projector)
-// shows the whole form larger by this factor, never smaller than laid out.
+// shows the whole form larger by this factor; a few pixels more (a window
+// manager's frame settling) leave it as laid out, and it never shrinks.
 inline double FormScale(int clientWidth, int clientHeight, int layoutWidth, int layoutHeight) {
   const double across = static_cast<double>(clientWidth) / layoutWidth;
   const double down = static_cast<double>(clientHeight) / layoutHeight;
-  return across < down ? (across > 1 ? across : 1) : (down > 1 ? down : 1);
+  const double scale = across < down ? across : down;
+  return scale < 1.05 ? 1 : scale;
 }
 
 // The caption a label, button or check box shows.
