@@ -8,29 +8,45 @@ namespace {
 
 volatile std::sig_atomic_t GSignal = 0;
 struct sigaction GPrevious[StopSignals.size()];
+// Set before any handler is installed, read by the handler.
+bool GCaught[StopSignals.size()];
 
-// Async-signal-safe: a flag, and the default back for every one of them.
+// Async-signal-safe: a flag, and the default back for every one caught.
 extern "C" void NoteSignal(int signal) {
   GSignal = signal;
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
-  for (const int caught : StopSignals) sigaction(caught, &fallback, nullptr);
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+    if (GCaught[i]) sigaction(StopSignals[i], &fallback, nullptr);
+  }
+}
+
+bool Ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
 TInterruption::TInterruption() {
   GSignal = 0;
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+    sigaction(StopSignals[i], nullptr, &GPrevious[i]);
+    GCaught[i] = !Ignored(GPrevious[i]);
+  }
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &action, &GPrevious[i]);
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+    if (GCaught[i]) sigaction(StopSignals[i], &action, nullptr);
+  }
 }
 
 TInterruption::~TInterruption() {
-  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &GPrevious[i], nullptr);
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+    if (GCaught[i]) sigaction(StopSignals[i], &GPrevious[i], nullptr);
+  }
 }
 
 int TInterruption::Signal() const { return GSignal; }
@@ -43,6 +59,8 @@ std::string SignalName(int signal) {
       return "SIGTERM";
     case SIGHUP:
       return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
     default:
       return "signal " + std::to_string(signal);
   }

@@ -1,8 +1,10 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP while a run is going: the first one stops the
-// run, within the step in progress if that is a long one (the step is then
-// taken back); the handler then gives way to the default, so a second one
-// ends the process at once.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT while a run is going: the first one
+// stops the run, within the step in progress if that is a long one (the
+// step is then taken back); the handler then gives way to the default, so a
+// second one ends the process at once. A signal that was ignored when the
+// program started (nohup, a shell's trap '') stays ignored, as in any
+// well-behaved tool.
 #include <signal.h>
 
 #include <array>
@@ -13,11 +15,11 @@
 namespace quarnel::batch {
 
 // The signals that stop a run.
-inline constexpr std::array<int, 3> StopSignals{SIGINT, SIGTERM, SIGHUP};
+inline constexpr std::array<int, 4> StopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 class TInterruption : public TStopRequest {
  public:
-  // Catches the two signals until destroyed, then restores what was there.
+  // Catches the signals until destroyed, then restores what was there.
   TInterruption();
   ~TInterruption();
   TInterruption(const TInterruption&) = delete;
@@ -28,7 +30,7 @@ class TInterruption : public TStopRequest {
   bool StopWanted(std::int32_t, std::int32_t) override { return Signal() != 0; }
 };
 
-// "SIGINT", "SIGTERM", "SIGHUP".
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT".
 std::string SignalName(int signal);
 
 }  // namespace quarnel::batch

@@ -1,4 +1,5 @@
 // quarnel-batch: the growth model without a window.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,6 +44,13 @@ std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
 
 int main(int argc, char** argv) {
   using namespace quarnel::batch;
+  // A standard descriptor closed at start would be the first file the run
+  // opens, and its messages or rows would land inside an output: each one
+  // closed reads from or writes to /dev/null instead.
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY) != descriptor) return ExitWriteFailed;
+  }
   // A closed pipe shows as a failed write (EPIPE), which the run answers
   // by writing its other outputs, rather than as death by signal.
   signal(SIGPIPE, SIG_IGN);

@@ -95,6 +95,14 @@ void CheckOutputs(const TBatchOptions& options) {
       }
     }
   }
+  // The state file a run goes on from is replaced by its state (--save)
+  // and by nothing else.
+  for (const TOutputInfo* info : files) {
+    const std::string& path = options.Path(info->Output);
+    if (!options.Resume.empty() && info->Output != TOutput::Save && SameOutput(options.Resume, path)) {
+      throw EUsageError(std::string(info->Option) + " names the state file of --resume " + options.Resume);
+    }
+  }
   const std::string& framesFolder = options.Path(TOutput::Frames);
   if (framesFolder.empty()) return;
   for (const TOutputInfo* info : files) {

@@ -39,8 +39,9 @@ class FaultTest : public ToolTest {
  protected:
   void WriteOld(const std::string& name) const { std::ofstream(Folder / name) << OldContents; }
 
-  // Starts the tool in the scratch folder without waiting for it.
-  pid_t Start(const std::vector<std::string>& args) {
+  // Starts the tool in the scratch folder without waiting for it; the
+  // child does beforeExec last (a signal set aside, a descriptor closed).
+  pid_t Start(const std::vector<std::string>& args, void (*beforeExec)() = nullptr) {
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(Folder.c_str()) != 0) _exit(127);
@@ -48,7 +49,10 @@ class FaultTest : public ToolTest {
       const int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      close(out);
+      close(err);
       setenv("LC_ALL", "C", 1);
+      if (beforeExec != nullptr) beforeExec();
       std::vector<char*> argv{const_cast<char*>(QUARNEL_BATCH_EXE)};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
@@ -164,7 +168,7 @@ TEST_F(FaultTest, AFullStandardOutputFails) {
 }
 
 TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
-  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
   for (const auto& [number, exitCode] : cases) {
     const std::string signalName = SignalName(number);
     for (const std::string& name : EveryOutput) WriteOld(name);
@@ -212,6 +216,39 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
                          "err.txt"}),
               std::vector<std::string>{});
   }
+}
+
+// nohup, or a shell's trap '' before a run started with &: the signal set
+// aside stays aside, and the others still stop the run.
+TEST_F(FaultTest, ASignalIgnoredAtStartStaysIgnored) {
+  const pid_t pid = Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt"},
+                          [] {
+                            signal(SIGHUP, SIG_IGN);
+                            signal(SIGINT, SIG_IGN);
+                          });
+  ASSERT_TRUE(WaitForRows());
+  kill(pid, SIGHUP);
+  kill(pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the run ended";
+  kill(pid, SIGTERM);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+}
+
+// With standard error or output closed at start, no message and no row
+// lands in an output file.
+TEST_F(FaultTest, ClosedStandardDescriptorsKeepTheOutputsClean) {
+  int status = 0;
+  pid_t pid = Start({"--seed", "1", "--steps", "3", "--threshold", "abc", "--summary", "s.csv"},
+                    [] { close(STDERR_FILENO); });
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(Read("s.csv").rfind("iterations,", 0), 0u) << Read("s.csv");
+  pid = Start({"--seed", "1", "--steps", "3", "--csv", "-", "--dump", "d.txt"}, [] { close(STDOUT_FILENO); });
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(Read("d.txt").rfind("steps 3\n", 0), 0u) << Read("d.txt").substr(0, 80);
 }
 
 TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
@@ -347,6 +384,15 @@ TEST_F(FaultTest, LinksAreFollowedAsARedirectFollowsThem) {
   EXPECT_EQ(same.ExitCode, 2);
   EXPECT_NE(same.Err.find("name the same file"), std::string::npos) << same.Err;
   EXPECT_FALSE(fs::exists(Folder / "d.txt"));
+
+  // The state file a run resumes is kept from every output but --save.
+  ASSERT_EQ(Run({"--lattice", "9x9", "--steps", "2", "--save", "s.state"}).ExitCode, 0);
+  const std::string state = Read("s.state");
+  const auto over = Run({"--resume", "s.state", "--steps", "2", "--dump", "s.state"});
+  EXPECT_EQ(over.ExitCode, 2);
+  EXPECT_NE(over.Err.find("--dump names the state file of --resume s.state"), std::string::npos) << over.Err;
+  EXPECT_EQ(Read("s.state"), state);
+  EXPECT_EQ(Run({"--resume", "s.state", "--steps", "2", "--save", "s.state"}).ExitCode, 0);
 }
 
 // A reader that goes away (head) stops the run quietly; every other output
