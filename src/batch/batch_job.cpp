@@ -1,5 +1,8 @@
 #include "batch/batch_job.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <vector>
@@ -99,9 +102,15 @@ bool TBatchJob::SetUp() {
 }
 
 bool TBatchJob::Resume() {
+  // Said with the option and the reason, as a file the shell cannot open.
+  std::error_code folder;
+  if (std::filesystem::is_directory(FOptions.Resume, folder)) {
+    Report(ExitBadInput, "--resume " + FOptions.Resume + ": a folder, not a state file");
+    return false;
+  }
   std::ifstream in(FOptions.Resume, std::ios::binary);
   if (!in) {
-    Report(ExitBadInput, FOptions.Resume + ": cannot be opened");
+    Report(ExitBadInput, "--resume " + FOptions.Resume + ": cannot be opened (" + std::strerror(errno) + ")");
     return false;
   }
   const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {

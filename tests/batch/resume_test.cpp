@@ -107,7 +107,8 @@ TEST_F(ResumeTest, AStateFileThatCannotBeReadStopsBeforeAnyOutput) {
       {"cut.state", "cut.state: line "},
       {"version.state", "version.state: line 1: "},
       {"edited.state", "edited.state: line " + std::to_string(editedLine) + ": a state"},
-      {"missing.state", "missing.state: cannot be opened"},
+      {"missing.state", "--resume missing.state: cannot be opened (No such file or directory)"},
+      {".", "--resume .: a folder, not a state file"},
   };
   for (const auto& [name, message] : cases) {
     const auto result = Run({"--resume", name, "--dump", "d.txt", "--save", "s2.state"});
