@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Steps per second of the page at full speed in headless Chromium.
 
-page_speed.py [PAGE] [--seconds S] [--lattice COLSxROWS]
+page_speed.py [PAGE] [--seconds S] [--lattice COLSxROWS] [--pace N]
 
 PAGE defaults to build-web/page/index.html (scripts/web.sh --build-only).
 The page is served from a local server, runs from seed 7 at full speed, and
 the steps are counted over S seconds after the first second, against the
-clock and against the processor time of the page's thread."""
+clock and against the processor time of the page's thread. --pace N runs
+at the N-th pace of the drop-down instead (0: full speed, 1: 200 steps per
+second, ...)."""
 import argparse
 import functools
 import http.server
@@ -31,6 +33,7 @@ def main():
     parser.add_argument("page", nargs="?", default="build-web/page/index.html")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--lattice", default="101x101")
+    parser.add_argument("--pace", type=int, default=0)
     args = parser.parse_args()
     page = Path(args.page).resolve()
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(page.parent))
@@ -49,7 +52,7 @@ def main():
             driver.get(f"http://127.0.0.1:{server.server_address[1]}/{page.name}?seed=7&lattice={args.lattice}")
             while not driver.execute_script("return window.quarnel !== undefined"):
                 time.sleep(0.05)
-            driver.execute_script("window.quarnel.setPace(0)")
+            driver.execute_script(f"window.quarnel.setPace({args.pace})")
             driver.execute_cdp_cmd("Performance.enable", {})
             time.sleep(1)
             first = driver.execute_script("return [window.quarnel.stepCount(), performance.now()]")
@@ -62,7 +65,7 @@ def main():
     steps = last[0] - first[0]
     seconds = (last[1] - first[1]) / 1000
     cpu = last_cpu - first_cpu
-    print(f"{args.lattice}: {steps} steps in {seconds:.2f} s, {steps / seconds:.1f} steps per second at full speed; "
+    print(f"{args.lattice}: {steps} steps in {seconds:.2f} s, {steps / seconds:.1f} steps per second at pace {args.pace}; "
           f"the page's thread had {cpu:.2f} s of processor time, {steps / cpu:.1f} steps per second of it")
     server.shutdown()
 

@@ -3,7 +3,9 @@
 // full speed goes: a page has no 1 ms timer, so the steps run for a slice
 // of time, then the page draws and lets the browser have its events.
 
-// At full speed the steps run for this long before the page draws.
+// At full speed the steps run for this long before the page draws; a paced
+// run draws no more often either, about as often as a display refreshes, so
+// that drawing does not hold a fast pace back.
 const FullSpeedSlice = 15;
 
 // step() returns false when the run must not go on at once (a waiting or
@@ -15,6 +17,8 @@ export class RunPace {
     this.draw = draw;
     this.active = false;
     this.timer = null;
+    this.drawnAt = -Infinity;
+    this.undrawn = false;
   }
 
   get running() {
@@ -35,12 +39,20 @@ export class RunPace {
     this.active = false;
     clearTimeout(this.timer);
     this.timer = null;
+    if (this.undrawn) this.show();
+  }
+
+  show() {
+    this.draw();
+    this.drawnAt = performance.now();
+    this.undrawn = false;
   }
 
   // The first step comes a period after the pace is set, as the window's
   // timer does.
   set(pace) {
     this.clock.set(pace, performance.now());
+    if (this.undrawn) this.show();
     if (!this.active) return;
     clearTimeout(this.timer);
     this.arm(this.clock.period());
@@ -57,13 +69,18 @@ export class RunPace {
     if (this.clock.period() === 0) {
       const end = fired + FullSpeedSlice;
       while (this.active && this.step() && performance.now() < end);
-      this.draw();
+      this.show();
       if (this.active) this.arm(0);
       return;
     }
     const wait = this.clock.wait(fired);
-    this.step();
-    this.draw();
+    const going = this.step();
+    // The last step before a stop or a wait is always shown.
+    if (!going || !this.active || fired - this.drawnAt >= FullSpeedSlice || wait >= FullSpeedSlice) {
+      this.show();
+    } else {
+      this.undrawn = true;
+    }
     if (this.active) this.arm(Math.max(0, wait - (performance.now() - fired)));
   }
 }
