@@ -19,12 +19,12 @@ std::string OfferedName(const TSession& session, TCommand command, std::string_v
 // What a dialog asks for the steps from one frame of a movie to the next.
 std::string EveryPrompt();
 
-// A recording without a frame; where: the file it would have been, or
-// empty where none was named yet.
 // The status line's note, for a moment, once a recording has been written.
 std::string MovieWrittenText(std::string_view name, std::int32_t frames);
 inline constexpr int NoteMilliseconds = 6000;
 
+// A recording without a frame; where: the file it would have been, or
+// empty where none was named yet.
 std::string NoMovieText(std::string_view where, std::int32_t every);
 
 }  // namespace quarnel
