@@ -27,6 +27,10 @@ std::string DecimalSymbolRefusal(std::string_view symbol) {
   const std::string quoted = "'" + std::string(symbol) + "'";
   if (!IsOneCharacter(symbol)) return "wants one character, not " + quoted;
   if (IsPartOfNumbers(symbol)) return "cannot be a digit, a sign, a blank or an exponent letter: " + quoted;
+  // A control character would end a state file's line, or hide in it.
+  if (const auto code = static_cast<unsigned char>(symbol[0]); code < 0x20 || code == 0x7F) {
+    return "cannot be a control character";
+  }
   return {};
 }
 

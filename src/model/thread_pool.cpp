@@ -1,6 +1,9 @@
 #include "model/thread_pool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <mutex>
 
 #include "model/limits.h"
 
@@ -77,6 +80,15 @@ T WaitForChange(const std::atomic<T>& flag, T old) {
   }
 }
 
+// How many times this process is a fork's child, counted by the child
+// itself: a pool whose workers were started at a lower count has lost them.
+std::atomic<unsigned> Forks{0};
+
+void CountForks() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, [] { Forks.fetch_add(1); }); });
+}
+
 }  // namespace
 
 TThreadPool::TThreadPool(int threads, TSplitting splitting)
@@ -91,6 +103,7 @@ TThreadPool::TThreadPool(int threads, TSplitting splitting)
 }
 
 TThreadPool::~TThreadPool() {
+  if (WorkersLost()) ForgetWorkersOfParent();
   FStopping.store(true);
   for (int part = 1; part <= static_cast<int>(FWorkers.size()); ++part) {
     FSlots[static_cast<std::size_t>(part)].Generation.fetch_add(1);
@@ -121,8 +134,13 @@ void TThreadPool::Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value) {
 }
 
 void TThreadPool::Start(int parts, void (*call)(void*, int), void* job) {
+  if (WorkersLost()) ForgetWorkersOfParent();
   // A worker is started when a pass first needs it: a run of a small
   // lattice never starts one.
+  if (FWorkers.empty()) {
+    CountForks();
+    FWorkersForks = Forks.load(std::memory_order_relaxed);
+  }
   for (int part = static_cast<int>(FWorkers.size()) + 1; part < parts; ++part) {
     FWorkers.emplace_back([this, part] { Work(part); });
     FWarmUp = WarmUpPasses;
@@ -135,6 +153,20 @@ void TThreadPool::Start(int parts, void (*call)(void*, int), void* job) {
     slot.Generation.fetch_add(1, std::memory_order_release);
     slot.Generation.notify_one();
   }
+}
+
+bool TThreadPool::WorkersLost() const {
+  return !FWorkers.empty() && FWorkersForks != Forks.load(std::memory_order_relaxed);
+}
+
+// In a fork's child the workers' threads do not exist: they can neither be
+// joined nor detached (the child's new threads may reuse their records), so
+// their handles are let go of unreleased, and their mailboxes start afresh.
+void TThreadPool::ForgetWorkersOfParent() {
+  static_cast<void>(new std::vector<std::thread>(std::move(FWorkers)));
+  FWorkers.clear();
+  for (int part = 1; part < FMostParts; ++part) FSlots[static_cast<std::size_t>(part)].Generation.store(0);
+  FPending.store(0);
 }
 
 void TThreadPool::WaitForWorkers() {

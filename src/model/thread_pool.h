@@ -6,6 +6,10 @@
 // a moment and then sleeps: a thread that has lost its core is not helped
 // by spinning, and a run that stops costs no CPU.
 //
+// A process forked from one whose pool had started workers has none of
+// them (fork copies only the thread that called it): the child's pool
+// starts its own when a pass first needs them.
+//
 // Nothing the model computes depends on the number of parts: a part only
 // ever writes what belongs to its own cells, and whatever depends on the
 // scan order either goes from part to part in their order or is done by
@@ -103,11 +107,14 @@ class TThreadPool {
   void WaitForWorkers();
   void Work(int part);
   void Account(int parts, TDuration own, TDuration waited);
+  bool WorkersLost() const;
+  void ForgetWorkersOfParent();
 
   int FSize;
   TSplitting FSplitting;
   int FMostParts;  // never more parts than this
   std::vector<std::thread> FWorkers;
+  unsigned FWorkersForks = 0;  // the forks before FWorkers were started
   std::unique_ptr<TSlot[]> FSlots;  // one per part, 0 unused
   void (*FCall)(void*, int) = nullptr;
   void* FJob = nullptr;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "model/session.h"
 #include "model/totals.h"
 #include "model_arrays.h"
+#include "simulation_object.h"
 
 namespace py = pybind11;
 
@@ -23,15 +25,35 @@ namespace quarnel::python {
 
 namespace {
 
-// A str as UTF-8; one that has none (a lone surrogate) is refused.
+// A str as UTF-8. A byte that is not UTF-8 comes as Python decodes file
+// names, as a surrogate from U+DC80 to U+DCFF (what text() gives for it);
+// any other lone surrogate is refused.
 std::string Utf8Argument(std::string_view name, const py::object& value) {
-  Py_ssize_t size = 0;
-  const char* text = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
-  if (text == nullptr) {
+  const auto bytes = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(value.ptr(), "utf-8", "surrogateescape"));
+  if (!bytes) {
     PyErr_Clear();
     throw py::value_error(std::string(name) + " wants text that is valid Unicode; this one has a lone surrogate");
   }
-  return std::string(text, static_cast<std::size_t>(size));
+  return bytes.cast<std::string>();
+}
+
+// The model's texts are bytes, mostly UTF-8: those that are not decode as
+// Utf8Argument takes them back.
+py::str TextResult(const std::string& text) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape"));
+}
+
+// A message that quotes a text or a line of a file: bytes that are not
+// UTF-8 are shown as \xff.
+py::str MessageText(const std::string& message) {
+  return py::reinterpret_steal<py::str>(
+      PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "backslashreplace"));
+}
+
+// A whole number that is not a bool (True would pass as 1).
+bool IsWholeNumber(const py::object& value) {
+  return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
 }
 
 // A text as the window's field takes it: a str, nothing converted on the way
@@ -46,7 +68,7 @@ std::string TextArgument(std::string_view name, const py::object& value) {
 
 std::optional<std::uint64_t> SeedArgument(const py::object& value) {
   if (value.is_none()) return std::nullopt;
-  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+  if (!IsWholeNumber(value)) {
     throw py::type_error("seed wants a whole number or None");
   }
   const py::int_ seed(value);
@@ -66,7 +88,7 @@ std::string DecimalSymbolArgument(const py::object& value) {
 // None: every core the process may use.
 std::optional<int> ThreadsArgument(const py::object& value) {
   if (value.is_none()) return std::nullopt;
-  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+  if (!IsWholeNumber(value)) {
     throw py::type_error("threads wants a whole number or None");
   }
   const py::int_ threads(value);
@@ -100,7 +122,7 @@ void CheckSetUp(std::int32_t columns, std::int32_t rows, std::string_view decima
     case TSetupRefusal::TKind::Memory:
       break;
   }
-  PyErr_SetString(PyExc_MemoryError, refusal->Message.c_str());
+  PyErr_SetObject(PyExc_MemoryError, MessageText(refusal->Message).ptr());
   throw py::error_already_set();
 }
 
@@ -110,7 +132,7 @@ using TTextKeywords = std::array<py::object, Fields.size()>;
 using TCheckBoxKeywords = std::array<bool, CheckBoxes.size()>;
 
 // The window's creation. Throws what the model throws.
-std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+std::unique_ptr<TSimulationObject> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
                                       const TTextKeywords& texts, const TCheckBoxKeywords& checked,
                                       const py::object& decimalSymbol, const py::object& threads) {
   TSessionOptions options;
@@ -126,12 +148,17 @@ std::unique_ptr<TSession> MakeSession(std::pair<std::int32_t, std::int32_t> latt
   options.Threads = ThreadsArgument(threads);
   CheckSetUp(options.Columns, options.Rows, options.DecimalSymbol, false);
   auto session = std::make_unique<TSession>(options);
-  session->SetUp();
-  return session;
+  {
+    const py::gil_scoped_release unlocked;
+    session->SetUp();
+  }
+  return std::make_unique<TSimulationObject>(std::move(session));
 }
 
 // Ctrl+C within a long step: Python's handler runs (KeyboardInterrupt is
 // then pending) and the step is taken back. Set for one call of step().
+// The step runs without the interpreter's lock; taking it back to look can
+// wait for another thread's turn, so it is looked for now and then only.
 class TInterruptStop : public TStopRequest {
  public:
   explicit TInterruptStop(TSession& run) : FRun(run) { FRun.SetStopRequest(this); }
@@ -139,15 +166,26 @@ class TInterruptStop : public TStopRequest {
   TInterruptStop(const TInterruptStop&) = delete;
   TInterruptStop& operator=(const TInterruptStop&) = delete;
 
-  bool StopWanted(std::int32_t, std::int32_t) override { return PyErr_CheckSignals() != 0; }
+  bool StopWanted(std::int32_t, std::int32_t) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < FNextLook) return false;
+    FNextLook = now + LookEvery;
+    const py::gil_scoped_acquire locked;
+    return PyErr_CheckSignals() != 0;
+  }
 
  private:
+  static constexpr auto LookEvery = std::chrono::milliseconds(20);
   TSession& FRun;
+  std::chrono::steady_clock::time_point FNextLook{};
 };
 
-// A str or os.PathLike.
+// A str, bytes or os.PathLike, as the system takes it (os.fsencode); a
+// path holding a null byte is refused, as open() refuses it.
 std::string PathArgument(const py::object& path) {
-  return py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  const auto bytes = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+  if (bytes.find('\0') != std::string::npos) throw py::value_error("path has an embedded null byte");
+  return bytes;
 }
 
 [[noreturn]] void RaiseFileError(const std::string& path) {
@@ -176,7 +214,7 @@ void SaveState(const TSession& run, const py::object& pathObject) {
   }
 }
 
-std::unique_ptr<TSession> LoadState(const py::object& pathObject, const py::object& threads) {
+std::unique_ptr<TSimulationObject> LoadState(const py::object& pathObject, const py::object& threads) {
   const std::string path = PathArgument(pathObject);
   TSessionOptions options;
   options.Threads = ThreadsArgument(threads);
@@ -189,10 +227,10 @@ std::unique_ptr<TSession> LoadState(const py::object& pathObject, const py::obje
     session->Load(in, [](std::int32_t columns, std::int32_t rows) { CheckSetUp(columns, rows, ".", true); });
   } catch (const EStateFileError& error) {
     const py::object type = py::module_::import("quarnel").attr("StateFileError");
-    PyErr_SetString(type.ptr(), (path + ": " + error.what()).c_str());
+    PyErr_SetObject(type.ptr(), MessageText(path + ": " + error.what()).ptr());
     throw py::error_already_set();
   }
-  return session;
+  return std::make_unique<TSimulationObject>(std::move(session));
 }
 
 // "a, b, c"
@@ -226,7 +264,7 @@ template <std::size_t>
 using TCheckBoxKeyword = bool;
 
 template <std::size_t... Text, std::size_t... Box>
-void DefineInit(py::class_<TSession>& simulation, std::index_sequence<Text...>, std::index_sequence<Box...>) {
+void DefineInit(py::class_<TSimulationObject>& simulation, std::index_sequence<Text...>, std::index_sequence<Box...>) {
   simulation.def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
                              TTextKeyword<Text>... texts, TCheckBoxKeyword<Box>... checked,
                              const py::object& decimalSymbol, const py::object& threads) {
@@ -234,7 +272,7 @@ void DefineInit(py::class_<TSession>& simulation, std::index_sequence<Text...>, 
                  }),
                  py::kw_only(), py::arg("lattice") = std::pair<std::int32_t, std::int32_t>(101, 101),
                  py::arg("seed") = py::none(), (py::arg(StoredKeyword(Fields[Text].Field)) = py::none())...,
-                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)) = false)..., py::arg("decimal_symbol") = py::str("."),
+                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)).noconvert() = false)..., py::arg("decimal_symbol") = py::str("."),
                  py::arg("threads") = py::none());
 }
 
@@ -306,7 +344,7 @@ PYBIND11_MODULE(quarnel, module) {
   py::register_exception_translator([](std::exception_ptr error) {
     const auto raise = [](const char* type, const std::string& message) {
       const py::object exceptionType = py::module_::import("quarnel").attr(type);
-      PyErr_SetString(exceptionType.ptr(), message.c_str());
+      PyErr_SetObject(exceptionType.ptr(), MessageText(message).ptr());
     };
     try {
       if (error) std::rethrow_exception(error);
@@ -314,7 +352,7 @@ PYBIND11_MODULE(quarnel, module) {
       // Said as the window's error box says it, after the keyword that holds the text.
       const std::string keyword = caught.Field ? KeywordName(*caught.Field) : std::string();
       const py::object type = py::module_::import("quarnel").attr("ConvertError");
-      const py::object instance = type((keyword.empty() ? "" : keyword + ": ") + ErrorBoxText(caught.what()));
+      const py::object instance = type(MessageText((keyword.empty() ? "" : keyword + ": ") + ErrorBoxText(caught.what())));
       instance.attr("keyword") = keyword.empty() ? py::object(py::none()) : py::object(py::str(keyword));
       PyErr_SetObject(type.ptr(), instance.ptr());
     } catch (const EOverflow& caught) {
@@ -326,18 +364,31 @@ PYBIND11_MODULE(quarnel, module) {
 
   static const std::string simulationDoc =
       SimulationDoc + Signature() + KeywordsDoc + ReadingMoments() + ErrorsDoc;
-  py::class_<TSession> simulationClass(module, "Simulation", simulationDoc.c_str());
+  py::class_<TSimulationObject> simulationClass(module, "Simulation", simulationDoc.c_str());
   DefineInit(simulationClass, std::make_index_sequence<Fields.size()>(),
              std::make_index_sequence<CheckBoxes.size()>());
+  // Every method looks at self through TUse: set up, and not in use by
+  // another thread.
+  const auto readOnly = [&simulationClass](const char* name, auto read, const char* doc) {
+    simulationClass.def_property_readonly(
+        name, [read](TSelf self) { return read(*TUse(self)); }, doc);
+  };
   simulationClass
       .def(
           "step",
-          [](TSession& run, std::int32_t count) {
-            if (count < 0) throw py::value_error("step wants a count of steps from 0 on");
-            TInterruptStop stop(run);
-            for (std::int32_t done = 0; done < count; ++done) {
+          [](TSelf self, const py::int_& count) {
+            if (py::isinstance<py::bool_>(count)) throw py::type_error("step wants a whole number of steps, not a bool");
+            if (count < py::int_(0) || count > py::int_(std::numeric_limits<std::int32_t>::max())) {
+              throw py::value_error("step wants a count of steps from 0 to " +
+                                    std::to_string(std::numeric_limits<std::int32_t>::max()));
+            }
+            const TUse run(self);
+            TInterruptStop stop(*run);
+            for (std::int32_t done = 0, steps = count.cast<std::int32_t>(); done < steps; ++done) {
               try {
-                run.Step();
+                // Other threads go on meanwhile; this one holds the run.
+                const py::gil_scoped_release unlocked;
+                run->Step();
               } catch (const EStepStopped&) {
                 throw py::error_already_set();
               }
@@ -346,80 +397,102 @@ PYBIND11_MODULE(quarnel, module) {
             }
           },
           py::arg("count") = 1,
-          "Runs count timer steps; raises on the first one that fails, leaving the state it reached.")
+          "Runs count timer steps; raises on the first one that fails, leaving the state it reached. "
+          "Other threads run while it computes.")
       .def(
-          "new_setup", [](TSession& run, const py::object& seed) { run.NewSetup(SeedArgument(seed)); },
+          "new_setup",
+          [](TSelf self, const py::object& seedObject) {
+            const auto seed = SeedArgument(seedObject);
+            const TUse run(self);
+            const py::gil_scoped_release unlocked;
+            run->NewSetup(seed);
+          },
           py::arg("seed") = py::none(),
           "As the \"new Setup\" button: step 0, the lattice reset, the iteration steps and constants read again. "
           "With a seed, the new set-up starts from it; without one, a simulation made with a seed draws the next "
           "seed of its sequence and one seeded from the clock takes a new seed from the clock. Either way the "
           "set-up is the one a new Simulation with that seed makes, and .seed says which.")
-      .def_property_readonly(
-          "seed", [](const TSession& run) { return run.SetupSeed(); },
-          "The seed the current set-up started from: quarnel-batch --seed with it (and the same texts) "
-          "repeats the run.")
       .def(
           "set_text",
-          [](TSession& run, const std::string& name, const py::object& text) {
+          [](TSelf self, const std::string& name, const py::object& text) {
             const TField field = FieldArgument(name);
-            run.EditText(field, TextArgument(name, text));
+            const std::string value = TextArgument(name, text);
+            TUse(self)->EditText(field, value);
           },
           py::arg("name"), py::arg("text"),
           "Sets a field's text, as typing it into the window; multiplier recolours the lattice at once.")
-      .def("save", &SaveState, py::arg("path"),
-           "Writes the run as a state file (as quarnel-batch --save), replacing path once it is complete: "
-           "Simulation.load, quarnel-batch --resume and the window's \"Open state…\" go on from it bit for bit.")
+      .def(
+          "save", [](TSelf self, const py::object& path) { SaveState(*TUse(self), path); }, py::arg("path"),
+          "Writes the run as a state file (as quarnel-batch --save), replacing path once it is complete: "
+          "Simulation.load, quarnel-batch --resume and the window's \"Open state…\" go on from it bit for bit.")
       .def_static("load", &LoadState, py::arg("path"), py::kw_only(), py::arg("threads") = py::none(),
                   "The run a state file holds (of save, quarnel-batch --save or the window's \"Save state…\"), "
                   "with its lattice, seed, texts, check boxes, decimal symbol and chart; it goes on as the run "
                   "that was saved would have. A file that cannot be read raises StateFileError, naming the line.")
       .def(
-          "text", [](const TSession& run, const std::string& name) { return run.Texts().FieldText(FieldArgument(name)); },
-          py::arg("name"), "A field's text.")
+          "text",
+          [](TSelf self, const std::string& name) {
+            const TField field = FieldArgument(name);
+            return TextResult(TUse(self)->Texts().FieldText(field));
+          },
+          py::arg("name"),
+          "A field's text. A byte that is not UTF-8 (from a state file) comes as a surrogate, as Python decodes "
+          "file names, and set_text takes it back.")
       .def(
           "set_checked",
-          [](TSession& run, const std::string& name, bool checked) { run.ClickCheckBox(CheckBoxArgument(name), checked); },
-          py::arg("name"), py::arg("checked"),
+          [](TSelf self, const std::string& name, bool checked) {
+            const TCheckBox box = CheckBoxArgument(name);
+            TUse(self)->ClickCheckBox(box, checked);
+          },
+          py::arg("name"), py::arg("checked").noconvert(),
           "Ticks or clears a check box (aging, random_seed, field); field recolours the lattice when it changes.")
       .def(
-          "checked", [](const TSession& run, const std::string& name) { return run.Texts().IsChecked(CheckBoxArgument(name)); },
-          py::arg("name"), "Whether a check box is ticked.")
-      .def_property_readonly("decimal_symbol", [](const TSession& run) { return run.Texts().DecimalSymbol(); })
-      .def_property_readonly(
-          "step_count", [](const TSession& run) { return run.Simulation().StepCount; }, "Steps since the set-up.")
-      .def_property_readonly(
-          "solid_cells", [](const TSession& run) { return SolidCells(run.Simulation().Lattice()); }, "The number of solid cells.")
-      .def_property_readonly(
-          "potential_sum", [](const TSession& run) { return LongDoubleScalar(PotentialSum(run.Simulation().Lattice())); },
-          "The 80-bit sum of all potentials in scan order (numpy.longdouble), as quarnel-batch's CSV.")
-      .def_property_readonly(
-          "potentials", [](const TSession& run) { return PotentialArray(run.Simulation()); },
-          "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.")
-      .def_property_readonly(
-          "states", [](const TSession& run) { return StateArray(run.Simulation()); },
-          "Copy, (rows, columns) int32: 0 liquid, 1 solid.")
-      .def_property_readonly(
-          "ages", [](const TSession& run) { return AgeArray(run.Simulation()); }, "Copy, (rows, columns) int32.")
-      .def_property_readonly(
-          "birth_steps", [](const TSession& run) { return BirthStepArray(run.Simulation()); },
-          "Copy, (rows, columns) int32: the step each cell froze at.")
-      .def_property_readonly(
-          "gray_levels", [](const TSession& run) { return GrayLevelArray(run.Simulation()); },
-          "Copy, (rows, columns) int32: the gray each cell is drawn in (low 8 bits).")
-      .def_property_readonly(
-          "picture", [](const TSession& run) { return PictureArray(*run.Simulation().Picture()); },
-          "Copy, (height, width, 3) uint8 RGB: the lattice picture as the window shows it.")
-      .def_property_readonly(
-          "chart_segments",
-          [](const TSession& run) {
-            py::list segments;
-            for (const TSegment& s : run.Chart().Segments()) segments.append(py::make_tuple(s.X1, s.Y1, s.X2, s.Y2));
-            return segments;
+          "checked",
+          [](TSelf self, const std::string& name) {
+            const TCheckBox box = CheckBoxArgument(name);
+            return TUse(self)->Texts().IsChecked(box);
           },
-          "The chart's segments since it was last cleared, (x1, y1, x2, y2) each, as quarnel-batch --trace.")
-      .def("__repr__", [](const TSession& run) {
-        const TSimulation& simulation = run.Simulation();
+          py::arg("name"), "Whether a check box is ticked.")
+      .def("__repr__", [](TSelf self) {
+        const TSimulation& simulation = TUse(self)->Simulation();
         return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +
                std::to_string(simulation.RowCount()) + ", step " + std::to_string(simulation.StepCount) + ">";
       });
+  readOnly(
+      "seed", [](const TSession& run) { return run.SetupSeed(); },
+      "The seed the current set-up started from: quarnel-batch --seed with it (and the same texts) "
+      "repeats the run.");
+  readOnly("decimal_symbol", [](const TSession& run) { return TextResult(run.Texts().DecimalSymbol()); }, nullptr);
+  readOnly("step_count", [](const TSession& run) { return run.Simulation().StepCount; }, "Steps since the set-up.");
+  readOnly(
+      "solid_cells", [](const TSession& run) { return SolidCells(run.Simulation().Lattice()); },
+      "The number of solid cells.");
+  readOnly(
+      "potential_sum", [](const TSession& run) { return LongDoubleScalar(PotentialSum(run.Simulation().Lattice())); },
+      "The 80-bit sum of all potentials in scan order (numpy.longdouble), as quarnel-batch's CSV.");
+  readOnly(
+      "potentials", [](const TSession& run) { return PotentialArray(run.Simulation()); },
+      "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.");
+  readOnly(
+      "states", [](const TSession& run) { return StateArray(run.Simulation()); },
+      "Copy, (rows, columns) int32: 0 liquid, 1 solid.");
+  readOnly(
+      "ages", [](const TSession& run) { return AgeArray(run.Simulation()); }, "Copy, (rows, columns) int32.");
+  readOnly(
+      "birth_steps", [](const TSession& run) { return BirthStepArray(run.Simulation()); },
+      "Copy, (rows, columns) int32: the step each cell froze at.");
+  readOnly(
+      "gray_levels", [](const TSession& run) { return GrayLevelArray(run.Simulation()); },
+      "Copy, (rows, columns) int32: the gray each cell is drawn in (low 8 bits).");
+  readOnly(
+      "picture", [](const TSession& run) { return PictureArray(*run.Simulation().Picture()); },
+      "Copy, (height, width, 3) uint8 RGB: the lattice picture as the window shows it.");
+  readOnly(
+      "chart_segments",
+      [](const TSession& run) {
+        py::list segments;
+        for (const TSegment& s : run.Chart().Segments()) segments.append(py::make_tuple(s.X1, s.Y1, s.X2, s.Y2));
+        return segments;
+      },
+      "The chart's segments since it was last cleared, (x1, y1, x2, y2) each, as quarnel-batch --trace.");
 }

@@ -26,6 +26,8 @@ TEST(SetupCheck, ALatticeADecimalSymbolAndTheMemoryAreCheckedBeforeAnythingIsAll
       {{{101, 101, true, false}, "e"}, TKind::DecimalSymbol,
        "cannot be a digit, a sign, a blank or an exponent letter: 'e'"},
       {{{101, 101, true, false}, ",,"}, TKind::DecimalSymbol, "wants one character, not ',,'"},
+      {{{101, 101, true, false}, std::string_view("\0", 1)}, TKind::DecimalSymbol, "cannot be a control character"},
+      {{{101, 101, true, false}, "\x7f"}, TKind::DecimalSymbol, "cannot be a control character"},
       {{{4000, 4000, true, false}, "."}, TKind::Memory, ""},
   };
   for (const TCase& c : cases) {

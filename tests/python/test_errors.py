@@ -125,6 +125,10 @@ def test_a_run_goes_on_after_an_error():
     # Text that has no UTF-8.
     ({"threshold": "0.\ud800"}, ValueError),
     ({"decimal_symbol": "\udc80"}, ValueError),
+    ({"decimal_symbol": "\x00"}, ValueError),
+    # A check box is True or False, as the window's.
+    ({"aging": None}, TypeError),
+    ({"field": 1}, TypeError),
 ])
 def test_refused_arguments(keywords, exception):
     with pytest.raises(exception):
@@ -137,6 +141,9 @@ def test_refused_arguments(keywords, exception):
     (lambda s: s.set_checked("threshold", True), KeyError),
     (lambda s: s.step(-1), ValueError),
     (lambda s: s.set_text("threshold", "\ud800"), ValueError),
+    (lambda s: s.step(True), TypeError),
+    (lambda s: s.set_checked("aging", None), TypeError),
+    (lambda s: s.save("no-such-name\x00.state"), ValueError),
 ])
 def test_refused_calls_change_nothing(call, exception):
     simulation = quarnel.Simulation(seed=7)
@@ -147,6 +154,20 @@ def test_refused_calls_change_nothing(call, exception):
     assert simulation.text("threshold") == "0.09" and not simulation.checked("aging")
     assert simulation.step_count == 3
     np.testing.assert_array_equal(simulation.potentials, potentials)
+
+
+@pytest.mark.parametrize("call", [
+    lambda s: s.potentials,
+    lambda s: s.step(),
+    lambda s: repr(s),
+    lambda s: s.text("noise"),
+    lambda s: s.save("never-written.state"),
+])
+def test_a_simulation_that_was_never_set_up_is_refused(call):
+    never_set_up = quarnel.Simulation.__new__(quarnel.Simulation)
+    with pytest.raises(TypeError, match="never set up"):
+        call(never_set_up)
+    assert not os.path.exists("never-written.state")
 
 
 def test_ctrl_c_within_a_long_step_takes_it_back():

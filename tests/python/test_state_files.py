@@ -86,3 +86,18 @@ def test_a_file_that_cannot_be_read_raises_with_its_line(tmp_path):
     with pytest.raises(OSError):
         simulation.save(tmp_path / "no-such-folder" / "s.state")
     assert not list(tmp_path.glob("*.partial"))
+
+
+def test_a_text_that_is_not_utf8_loads_and_is_said(tmp_path):
+    # As quarnel-batch --noise $'\xff' writes it.
+    code, errors, paths = run_batch(tmp_path, 0, ["--seed", "1", "--noise", "\udcff"], ("save",))
+    assert code == 0, errors
+    loaded = quarnel.Simulation.load(paths["save"])
+    assert loaded.text("noise") == "\udcff"
+    loaded.set_text("noise", loaded.text("noise"))
+    with pytest.raises(quarnel.ConvertError, match=r"noise: '\\xff' is not a valid"):
+        loaded.step()
+    damaged = paths["save"].read_bytes().replace(b"\nlattice 101 101", b"\nlattice 1\xff1 101")
+    (tmp_path / "bad.state").write_bytes(damaged)
+    with pytest.raises(quarnel.StateFileError, match=r"bad.state: line 2: .*\\xff"):
+        quarnel.Simulation.load(tmp_path / "bad.state")
