@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "model/decimal_symbol.h"
 #include "model/dump_text.h"
@@ -29,6 +31,13 @@ constexpr TRequestName RequestNames[] = {
     {TChartRequest::TKind::Plot, "plot", 4},
 };
 
+// The longest line read: far beyond any this program writes but a text of
+// millions of characters.
+constexpr std::size_t MaxLineBytes = std::size_t{1} << 24;
+// The shortest line a cell can have: "cell", seven one-character words and
+// their blanks, the line break.
+constexpr std::uint64_t ShortestCellLine = 19;
+
 // Texts may hold anything typed or passed in: the backslash, control
 // characters and DEL are escaped, so every text is one line.
 std::string Escaped(std::string_view text) {
@@ -54,11 +63,39 @@ class TLineReader {
  public:
   explicit TLineReader(std::istream& in) : FIn(in) {}
 
-  // The next line, which must exist.
+  // The next line, which must exist. A line is read only as far as the
+  // longest one this program writes could reach: a file that is not a state
+  // file (a gigabyte without a line break, /dev/zero) is refused at once.
   std::string_view Next(std::string_view expected) {
     ++FLine;
-    if (!std::getline(FIn, FText)) Fail("the file ends here; expected " + std::string(expected));
+    FText.clear();
+    std::streambuf& buffer = *FIn.rdbuf();
+    for (bool any = false;; any = true) {
+      const auto c = buffer.sbumpc();
+      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+        FIn.setstate(std::ios::eofbit);
+        if (!any) Fail("the file ends here; expected " + std::string(expected));
+        break;
+      }
+      if (c == '\n') break;
+      if (FText.size() == MaxLineBytes) Fail("a line longer than " + std::to_string(MaxLineBytes) + " bytes");
+      FText.push_back(static_cast<char>(c));
+    }
     return FText;
+  }
+
+  // The bytes after the current line, where the stream can tell.
+  std::optional<std::uint64_t> BytesLeft() {
+    const std::streampos here = FIn.tellg();
+    if (here == std::streampos(-1)) return std::nullopt;
+    FIn.seekg(0, std::ios::end);
+    const std::streampos end = FIn.tellg();
+    FIn.seekg(here);
+    if (!FIn || end == std::streampos(-1) || end < here) {
+      FIn.clear();
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(end - here);
   }
   bool AtEnd() {
     FIn.peek();
@@ -262,6 +299,7 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   const auto size = lines.Words(lines.After("lattice"), 2);
   state.Columns = lines.Integer<std::int32_t>(size[0], "the column count", 1, MaxLatticeSide);
   state.Rows = lines.Integer<std::int32_t>(size[1], "the row count", 1, MaxLatticeSide);
+  const std::int64_t latticeLine = lines.Line();
 
   const auto seed = lines.Words(lines.After("seed"), 3);
   state.SeedBase = lines.Integer<std::uint64_t>(seed[0], "the seed");
@@ -310,6 +348,15 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
                                                " is not where the chart's curve ends, " + std::to_string(curveEnd));
   }
 
+  // Every cell has a line of its own: a file too short for them all is
+  // refused before their room is sought.
+  const std::uint64_t cells = static_cast<std::uint64_t>(state.Columns) * static_cast<std::uint64_t>(state.Rows);
+  if (const auto left = lines.BytesLeft(); left && *left < cells * ShortestCellLine) {
+    throw EStateFileError(latticeLine, "the file is too short for a lattice of " + std::to_string(state.Columns) +
+                                           " x " + std::to_string(state.Rows) + ": its cells take at least " +
+                                           std::to_string(cells * ShortestCellLine) + " more bytes, it has " +
+                                           std::to_string(*left));
+  }
   if (checkLattice) checkLattice(state.Columns, state.Rows);
   state.Cells.reserve(static_cast<std::size_t>(state.Columns) * static_cast<std::size_t>(state.Rows));
   ReadCells(lines, state);

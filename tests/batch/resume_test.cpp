@@ -2,6 +2,7 @@
 // one piece, and a state file that cannot be read stops before anything is
 // written.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "batch/batch_options.h"
 #include "batch_support.h"
@@ -127,6 +128,8 @@ TEST_F(ResumeTest, TheMemoryCheckTakesTheFilesLattice) {
   std::string large = Read("s.state");
   large.replace(large.find("lattice 3 3"), 11, "lattice 10000 10000");
   std::ofstream(Folder / "large.state") << large;
+  // Long enough to hold the cells of its lattice, with no disk spent on them.
+  std::filesystem::resize_file(Folder / "large.state", 2'000'000'000);
   const auto result = Run({"--resume", "large.state"}, "LC_ALL=C prlimit --as=1500000000");
   EXPECT_EQ(result.ExitCode, 4);
   EXPECT_NE(result.Err.find("a 10000x10000 lattice"), std::string::npos) << result.Err;

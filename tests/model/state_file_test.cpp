@@ -229,11 +229,15 @@ struct TEdit {
 };
 
 TEST(StateFile, RefusesEditsWithTheLineAndKeepsTheRunThere) {
+  const std::string tooLong = "text E_noise " + std::string(std::size_t{1} << 24, '1');
   const TEdit edits[] = {
       {"another version", "quarnel-state", "quarnel-state 2", "another version"},
       {"not a state file", "quarnel-state", "steps 4", "not a state file"},
       {"a lattice beyond the largest", "lattice", "lattice 5 10001", "the row count"},
       {"no lattice", "lattice", "lattice 0 4", "the column count"},
+      // Read no further than a file can hold.
+      {"a lattice the file is too short for", "lattice", "lattice 7000 3000", "too short for a lattice of 7000 x 3000"},
+      {"a line longer than any written", "text E_noise", tooLong.c_str(), "a line longer than 16777216 bytes"},
       {"a state of 2", "cell 2 1 ", "cell 2 1 2 0x0p+0 0 12 0", "a state"},
       {"a NaN potential", "cell 2 1 ", "cell 2 1 0 nan 0 12 0", "a potential"},
       {"a potential in another spelling", "cell 2 1 ", "cell 2 1 0 0x8.0p-3 0 12 0", "a potential"},
