@@ -12,7 +12,7 @@
 #include "batch/batch_options.h"
 #include "batch/frame_outputs.h"
 #include "batch/interruption.h"
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #include "batch/run_summary.h"
 #include "model/session.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #include "model/chart_record.h"
 #include "model/dump_text.h"  // the dump, written by the model itself
 #include "model/simulation.h"

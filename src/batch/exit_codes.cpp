@@ -3,7 +3,7 @@
 #include <new>
 
 #include "batch/interruption.h"
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #include "model/errors.h"
 #include "model/parameters.h"
 

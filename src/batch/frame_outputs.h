@@ -9,7 +9,7 @@
 #include <string>
 
 #include "batch/batch_options.h"
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #include "model/lattice_picture.h"
 #include "render/gif_movie.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "batch/batch_main.h"
-#include "batch/output_file.h"
+#include "files/output_file.h"
 #include "render/layout_font.h"
 
 namespace {
@@ -43,6 +43,7 @@ std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace quarnel;
   using namespace quarnel::batch;
   // A standard descriptor closed at start would be the first file the run
   // opens, and its messages or rows would land inside an output: each one

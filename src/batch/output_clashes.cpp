@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "batch/frame_names.h"
-#include "batch/output_file.h"
-#include "batch/output_place.h"
+#include "files/output_file.h"
+#include "files/output_place.h"
 #include "batch/output_table.h"
 
 namespace quarnel::batch {

@@ -6,10 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "files/output_file.h"
 #include "keyword_names.h"
 #include "model/errors.h"
 #include "model/setup_check.h"
@@ -193,23 +193,18 @@ std::string PathArgument(const py::object& path) {
   throw py::error_already_set();
 }
 
-// The state file replaces the file only once it is complete.
+// Written as quarnel-batch writes its outputs: a file is replaced only once
+// the new one is complete and on the disk, links are followed, devices and
+// pipes written where they are. "-" is a file of that name here.
 void SaveState(const TSession& run, const py::object& pathObject) {
   const std::string path = PathArgument(pathObject);
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary);
-    if (!out) RaiseFileError(partial);
-    run.Save(out);
-    out.close();
-    if (!out) RaiseFileError(partial);
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    const int cause = error.value();
-    std::filesystem::remove(partial, error);
-    errno = cause;
+  try {
+    TOutputFile file(path == "-" ? "./-" : path, StandardOutputStream());
+    run.Save(file.Stream());
+    file.Finish();
+    file.Publish();
+  } catch (const EOutputError& error) {
+    errno = error.Error() != 0 ? error.Error() : EIO;
     RaiseFileError(path);
   }
 }

@@ -4,13 +4,13 @@
 // writer as quarnel-batch --movie, so that the two files are equal for the
 // same seed, texts and steps. The file takes the place of the old one only
 // when the recording ends.
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 
 #include "render/gif_movie.h"
+#include "ui/window_file.h"
 
 namespace quarnel {
 
@@ -24,11 +24,11 @@ class TMovieRecording {
   void Record(const TLatticePicture& picture, std::int32_t step);
   // Ends the movie and puts the file in place; throws as the constructor.
   void Finish();
-  QString FileName() const { return FFile.fileName(); }
+  QString FileName() const { return FFile.FileName(); }
   std::int32_t Frames() const { return FFrames; }
 
  private:
-  QSaveFile FFile;
+  TWindowFile FFile;
   std::int32_t FEvery;
   std::optional<TGifMovie> FMovie;
   std::int32_t FFrames = 0;  // made with the first frame, which gives its size

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <limits>
@@ -28,6 +28,7 @@
 #include "model/session.h"
 #include "render/png_file.h"
 #include "ui/run_pace.h"
+#include "ui/window_file.h"
 
 namespace quarnel {
 
@@ -76,10 +77,6 @@ QString AskSeedWithDialog(QWidget* parent, const QString& current) {
   return QInputDialog::getText(parent, QStringLiteral("New setup with seed"),
                                QString::fromStdString(SeedPrompt()), QLineEdit::Normal,
                                current);
-}
-
-[[noreturn]] void CannotWrite(const QString& path, const QString& reason) {
-  throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, reason).toStdString());
 }
 
 }  // namespace
@@ -249,16 +246,13 @@ void TWindowActions::Save(TCommand command, const QString& caption, const QStrin
   const QString path = FAskPath(caption, filter, suffix, Offered(command, suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
-    // Written beside the target and renamed over it when complete: a file
-    // that cannot be written stays as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) CannotWrite(path, file.errorString());
-    if (!write(file)) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      CannotWrite(path, reason.isEmpty() ? QStringLiteral("the encoder failed") : reason);
-    }
-    if (!file.commit()) CannotWrite(path, file.errorString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool encoded = write(buffer);
+    TWindowFile file(path);
+    file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file.Commit(encoded);
   });
 }
 

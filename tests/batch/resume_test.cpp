@@ -2,6 +2,7 @@
 // one piece, and a state file that cannot be read stops before anything is
 // written.
 #include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "batch/batch_options.h"

@@ -1,6 +1,9 @@
 """Simulation.save and Simulation.load: a run saved and loaded goes on as the
 run that never stopped, here and in quarnel-batch, and a file that cannot be
 read raises StateFileError with its line."""
+import concurrent.futures
+import os
+
 import numpy as np
 import pytest
 
@@ -83,9 +86,9 @@ def test_a_file_that_cannot_be_read_raises_with_its_line(tmp_path):
     assert issubclass(quarnel.StateFileError, ValueError)
     with pytest.raises(FileNotFoundError):
         quarnel.Simulation.load(tmp_path / "missing.state")
-    with pytest.raises(OSError):
+    with pytest.raises(FileNotFoundError):
         simulation.save(tmp_path / "no-such-folder" / "s.state")
-    assert not list(tmp_path.glob("*.partial"))
+    assert not list(tmp_path.glob(".*"))
 
 
 def test_a_text_that_is_not_utf8_loads_and_is_said(tmp_path):
@@ -101,3 +104,34 @@ def test_a_text_that_is_not_utf8_loads_and_is_said(tmp_path):
     (tmp_path / "bad.state").write_bytes(damaged)
     with pytest.raises(quarnel.StateFileError, match=r"bad.state: line 2: .*\\xff"):
         quarnel.Simulation.load(tmp_path / "bad.state")
+
+
+def test_save_writes_as_the_batch_runner_writes(tmp_path):
+    simulation = quarnel.Simulation(seed=1, lattice=(4, 3))
+    simulation.save(tmp_path / "plain.state")
+    expected = (tmp_path / "plain.state").read_bytes()
+    # A link, also a dangling one, stays a link to the file it names.
+    (tmp_path / "link.state").symlink_to(tmp_path / "target.state")
+    simulation.save(tmp_path / "link.state")
+    assert (tmp_path / "link.state").is_symlink()
+    assert (tmp_path / "target.state").read_bytes() == expected
+    # A device is written where it is, and a full one says so.
+    (tmp_path / "null").symlink_to("/dev/null")
+    simulation.save(tmp_path / "null")
+    with pytest.raises(OSError, match="No space left on device") as full:
+        simulation.save("/dev/full")
+    assert full.value.filename == "/dev/full"
+    # A FIFO's reader gets the whole file.
+    os.mkfifo(tmp_path / "fifo")
+    with concurrent.futures.ThreadPoolExecutor() as reader:
+        read = reader.submit((tmp_path / "fifo").read_bytes)
+        simulation.save(tmp_path / "fifo")
+        assert read.result(timeout=60) == expected
+    # A file of the user's own beside the target is left alone, and the
+    # longest name a folder takes is written.
+    (tmp_path / "plain.state.partial").write_text("mine")
+    simulation.save(tmp_path / "plain.state")
+    assert (tmp_path / "plain.state.partial").read_text() == "mine"
+    simulation.save(tmp_path / ("n" * 255))
+    assert (tmp_path / ("n" * 255)).read_bytes() == expected
+    assert not list(tmp_path.glob(".*"))

@@ -281,6 +281,27 @@ TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges)
   EXPECT_EQ(Boxes.size(), 1);
 }
 
+TEST_F(WindowActionsTest, SavesFollowLinksAndWriteDevicesWhereTheyAre) {
+  Open();
+  QTest::qWait(50);
+  Stop();
+  // A dangling link makes the file it names, and stays a link.
+  ASSERT_TRUE(QFile::link(Dir.filePath("target.csv"), Dir.filePath("link.csv")));
+  AnswerDialogsWith("link.csv");
+  Actions().ExportData()->trigger();
+  EXPECT_TRUE(QFileInfo(Dir.filePath("link.csv")).isSymLink());
+  EXPECT_TRUE(Contents(Dir.filePath("target.csv")).startsWith(CsvHeader));
+  // A device is written in place; a full disk is said as one.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), Dir.filePath("full.state")));
+  AnswerDialogsWith("full.state");
+  Actions().SaveState()->trigger();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_EQ(Boxes[0].toStdString(), ("Cannot write " + Dir.filePath("full.state") + ": No space left on device.").toStdString());
+  EXPECT_TRUE(QFileInfo(Dir.filePath("full.state")).isSymLink());
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+            (QStringList{"full.state", "link.csv", "target.csv"}));
+}
+
 TEST_F(WindowActionsTest, CtrlCCopiesTheSelectionOfAFieldOrElseThePicture) {
   Open();
   QTest::qWait(50);

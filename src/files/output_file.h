@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace quarnel::batch {
+namespace quarnel {
 
 // "cannot write PATH: REASON".
 class EOutputError : public std::runtime_error {
@@ -22,8 +22,12 @@ class EOutputError : public std::runtime_error {
   EOutputError(const std::string& path, const std::string& reason, int error = 0);
   // Writing to a pipe whose reader has gone.
   bool ReaderGone() const { return FError == EPIPE; }
+  // The system's error number, 0 for a failure of another kind.
+  int Error() const { return FError; }
+  const std::string& Reason() const { return FReason; }
 
  private:
+  std::string FReason;
   int FError;
 };
 
@@ -52,6 +56,10 @@ class TDescriptorBuffer : public std::streambuf {
   int FError = 0;
   std::vector<char> FBuffer;
 };
+
+// A stream on standard output, for a front end that has none of its own
+// to hand TOutputFile for "-" and the other names of standard output.
+std::ostream& StandardOutputStream();
 
 class TOutputFile {
  public:
@@ -86,4 +94,4 @@ class TOutputFile {
   std::ostream FStream{nullptr};
 };
 
-}  // namespace quarnel::batch
+}  // namespace quarnel

@@ -1,4 +1,4 @@
-#include "batch/output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "batch/output_place.h"
+#include "files/output_place.h"
 
-namespace quarnel::batch {
+namespace quarnel {
 
 namespace {
 
@@ -28,6 +28,7 @@ mode_t CreationMask() {
 
 EOutputError::EOutputError(const std::string& path, const std::string& reason, int error)
     : std::runtime_error("cannot write " + (path == "-" ? std::string("standard output") : path) + ": " + reason),
+      FReason(reason),
       FError(error) {}
 
 TDescriptorBuffer::TDescriptorBuffer(int descriptor) : FDescriptor(descriptor), FBuffer(BufferSize) {
@@ -72,6 +73,12 @@ bool TDescriptorBuffer::WriteAll(const char* text, std::size_t count) {
     count -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+std::ostream& StandardOutputStream() {
+  static TDescriptorBuffer buffer(STDOUT_FILENO);
+  static std::ostream stream(&buffer);
+  return stream;
 }
 
 TOutputFile::TOutputFile(const std::string& path, std::ostream& standardOutput) : FPath(path) {
@@ -156,4 +163,4 @@ void TOutputFile::Publish() {
 
 void TOutputFile::Fail(int error) const { throw EOutputError(FPath, std::strerror(error), error); }
 
-}  // namespace quarnel::batch
+}  // namespace quarnel

@@ -6,7 +6,7 @@
 // to the file they name, which a dangling link then creates.
 #include <string>
 
-namespace quarnel::batch {
+namespace quarnel {
 
 struct TOutputPlace {
   enum class TKind { StandardOutput, Descriptor, File };
@@ -22,4 +22,4 @@ TOutputPlace PlaceOf(const std::string& path);
 // The file two places would write, to compare: an absolute, normal path.
 std::string Comparable(const TOutputPlace& place);
 
-}  // namespace quarnel::batch
+}  // namespace quarnel

@@ -1,4 +1,4 @@
-#include "batch/output_place.h"
+#include "files/output_place.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "batch/output_file.h"
+#include "files/output_file.h"
 
-namespace quarnel::batch {
+namespace quarnel {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string Comparable(const TOutputPlace& place) {
   return error ? place.Target : (folder / target.filename()).string();
 }
 
-}  // namespace quarnel::batch
+}  // namespace quarnel
