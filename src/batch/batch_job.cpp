@@ -63,8 +63,17 @@ void TBatchJob::StandardOutputClosed() {
   }
 }
 
+bool TBatchJob::StoppedBy(const std::string& what) {
+  const int signal = FInterruption.Signal();
+  if (signal == 0) return false;
+  Report(ExitSignalled + signal, SignalName(signal) + ": stopped while " + what);
+  return true;
+}
+
 bool TBatchJob::Open() {
   try {
+    // A FIFO's open waits for a reader, for as long as it takes.
+    const TInterruption::TCutShort cutShort;
     for (const TOutputInfo& info : Outputs) {
       const std::string& path = FOptions.Path(info.Output);
       // The frames and the movie open their own; the summary is the caller's.
@@ -73,7 +82,7 @@ bool TBatchJob::Open() {
     }
     if (FOptions.Every) FFrames.emplace(FOptions, FIo.Out);
   } catch (const EOutputError& error) {
-    Report(ExitWriteFailed, error.what());
+    if (!StoppedBy("opening the outputs, before the run")) Report(ExitWriteFailed, error.what());
     return false;
   }
   // A state file's lattice is checked once its size has been read.
@@ -108,9 +117,17 @@ bool TBatchJob::Resume() {
     Report(ExitBadInput, "--resume " + FOptions.Resume + ": a folder, not a state file");
     return false;
   }
-  std::ifstream in(FOptions.Resume, std::ios::binary);
+  std::ifstream in;
+  int openError = 0;
+  {
+    // A FIFO's open waits for a writer, for as long as it takes.
+    const TInterruption::TCutShort cutShort;
+    in.open(FOptions.Resume, std::ios::binary);
+    openError = errno;
+  }
   if (!in) {
-    Report(ExitBadInput, "--resume " + FOptions.Resume + ": cannot be opened (" + std::strerror(errno) + ")");
+    if (StoppedBy("opening --resume " + FOptions.Resume)) return false;
+    Report(ExitBadInput, "--resume " + FOptions.Resume + ": cannot be opened (" + std::strerror(openError) + ")");
     return false;
   }
   const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {
@@ -214,6 +231,15 @@ void TBatchJob::Write() {
   }
   if (!FStepFailure.empty()) FIo.Err << FStepFailure << '\n';
   if (FGrowth) FOutcome.End = MeasureEndState(FSession->Simulation(), FGrowth->LastGrowthStep());
+  NoteLateSignal();
+}
+
+void TBatchJob::NoteLateSignal() {
+  const int signal = FInterruption.Signal();
+  if (signal == 0 || FOutcome.ExitStatus != ExitDone) return;
+  Report(ExitSignalled + signal, SignalName(signal) + ": came after step " + std::to_string(FOutcome.StepsRun) +
+                                     " of " + std::to_string(FOptions.Steps) +
+                                     ", while the outputs were written; they are complete");
 }
 
 }  // namespace quarnel::batch

@@ -44,6 +44,9 @@ class TBatchJob {
   // Every output for the state reached, each replacing its file only when
   // all are complete.
   void Write();
+  // A signal that came when every step was done stopped nothing: it is
+  // still said, and the exit code is the signal's.
+  void NoteLateSignal();
 
   const TRunOutcome& Outcome() const { return FOutcome; }
   // The options with the inputs of the run: a resumed run's are its file's.
@@ -51,6 +54,9 @@ class TBatchJob {
 
  private:
   void Report(int exitStatus, const std::string& message);
+  // Whether a signal came, which is then said as having stopped the job
+  // while doing what.
+  bool StoppedBy(const std::string& what);
   void StandardOutputClosed();
   bool Resume();
 

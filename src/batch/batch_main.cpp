@@ -28,8 +28,14 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   std::optional<TOutputFile> summary;
   if (const std::string& path = options.Path(TOutput::Summary); !path.empty()) {
     try {
+      // A FIFO's open waits for a reader, for as long as it takes.
+      const TInterruption::TCutShort cutShort;
       summary.emplace(path, io.Out);
     } catch (const EOutputError& error) {
+      if (const int signal = interruption.Signal(); signal != 0) {
+        io.Err << "quarnel-batch: " << SignalName(signal) << ": stopped while opening the outputs, before the run\n";
+        return ExitSignalled + signal;
+      }
       io.Err << "quarnel-batch: " << error.what() << '\n';
       return ExitWriteFailed;
     }
@@ -39,6 +45,7 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
     job.Run();
     job.Write();
   }
+  job.NoteLateSignal();
   TRunOutcome outcome = job.Outcome();
   if (!summary) return outcome.ExitStatus;
 
@@ -51,6 +58,11 @@ int RunBatch(const TBatchOptions& options, const TBatchIo& io) {
   } catch (const EOutputError& error) {
     io.Err << "quarnel-batch: " << error.what() << '\n';
     if (outcome.ExitStatus == ExitDone) return ExitWriteFailed;
+  }
+  // Its row was written by then and says the run was done, as it was.
+  if (const int signal = interruption.Signal(); signal != 0 && outcome.ExitStatus == ExitDone) {
+    io.Err << "quarnel-batch: " << SignalName(signal) << ": came while the summary was written; it is complete\n";
+    return ExitSignalled + signal;
   }
   return outcome.ExitStatus;
 }

@@ -26,6 +26,27 @@ bool Ignored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
+// Our handler on every signal caught, with flags; not once a signal has
+// come, whose handler has given way to the default. The signals wait
+// meanwhile, so that none comes between the look and the change.
+void Catch(int flags) {
+  sigset_t stops;
+  sigset_t before;
+  sigemptyset(&stops);
+  for (const int signal : StopSignals) sigaddset(&stops, signal);
+  sigprocmask(SIG_BLOCK, &stops, &before);
+  if (GSignal == 0) {
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+      if (GCaught[i]) sigaction(StopSignals[i], &action, nullptr);
+    }
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 }  // namespace
 
 TInterruption::TInterruption() {
@@ -34,14 +55,12 @@ TInterruption::TInterruption() {
     sigaction(StopSignals[i], nullptr, &GPrevious[i]);
     GCaught[i] = !Ignored(GPrevious[i]);
   }
-  struct sigaction action {};
-  action.sa_handler = NoteSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
-    if (GCaught[i]) sigaction(StopSignals[i], &action, nullptr);
-  }
+  Catch(SA_RESTART);
 }
+
+TInterruption::TCutShort::TCutShort() { Catch(0); }
+
+TInterruption::TCutShort::~TCutShort() { Catch(SA_RESTART); }
 
 TInterruption::~TInterruption() {
   for (std::size_t i = 0; i < StopSignals.size(); ++i) {

@@ -27,6 +27,18 @@ class TInterruption : public TStopRequest {
 
   // The signal that came, 0 while none has.
   int Signal() const;
+
+  // While one lives, the first signal also cuts short the system call in
+  // progress, which fails with EINTR: for opening a FIFO, which waits for
+  // its other end. Elsewhere calls are resumed, so that a write or a
+  // message is never cut in two.
+  class TCutShort {
+   public:
+    TCutShort();
+    ~TCutShort();
+    TCutShort(const TCutShort&) = delete;
+    TCutShort& operator=(const TCutShort&) = delete;
+  };
   bool StopWanted(std::int32_t, std::int32_t) override { return Signal() != 0; }
 };
 

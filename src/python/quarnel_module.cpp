@@ -195,17 +195,56 @@ std::string PathArgument(const py::object& path) {
 
 // Written as quarnel-batch writes its outputs: a file is replaced only once
 // the new one is complete and on the disk, links are followed, devices and
-// pipes written where they are. "-" is a file of that name here.
-void SaveState(const TSession& run, const py::object& pathObject) {
-  const std::string path = PathArgument(pathObject);
+// pipes written where they are. Returns the system's error number, 0 when
+// written.
+int WriteState(const TSession& run, const std::string& path) {
   try {
-    TOutputFile file(path == "-" ? "./-" : path, StandardOutputStream());
+    TOutputFile file(path, StandardOutputStream());
     run.Save(file.Stream());
     file.Finish();
     file.Publish();
+    return 0;
   } catch (const EOutputError& error) {
-    errno = error.Error() != 0 ? error.Error() : EIO;
-    RaiseFileError(path);
+    return error.Error() != 0 ? error.Error() : EIO;
+  }
+}
+
+// The other threads run while it is written: a FIFO waits for its reader.
+// Ctrl+C ends that wait. "-" is a file of that name here.
+void SaveState(const TSession& run, const py::object& pathObject) {
+  const std::string path = PathArgument(pathObject);
+  for (;;) {
+    int error = 0;
+    {
+      const py::gil_scoped_release unlocked;
+      error = WriteState(run, path == "-" ? "./-" : path);
+    }
+    if (error == 0) return;
+    if (error != EINTR) {
+      errno = error;
+      RaiseFileError(path);
+    }
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  }
+}
+
+// Opened as SaveState opens: a FIFO waits for its writer, and Ctrl+C ends
+// the wait.
+void OpenState(std::ifstream& in, const std::string& path) {
+  for (;;) {
+    int error = 0;
+    {
+      const py::gil_scoped_release unlocked;
+      in.open(path, std::ios::binary);
+      error = errno;
+    }
+    if (in) return;
+    if (error != EINTR) {
+      errno = error;
+      RaiseFileError(path);
+    }
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    in.clear();
   }
 }
 
@@ -214,8 +253,8 @@ std::unique_ptr<TSimulationObject> LoadState(const py::object& pathObject, const
   TSessionOptions options;
   options.Threads = ThreadsArgument(threads);
   auto session = std::make_unique<TSession>(options);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) RaiseFileError(path);
+  std::ifstream in;
+  OpenState(in, path);
   try {
     // The file's cells are held beside the run until all are read.
     // The file's decimal symbol is the reader's to check.

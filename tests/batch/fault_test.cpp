@@ -288,6 +288,59 @@ TEST_F(FaultTest, ASecondSignalEndsAtOnceAndLeavesTheOldFiles) {
   for (const std::string& name : names) EXPECT_EQ(Read(name), OldContents) << name;
 }
 
+TEST_F(FaultTest, ASignalWhileTheOutputsAreWrittenIsSaid) {
+  // The dump goes to a pipe read only after the signal: the signal comes
+  // while the outputs are written, with every step done.
+  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  const pid_t pid = Start({"--lattice", "101x101", "--steps", "3", "--dump", "pipe", "--summary", "s.csv"});
+  const int reader = open((Folder / "pipe").c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  char first = 0;
+  ASSERT_EQ(read(reader, &first, 1), 1);  // the dump has begun
+  kill(pid, SIGTERM);
+  std::string dump(1, first);
+  char buffer[1 << 16];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) dump.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  EXPECT_EQ(dump.rfind("steps 3\n", 0), 0u);
+  EXPECT_EQ(Read("err.txt"),
+            "quarnel-batch: SIGTERM: came after step 3 of 3, while the outputs were written; they are complete\n");
+  EXPECT_NE(Read("s.csv").find(",143,"), std::string::npos) << Read("s.csv");
+}
+
+// Opening a FIFO waits for its other end; a signal ends the wait.
+TEST_F(FaultTest, ASignalEndsTheWaitForAFifosOtherEnd) {
+  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> Args;
+    const char* Said;
+  } cases[] = {
+      {{"--resume", "pipe", "--steps", "1"}, "quarnel-batch: SIGTERM: stopped while opening --resume pipe\n"},
+      {{"--steps", "1", "--csv", "pipe"}, "quarnel-batch: SIGTERM: stopped while opening the outputs, before the run\n"},
+      {{"--steps", "1", "--summary", "pipe"},
+       "quarnel-batch: SIGTERM: stopped while opening the outputs, before the run\n"},
+  };
+  for (const auto& c : cases) {
+    // A signal before the program has started to catch it kills it: it is
+    // tried again with a longer wait, by when the open waits.
+    int status = 0;
+    for (int wait = 300; wait <= 4800; wait *= 2) {
+      const pid_t pid = Start(c.Args);
+      std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+      kill(pid, SIGTERM);
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      if (!WIFSIGNALED(status)) break;
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << c.Said;
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_EQ(Read("err.txt"), c.Said);
+  }
+}
+
 TEST_F(FaultTest, ALatticeBeyondTheAddressSpaceLimitIsRefusedBeforeTheRun) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit leaves it room to start";

@@ -2,8 +2,10 @@
 threads run, a Simulation is used by one thread at a time, and a process
 forked from one that ran steps on several threads goes on by itself."""
 import os
+import signal
 import subprocess
 import sys
+import time
 
 import quarnel
 
@@ -67,3 +69,24 @@ def test_a_step_lets_other_threads_run_and_keeps_its_simulation_to_itself():
         "    thread.join()\n"
         "    print(seen[0].startswith('this Simulation is in use by another thread'), seen[1], endless.step_count)\n")
     assert out == "True 5 0\n"
+
+
+def test_ctrl_c_ends_the_wait_for_a_fifos_other_end(tmp_path):
+    os.mkfifo(tmp_path / "fifo")
+    for call in ("quarnel.Simulation.load(path)", "quarnel.Simulation(seed=1).save(path)"):
+        code = (
+            "import quarnel\n"
+            f"path = {str(tmp_path / 'fifo')!r}\n"
+            "try:\n"
+            "    print('ready', flush=True)\n"
+            f"    {call}\n"
+            "except KeyboardInterrupt:\n"
+            "    print('interrupted', flush=True)\n"
+        )
+        process = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
+                                   env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
+        assert process.stdout.readline() == "ready\n"
+        time.sleep(0.3)
+        process.send_signal(signal.SIGINT)
+        out, _ = process.communicate(timeout=120)
+        assert out == "interrupted\n", call
