@@ -24,14 +24,14 @@ std::string ExitCodesText() {
 }
 
 std::string Shown(const TFailure& failure) {
-  return failure.Named ? "quarnel-batch: " + failure.Message : failure.Message;
+  return "quarnel-batch: " + failure.Message;
 }
 
 TFailure FailureOf(const std::exception& error) {
   if (const auto* convert = dynamic_cast<const EConvertError*>(&error)) {
     // Said as the window's error box says it, after the option that holds the text.
     const std::string option = convert->Field ? "--" + std::string(Info(*convert->Field).Option) + ": " : "";
-    return {ExitBadInput, option + ErrorBoxText(error.what()), true};
+    return {ExitBadInput, option + ErrorBoxText(error.what())};
   }
   if (dynamic_cast<const Exception*>(&error)) return {ExitArithmetic, error.what()};
   if (dynamic_cast<const std::bad_alloc*>(&error)) return {ExitNoMemory, "not enough memory"};

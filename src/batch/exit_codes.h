@@ -42,11 +42,9 @@ std::string ExitCodesText();
 struct TFailure {
   int ExitStatus;
   std::string Message;
-  // Shown after the program's name, as a usage error is.
-  bool Named = false;
 };
 TFailure FailureOf(const std::exception& error);
-// The line standard error gets.
+// The line standard error gets: the message after the program's name.
 std::string Shown(const TFailure& failure);
 
 }  // namespace quarnel::batch

@@ -107,7 +107,7 @@ TEST(BatchRun, TheDumpOfAStoppedRunIsTheStateReached) {
   // rounds, some steps into the run.
   const TRunResult result = RunInProcess({"--lattice", "21x21", "--steps", "500", "--diffusion", "-1", "--dump", "-"});
   EXPECT_EQ(result.ExitCode, ExitArithmetic);
-  EXPECT_EQ(result.Err, "Invalid floating point operation\n");
+  EXPECT_EQ(result.Err, "quarnel-batch: Invalid floating point operation\n");
   std::int32_t steps = -1;
   ASSERT_EQ(std::sscanf(result.Out.c_str(), "steps %d", &steps), 1);
   EXPECT_GT(steps, 1);

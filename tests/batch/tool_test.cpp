@@ -73,11 +73,11 @@ TEST_F(ToolTest, TextsThatConvertRun) {
 TEST_F(ToolStopTest, ArithmeticErrorsStopWithTheirMessage) {
   const TStop stops[] = {
       // Beyond a double at the set-up: no run, nothing written.
-      {{"--diffusion", "1e400"}, "Floating point overflow\n"},
+      {{"--diffusion", "1e400"}, "quarnel-batch: Floating point overflow\n"},
       // The potential leaves the 80-bit range within the first diffusion.
-      {{"--diffusion", "1e300", "--iterations", "40"}, "Floating point overflow\n"},
+      {{"--diffusion", "1e300", "--iterations", "40"}, "quarnel-batch: Floating point overflow\n"},
       // A gray level beyond the 64-bit integers in the first recolouring.
-      {{"--diffusion", "1e300"}, "Invalid floating point operation\n"},
+      {{"--diffusion", "1e300"}, "quarnel-batch: Invalid floating point operation\n"},
   };
   ExpectStops(stops, 3);
 }
@@ -86,7 +86,7 @@ TEST_F(ToolTest, AStoppedRunLosesNothing) {
   const auto result = Run({"--lattice", "31x23", "--steps", "500", "--diffusion", "-1", "--dump", "d.txt", "--csv",
                            "c.csv", "--trace", "t.txt", "--png", "p.png", "--chart-png", "chart.png"});
   ASSERT_EQ(result.ExitCode, 3);
-  EXPECT_EQ(result.Err, "Invalid floating point operation\n");
+  EXPECT_EQ(result.Err, "quarnel-batch: Invalid floating point operation\n");
   int steps = -1;
   ASSERT_EQ(std::sscanf(Read("d.txt").c_str(), "steps %d", &steps), 1);
   ASSERT_GT(steps, 1);
