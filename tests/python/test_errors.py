@@ -1,16 +1,13 @@
 """Errors: the model's as Python exceptions with the window's messages, the
 state a failing step leaves, and arguments that are refused."""
 import os
-import signal
-import subprocess
-import sys
-import time
 
 import numpy as np
 import pytest
 
 import quarnel
 from batch_files import Dump, run_batch
+from interpreter import interrupted, run_python
 from test_batch_agreement import assert_same_as_dump, batch_options
 
 
@@ -33,11 +30,11 @@ FAILING_STEPS = [
 
 
 def batch_message(message):
-    """The batch runner's line for a Python message: a conversion error
-    names its option after the program."""
+    """The batch runner's line for a Python message: after the program's
+    name, a conversion error naming its option."""
     keyword, _, rest = message.partition(": '")
     if not rest:
-        return message
+        return f"quarnel-batch: {message}"
     return f"quarnel-batch: --{keyword.replace('_', '-')}: '{rest}"
 
 
@@ -79,10 +76,7 @@ def test_a_lattice_beyond_the_memory_is_refused_before_allocation():
         "except MemoryError as error:\n"
         "    print(error)\n"
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120,
-                            env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
-    assert result.returncode == 0, result.stderr
-    assert result.stdout.startswith("not enough memory: a 10000x10000 lattice with its picture needs about ")
+    assert run_python(code).startswith("not enough memory: a 10000x10000 lattice with its picture needs about ")
 
 
 def test_a_conversion_error_names_its_keyword():
@@ -184,10 +178,4 @@ def test_ctrl_c_within_a_long_step_takes_it_back():
         "    same = all(np.array_equal(a, b) for a, b in zip(before[:3], after[:3])) and before[3] == after[3]\n"
         "    print('interrupted', s.step_count, same, flush=True)\n"
     )
-    process = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
-                               env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
-    assert process.stdout.readline() == "ready\n"
-    time.sleep(0.3)
-    process.send_signal(signal.SIGINT)
-    out, _ = process.communicate(timeout=120)
-    assert out == "interrupted 0 True\n"
+    assert interrupted(code) == "interrupted 0 True\n"

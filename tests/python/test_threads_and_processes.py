@@ -2,20 +2,8 @@
 threads run, a Simulation is used by one thread at a time, and a process
 forked from one that ran steps on several threads goes on by itself."""
 import os
-import signal
-import subprocess
-import sys
-import time
 
-import quarnel
-
-
-def run_python(code):
-    """Runs code in a fresh interpreter; a hang fails the test at the timeout."""
-    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120,
-                          env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
-    assert done.returncode == 0, done.stderr
-    return done.stdout
+from interpreter import interrupted, run_python
 
 
 def test_a_forked_child_steps_as_its_parent_does():
@@ -83,10 +71,4 @@ def test_ctrl_c_ends_the_wait_for_a_fifos_other_end(tmp_path):
             "except KeyboardInterrupt:\n"
             "    print('interrupted', flush=True)\n"
         )
-        process = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True,
-                                   env={**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)})
-        assert process.stdout.readline() == "ready\n"
-        time.sleep(0.3)
-        process.send_signal(signal.SIGINT)
-        out, _ = process.communicate(timeout=120)
-        assert out == "interrupted\n", call
+        assert interrupted(code) == "interrupted\n", call
