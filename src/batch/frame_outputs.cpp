@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "batch/batch_outputs.h"
-#include "render/png_file.h"
 #include "batch/frame_names.h"
+#include "model/lattice_png.h"
 
 namespace quarnel::batch {
 
@@ -53,7 +53,7 @@ void TFrameOutputs::WriteFrame(const TLatticePicture& picture, std::int32_t step
   try {
     std::optional<TOutputFile> later;
     TOutputFile& file = FFirstFrame ? *FFirstFrame : later.emplace(path, FStandardOutput);
-    FinishEncoded(file, path, "PNG", SaveLatticePng(picture, file.Stream()));
+    FinishEncoded(file, path, "PNG", WriteLatticePng(picture, file.Stream()));
     file.Publish();
   } catch (const EOutputError& error) {
     FFramesError = error.what();

@@ -7,6 +7,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_outputs.h"
+#include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
 
@@ -53,7 +54,7 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
     {TOutput::Csv, "--csv", "FILE", true, false, "CSV", nullptr,
      "one row per step: step,solid_cells,potential_sum; - for standard output"},
     {TOutput::Png, "--png", "FILE", false, true, "PNG",
-     [](std::ostream& out, const TSession& session) { return SaveLatticePng(*session.Simulation().Picture(), out); },
+     [](std::ostream& out, const TSession& session) { return WriteLatticePng(*session.Simulation().Picture(), out); },
      "the lattice picture, pixel for pixel"},
     {TOutput::ChartPng, "--chart-png", "FILE", false, false, "PNG",
      [](std::ostream& out, const TSession& session) { return SaveChartPng(session.Chart(), out); },

@@ -49,14 +49,6 @@ bool WritePng(const QImage& image, std::ostream& out) {
   return WritePng(image, device);
 }
 
-bool SaveLatticePng(const TLatticePicture& picture, QIODevice& device) {
-  return WritePng(LatticeFileImage(picture), device);
-}
-
-bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out) {
-  return WritePng(LatticeFileImage(picture), out);
-}
-
 QImage ChartFileImage(const TChartPicture& chart) {
   TChartPicture copy(chart.Size());
   copy.TakeDrawing(chart);

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures as PNG files, written alike by the window and the batch
+// The chart as a PNG file, written alike by the window and the batch
 // runner: the same state gives the same bytes.
 #include <ostream>
 
@@ -16,11 +16,10 @@ class TLatticePicture;
 bool WritePng(const QImage& image, QIODevice& device);
 bool WritePng(const QImage& image, std::ostream& out);
 
-// The lattice picture as it is, one PNG pixel per picture pixel, at a fixed
-// resolution: an image of its own, not sharing the picture's pixels.
+// The lattice picture as it is, one pixel per picture pixel, at the
+// resolution of its PNG file (model/lattice_png.h): an image of its own, not
+// sharing the picture's pixels, for the clipboard.
 QImage LatticeFileImage(const TLatticePicture& picture);
-bool SaveLatticePng(const TLatticePicture& picture, QIODevice& device);
-bool SaveLatticePng(const TLatticePicture& picture, std::ostream& out);
 
 // What a chart draws, composed at one pixel per chart pixel in a chart
 // picture's own look, as a repaint by the window system shows it.

@@ -25,6 +25,7 @@
 
 #include "front/file_offers.h"
 #include "front/option_values.h"
+#include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
 #include "ui/run_pace.h"
@@ -137,10 +138,11 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   FMenu->addSeparator();
 
   Add(TCommand::SavePicture, [this] {
-    const QImage image = LatticeFileImage(*FCommands.Session().Simulation().Picture());
+    const std::string png = LatticePng(*FCommands.Session().Simulation().Picture());
     Save(TCommand::SavePicture, QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"),
-         QStringLiteral("png"),
-         [&image](QIODevice& file) { return WritePng(image, file); });
+         QStringLiteral("png"), [&png](QIODevice& file) {
+           return file.write(png.data(), static_cast<qint64>(png.size())) == static_cast<qint64>(png.size());
+         });
   });
   Add(TCommand::SaveChart, [this] {
     const QImage image = ChartFileImage(FCommands.ChartPicture());

@@ -28,6 +28,7 @@
 #include "model/setup_check.h"
 #include "render/chart/scale_labels.h"
 #include "model/errors.h"
+#include "model/lattice_png.h"
 #include "model/session.h"
 #include "web/page_chart.h"
 
@@ -192,6 +193,15 @@ class TWebSession {
     const std::size_t size =
         static_cast<std::size_t>(picture->Width()) * static_cast<std::size_t>(picture->Height()) * 4;
     return emscripten::val(emscripten::typed_memory_view(size, bytes));
+  }
+  // The picture as a PNG file, the bytes quarnel-batch --png writes.
+  emscripten::val PicturePng() const {
+    const TLatticePicture* picture = FSession->Simulation().Picture();
+    if (picture == nullptr) return emscripten::val::null();
+    const std::string png = LatticePng(*picture);
+    // A copy: the view is of memory the string gives back.
+    return emscripten::val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(png.size(), reinterpret_cast<const unsigned char*>(png.data())));
   }
   int PictureWidth() const { return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Width() : 0; }
   int PictureHeight() const {
@@ -433,6 +443,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
       .function("picture", &TWebSession::Picture)
+      .function("picturePng", &TWebSession::PicturePng)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)

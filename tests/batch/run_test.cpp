@@ -6,10 +6,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <sstream>
 
 #include "batch/batch_main.h"
 #include "batch/batch_outputs.h"
+#include "model/lattice_png.h"
 #include "model/number_text.h"
 #include "model/totals_csv.h"
 #include "batch_support.h"
@@ -56,28 +58,35 @@ TEST(BatchOutputs, DumpIsInScanOrder) {
                                              "cell 2 1"}));
 }
 
+// Qt's decoder reads every pixel back: a run's picture, pictures larger
+// than the compressor's window with nothing to repeat and with long repeats,
+// and the smallest.
 TEST(BatchOutputs, PngHoldsThePicturePixelForPixel) {
   TFieldTexts texts(".");
   texts.SetChecked(TCheckBox::JustTheField, true);  // many grays, not just black and white
   TReferenceRun reference(texts);
   reference.Run(13, 7, 20);
-  std::ostringstream png;
-  ASSERT_TRUE(SaveLatticePng(*reference.Simulation.Picture(), png));
-  const std::string bytes = png.str();
-  const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-  const TLatticePicture& picture = *reference.Simulation.Picture();
-  ASSERT_EQ(image.width(), 52);
-  ASSERT_EQ(image.height(), 28);
-  int grays = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      ASSERT_EQ(image.pixel(x, y), picture.Pixel(x, y)) << x << "," << y;
-      grays += picture.Gray(x, y) != 0 && picture.Gray(x, y) != 255;
+  TLatticePicture noise(301, 250), stripes(1000, 70), dot(1, 1);
+  std::mt19937 random(5);
+  for (std::int32_t y = 0; y < noise.Height(); ++y) {
+    for (std::int32_t x = 0; x < noise.Width(); ++x) noise.FillRect(x, y, x + 1, y + 1, static_cast<std::uint8_t>(random()));
+  }
+  for (std::int32_t y = 0; y < stripes.Height(); ++y) stripes.FillRect(0, y, 1000, y + 1, static_cast<std::uint8_t>(y * 37));
+  dot.FillRect(0, 0, 1, 1, 200);
+  for (const TLatticePicture* picture : std::initializer_list<const TLatticePicture*>{reference.Simulation.Picture(), &noise, &stripes, &dot}) {
+    std::ostringstream png;
+    ASSERT_TRUE(WriteLatticePng(*picture, png));
+    const std::string bytes = png.str();
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    ASSERT_EQ(image.width(), picture->Width());
+    ASSERT_EQ(image.height(), picture->Height());
+    EXPECT_EQ(image.dotsPerMeterX(), 3937);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), picture->Pixel(x, y)) << x << "," << y;
     }
   }
-  EXPECT_GT(grays, 0);
   std::ostream broken(nullptr);  // a stream whose writes fail
-  EXPECT_FALSE(SaveLatticePng(picture, broken));
+  EXPECT_FALSE(WriteLatticePng(dot, broken));
 }
 
 struct TRunResult {

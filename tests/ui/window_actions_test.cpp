@@ -21,6 +21,7 @@
 
 #include <sstream>
 
+#include "model/lattice_png.h"
 #include "model/number_text.h"
 #include "model/session.h"
 #include "model/totals.h"
@@ -234,7 +235,7 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
                          .arg(Form->Session().SetupSeed())
                          .arg(Steps(), 6, 10, QLatin1Char('0')));
   const QByteArray picture = Contents(Dir.filePath("picture.png"));
-  EXPECT_EQ(picture, Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }));
+  EXPECT_EQ(picture, QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture())));
   const QImage image = QImage::fromData(picture);
   EXPECT_EQ(image.size(), QSize(404, 404));
   EXPECT_EQ(image.pixel(200, 200), Form->Simulation().Picture()->Pixel(200, 200));
@@ -701,7 +702,7 @@ TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) 
   EXPECT_EQ(Widget<QLineEdit>("E_noise")->text(), QStringLiteral("0,3"));
   EXPECT_TRUE(Widget<QCheckBox>("Cb_Field")->isChecked());
   EXPECT_FALSE(Widget<QCheckBox>("Cb_aging")->isChecked());
-  EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveLatticePng(*Form->Simulation().Picture(), out); }),
+  EXPECT_EQ(QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture())),
             Contents(Dir.filePath("picture.png")));
   EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }),
             Contents(Dir.filePath("chart.png")));

@@ -174,8 +174,7 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
                    check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
     assert download(browser, downloads, "ExportData", "csv").read_bytes() == (tmp_path / "run.csv").read_bytes()
     assert download(browser, downloads, "SaveDump", "txt").read_bytes() == (tmp_path / "run.dump").read_bytes()
-    picture = read_rgb(download(browser, downloads, "SavePicture", "png"))
-    assert np.array_equal(picture, read_rgb(tmp_path / "run.png"))
+    assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "run.png").read_bytes()
     # The chart's data area, frame and lines: the pixels of the desktop's
     # chart (the text around it is the browser's).
     chart = read_rgb(download(browser, downloads, "SaveChart", "png"))

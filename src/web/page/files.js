@@ -11,8 +11,9 @@ export function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-export function downloadText(text, name, type) {
-  download(new Blob([text], { type }), name);
+// Text, or bytes in a Uint8Array.
+export function downloadData(data, name, type) {
+  download(new Blob([data], { type }), name);
 }
 
 export function downloadCanvas(canvas, name) {

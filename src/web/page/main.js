@@ -5,7 +5,7 @@
 // the clipboard, keys).
 import { drawChart } from "./chart.js";
 import { askText, boxIsOpen, setBoxListener, showError } from "./dialog.js";
-import { download, downloadCanvas, downloadText } from "./files.js";
+import { download, downloadCanvas, downloadData } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { RunPace } from "./run_pace.js";
@@ -306,11 +306,11 @@ const commands = {
   SeedButton: newSetupWithSeed,
   Faster: () => setPace(Module.fasterPace(pace.pace)),
   Slower: () => setPace(Module.slowerPace(pace.pace)),
-  SavePicture: () => downloadCanvas(image, session.offeredName("SavePicture", "png")),
+  SavePicture: () => downloadData(session.picturePng(), session.offeredName("SavePicture", "png"), "image/png"),
   SaveChart: () => downloadCanvas(chart, session.offeredName("SaveChart", "png")),
-  ExportData: () => downloadText(session.csv(), session.offeredName("ExportData", "csv"), "text/csv"),
+  ExportData: () => downloadData(session.csv(), session.offeredName("ExportData", "csv"), "text/csv"),
   CopyPicture: copyPicture,
-  SaveDump: () => downloadText(session.dump(), session.offeredName("SaveDump", "txt"), "text/plain"),
+  SaveDump: () => downloadData(session.dump(), session.offeredName("SaveDump", "txt"), "text/plain"),
   RecordMovie: toggleRecording,
   CopyLink: copyLink,
 };
