@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/crystal_shape.h"
+#include "model/crystal_measures.h"
 #include "model/number_text.h"
 #include "model/totals.h"
 
@@ -16,6 +16,12 @@ constexpr const char* OutcomeColumns =
     "steps_run,exit_status,message,solid_cells,potential_sum_hex,potential_sum,last_growth_step,perimeter,"
     "box_dimension,wall_seconds";
 constexpr int SumDigits = 17;
+
+// The measures that have had columns of their own among the outcome's; the
+// others follow after them.
+bool IsOutcomeColumn(std::string_view measure) {
+  return measure == "solid_cells" || measure == "perimeter" || measure == "box_dimension";
+}
 constexpr int WallDecimals = 3;
 
 std::string ColumnName(std::string_view option) {
@@ -36,13 +42,6 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
-// Shortest text that reads back as the same double; empty for NaN.
-std::string Number(double value) {
-  if (std::isnan(value)) return {};
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 std::string Seconds(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, WallDecimals).ptr);
@@ -60,8 +59,7 @@ void TGrowthWatch::Update(const TSimulation& simulation) {
 
 TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep) {
   const TLattice& lattice = simulation.Lattice();
-  return {SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, Perimeter(lattice),
-          BoxCountingDimension(lattice)};
+  return {SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, MeasureCrystal(simulation)};
 }
 
 void TRunOutcome::Fail(int exitStatus, const std::string& message) {
@@ -74,7 +72,12 @@ std::string SummaryHeader() {
   std::string header;
   for (const TFieldInfo& field : Fields) header += ColumnName(field.Option) + ",";
   for (const TCheckBoxInfo& box : CheckBoxes) header += ColumnName(box.Option) + ",";
-  return header + "lattice,decimal_symbol,seed,steps," + OutcomeColumns;
+  header += "lattice,decimal_symbol,seed,steps,";
+  header += OutcomeColumns;
+  for (const char* name : MeasureNames) {
+    if (!IsOutcomeColumn(name)) header += std::string(",") + name;
+  }
+  return header;
 }
 
 std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome) {
@@ -88,14 +91,25 @@ std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome)
   row += std::to_string(options.Steps) + ",";
   row += std::to_string(outcome.StepsRun) + "," + std::to_string(outcome.ExitStatus) + "," +
          CsvField(outcome.Message) + ",";
+  const std::vector<std::string> measures = outcome.End ? MeasureTexts(outcome.End->Measures)
+                                                         : std::vector<std::string>(std::size(MeasureNames));
+  const auto measure = [&measures](std::string_view name) {
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+      if (MeasureNames[i] == name) return measures[i];
+    }
+    return std::string();
+  };
   if (const auto& end = outcome.End) {
     row += std::to_string(end->SolidCells) + "," + HexReal(end->PotentialSum) + "," +
-           DecimalReal(end->PotentialSum, SumDigits) + "," + std::to_string(end->LastGrowthStep) + "," +
-           std::to_string(end->Perimeter) + "," + Number(end->Dimension) + ",";
+           DecimalReal(end->PotentialSum, SumDigits) + "," + std::to_string(end->LastGrowthStep) + ",";
   } else {
-    row += ",,,,,,";
+    row += ",,,,";
   }
-  return row + Seconds(outcome.WallSeconds);
+  row += measure("perimeter") + "," + measure("box_dimension") + "," + Seconds(outcome.WallSeconds);
+  for (std::size_t i = 0; i < measures.size(); ++i) {
+    if (!IsOutcomeColumn(MeasureNames[i])) row += "," + measures[i];
+  }
+  return row;
 }
 
 }  // namespace quarnel::batch

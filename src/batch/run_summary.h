@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/batch_options.h"
+#include "model/crystal_measures.h"
 #include "model/lattice.h"
 #include "model/simulation.h"
 
@@ -30,8 +31,7 @@ struct TEndState {
   std::int64_t SolidCells = 0;
   TExtended PotentialSum = 0;
   std::int32_t LastGrowthStep = 0;
-  std::int64_t Perimeter = 0;
-  double Dimension = 0;  // NaN when undefined
+  TCrystalMeasures Measures;
 };
 
 TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep);

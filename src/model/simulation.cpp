@@ -138,8 +138,7 @@ void TSimulation::ResetLattice() {
       SeedCell(Cells(column, row));
     }
   } else {
-    const std::int32_t column = Round(TExtended(ColCount()) / TExtended(2));
-    const std::int32_t row = Round(TExtended(RowCount()) / TExtended(2));
+    const auto [column, row] = CentreCell(ColCount(), RowCount());
     SeedCell(Cells(column, row));
   }
   FChart.ClearElements();
@@ -185,6 +184,10 @@ void TSimulation::GrowCrystal() {
   Reseed();
   FSolidification.GrowCrystal(FLattice, FRandom, {Threshold, InterfaceSize, NoiseAmplitude, InterfaceConst}, StepCount,
                               *FPool);
+}
+
+std::pair<std::int32_t, std::int32_t> TSimulation::CentreCell(std::int32_t colCount, std::int32_t rowCount) {
+  return {Round(TExtended(colCount) / TExtended(2)), Round(TExtended(rowCount) / TExtended(2))};
 }
 
 void TSimulation::SeedCell(TCell& cell) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "model/aging_undo.h"
 #include "model/chart_requests.h"
@@ -46,6 +47,9 @@ class TSimulation {
   void SetUpLattice(std::int32_t colCount, std::int32_t rowCount, bool withPicture = true);
   // About what a set-up of this size holds in memory: the lattice, the
   // stages' buffers and the picture if asked for.
+  // The cell a crystal grows from without random seeds: the centre,
+  // rounded as the model rounds. (column, row)
+  static std::pair<std::int32_t, std::int32_t> CentreCell(std::int32_t colCount, std::int32_t rowCount);
   static std::uint64_t BytesNeeded(std::int32_t colCount, std::int32_t rowCount, bool withPicture);
 
   // The lattice, counters and setup values of a saved run, with a picture

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "batch_support.h"
-#include "model/crystal_shape.h"
+#include "model/crystal_measures.h"
 
 namespace quarnel::batch {
 namespace {
@@ -22,8 +22,10 @@ using testing::With;
 const std::string Header =
     "iterations,diffusion,interface_const,death_age,threshold,interface_size,noise,multiplier,aging,random_seed,"
     "field,lattice,decimal_symbol,seed,steps,steps_run,exit_status,message,solid_cells,potential_sum_hex,"
-    "potential_sum,last_growth_step,perimeter,box_dimension,wall_seconds";
-const std::size_t Columns = 25;
+    "potential_sum,last_growth_step,perimeter,box_dimension,wall_seconds,perimeter_edges,gyration_radius,anisotropy,"
+    "extent,mass_dimension,mass_dimension_r2,mass_dimension_from,mass_dimension_to,box_dimension_r2,"
+    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge";
+const std::size_t Columns = 38;
 // Where the outcome's columns start.
 const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18, SumHex = 19, Sum = 20,
                   LastGrowth = 21, PerimeterColumn = 22, Dimension = 23, WallSeconds = 24;
@@ -88,8 +90,13 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[SumHex], FormatHex(exactSum));
   EXPECT_EQ(row[Sum], FormatGeneral(exactSum, 17));
   EXPECT_EQ(row[LastGrowth], std::to_string(lastGrowth));
-  EXPECT_EQ(row[PerimeterColumn], std::to_string(Perimeter(reference.Simulation.Lattice())));
-  EXPECT_EQ(std::strtod(row[Dimension].c_str(), nullptr), BoxCountingDimension(reference.Simulation.Lattice()));
+  // The measures of the state reached, the new ones after the old columns.
+  const std::vector<std::string> measures = MeasureTexts(MeasureCrystal(reference.Simulation));
+  EXPECT_EQ(row[PerimeterColumn], measures[1]);
+  EXPECT_EQ(row[Dimension], measures[10]);
+  std::vector<std::string> newOnes(measures.begin() + 2, measures.end());
+  newOnes.erase(newOnes.begin() + 8);  // box_dimension, in its old column
+  EXPECT_EQ(std::vector<std::string>(row.begin() + WallSeconds + 1, row.end()), newOnes);
   EXPECT_GE(std::strtod(row[WallSeconds].c_str(), nullptr), 0.0);
 }
 

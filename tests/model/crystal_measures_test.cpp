@@ -1,0 +1,169 @@
+// The crystal's measures, on shapes whose answers are known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "model/crystal_measures.h"
+#include "model_fixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+using TShape = std::function<bool(std::int32_t, std::int32_t)>;
+
+TSolidMask Mask(std::int32_t columns, std::int32_t rows, const TShape& solid) {
+  TSolidMask mask{columns, rows, {}};
+  for (std::int32_t row = 0; row < rows; ++row) {
+    for (std::int32_t column = 0; column < columns; ++column) mask.Solid.push_back(solid(column, row));
+  }
+  return mask;
+}
+
+// Whether the cell at (column, row) of a fractal of side 3^5, placed one
+// cell from the mask's corner, is solid: every 3 x 3 at every level without
+// its middle (carpet) or its corners (Vicsek).
+constexpr std::int32_t FractalSide = 243;
+template <bool Keep(std::int32_t, std::int32_t)>
+bool Fractal(std::int32_t column, std::int32_t row) {
+  if (--column < 0 || --row < 0 || column >= FractalSide || row >= FractalSide) return false;
+  for (int level = 0; level < 5; ++level, column /= 3, row /= 3) {
+    if (!Keep(column % 3, row % 3)) return false;
+  }
+  return true;
+}
+bool CarpetDigits(std::int32_t c, std::int32_t r) { return c != 1 || r != 1; }
+bool VicsekDigits(std::int32_t c, std::int32_t r) { return c == 1 || r == 1; }
+
+struct TExpect {
+  std::optional<double> Value;  // nothing: undefined
+  double Within;
+};
+
+void ExpectNear(const std::optional<double>& value, const TExpect& expected, const char* what) {
+  ASSERT_EQ(value.has_value(), expected.Value.has_value()) << what;
+  if (value) {
+    EXPECT_NEAR(*value, *expected.Value, expected.Within) << what;
+  }
+}
+
+TEST(CrystalMeasures, KnownShapes) {
+  const std::int32_t side = FractalSide + 2;
+  struct TCase {
+    const char* Name;
+    std::int32_t Columns, Rows;
+    TShape Solid;
+    TCellPlace Origin;
+    TExpect MassDimension, Anisotropy, TiledBoxDimension;
+    std::int64_t Tips;
+  };
+  const TCase cases[] = {
+      {"filled disc", 161, 161, [](std::int32_t c, std::int32_t r) { return (c - 80) * (c - 80) + (r - 80) * (r - 80) <= 3600; },
+       {80, 80}, {2, 0.05}, {0, 1e-9}, {2, 0.1}, 0},
+      {"straight line", 1201, 3, [](std::int32_t c, std::int32_t r) { return r == 1 && c >= 100 && c <= 1100; },
+       {600, 1}, {1, 0.05}, {1, 0}, {1, 0.01}, 2},
+      {"plus sign", 41, 41, [](std::int32_t c, std::int32_t r) { return (c == 20 && r >= 5 && r <= 35) || (r == 20 && c >= 5 && c <= 35); },
+       {20, 20}, {1, 0.15}, {0, 1e-9}, {1, 0.1}, 4},
+      // From its corner: its centre is the largest hole.
+      {"Sierpinski carpet", side, side, Fractal<CarpetDigits>, {1, 1}, {std::log(8) / std::log(3), 0.15}, {0, 1e-9},
+       {std::log(8) / std::log(3), 0.05}, 0},
+      {"Vicsek fractal", side, side, Fractal<VicsekDigits>, {122, 122}, {std::log(5) / std::log(3), 0.05}, {0, 1e-9},
+       {std::log(5) / std::log(3), 0.05}, 0},  // an arm's end touches the arms beside it diagonally
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TCrystalMeasures m = MeasureCrystal(Mask(c.Columns, c.Rows, c.Solid), c.Origin);
+    ExpectNear(m.MassDimension, c.MassDimension, "mass dimension");
+    ExpectNear(m.Anisotropy, c.Anisotropy, "anisotropy");
+    ExpectNear(m.TiledBoxDimension, c.TiledBoxDimension, "tiled box dimension");
+    EXPECT_EQ(m.Tips, c.Tips);
+    ASSERT_TRUE(m.MassDimensionR2 && m.MassDimensionFrom && m.MassDimensionTo);
+    EXPECT_GT(*m.MassDimensionR2, 0.9);
+    EXPECT_EQ(*m.MassDimensionFrom, 2);
+    EXPECT_LE(*m.MassDimensionTo, *m.Extent / 2);
+    EXPECT_FALSE(m.TouchesEdge);
+  }
+}
+
+TEST(CrystalMeasures, SizesOfASquare) {
+  // A 5 x 5 square centred on its origin: the perimeter's 16 cells and 20
+  // edges, the gyration radius sqrt(2 * 2), the corner at sqrt(8).
+  const TCrystalMeasures m =
+      MeasureCrystal(Mask(11, 11, [](std::int32_t c, std::int32_t r) { return c >= 3 && c <= 7 && r >= 3 && r <= 7; }), {5, 5});
+  EXPECT_EQ(m.SolidCells, 25);
+  EXPECT_EQ(m.Perimeter, 16);
+  EXPECT_EQ(m.PerimeterEdges, 20);
+  EXPECT_DOUBLE_EQ(*m.GyrationRadius, 2);
+  EXPECT_DOUBLE_EQ(*m.Extent, std::sqrt(8.0));
+  EXPECT_EQ(m.Tips, 0);
+}
+
+TEST(CrystalMeasures, WhatIsUndefinedIsEmpty) {
+  const TCrystalMeasures empty = MeasureCrystal(Mask(64, 64, [](std::int32_t, std::int32_t) { return false; }), {32, 32});
+  const TCrystalMeasures one = MeasureCrystal(Mask(64, 64, [](std::int32_t c, std::int32_t r) { return c == 32 && r == 32; }), {32, 32});
+  EXPECT_EQ(MeasureTexts(empty), (std::vector<std::string>{"0", "0", "0", "", "", "", "", "", "", "", "", "", "", "", "0", "0"}));
+  EXPECT_EQ(MeasureTexts(one), (std::vector<std::string>{"1", "1", "4", "0", "", "0", "", "", "", "", "0", "1", "", "", "0", "0"}));
+}
+
+TEST(CrystalMeasures, TheCornerBoxCountAsTheSummariesHaveHadIt) {
+  struct TCase {
+    const char* Name;
+    std::int32_t Columns, Rows;
+    TShape Solid;
+    double Dimension;
+  };
+  const TCase cases[] = {
+      {"full lattice", 64, 64, [](std::int32_t, std::int32_t) { return true; }, 2},
+      {"straight line", 64, 64, [](std::int32_t, std::int32_t row) { return row == 17; }, 1},
+      {"diagonal line", 64, 64, [](std::int32_t column, std::int32_t row) { return column == row; }, 1},
+      {"single cell", 64, 64, [](std::int32_t column, std::int32_t row) { return column == 5 && row == 40; }, 0},
+      {"single cell on a lattice of another size", 101, 37,
+       [](std::int32_t column, std::int32_t row) { return column == 100 && row == 36; }, 0},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_NEAR(*MeasureCrystal(Mask(c.Columns, c.Rows, c.Solid), {0, 0}).BoxDimension, c.Dimension, 1e-12) << c.Name;
+  }
+  // Boxes cut off at the edge count whole: a full 101 x 101 lattice gives
+  // about 1.87, where the tiled count gives 2.
+  const TCrystalMeasures full = MeasureCrystal(Mask(101, 101, [](std::int32_t, std::int32_t) { return true; }), {50, 50});
+  EXPECT_GT(*full.BoxDimension, 1.8);
+  EXPECT_LT(*full.BoxDimension, 2.0);
+  EXPECT_DOUBLE_EQ(*full.TiledBoxDimension, 2);
+  EXPECT_TRUE(full.TouchesEdge);
+  EXPECT_FALSE(MeasureCrystal(Mask(1, 50, [](std::int32_t, std::int32_t) { return true; }), {0, 0}).BoxDimension);
+}
+
+TEST(CrystalMeasures, NeighboursAcrossTheEdgeAreTheOtherSides) {
+  struct TCase {
+    const char* Name;
+    TShape Solid;
+    std::int64_t Perimeter, Tips;
+  };
+  const TCase cases[] = {
+      {"a 3 x 3 block: all but its centre touch the melt", [](std::int32_t c, std::int32_t r) { return c >= 3 && c <= 5 && r >= 3 && r <= 5; }, 8, 0},
+      {"a diagonal pair: each the other's one neighbour", [](std::int32_t c, std::int32_t r) { return c == r && c < 2; }, 2, 2},
+      {"rows 0 and 8 wrap onto each other", [](std::int32_t, std::int32_t r) { return r == 0 || r == 8; }, 18, 0},
+      {"everything", [](std::int32_t, std::int32_t) { return true; }, 0, 0},
+      {"a pair across the edge", [](std::int32_t c, std::int32_t r) { return r == 4 && (c == 0 || c == 8); }, 2, 2},
+  };
+  for (const TCase& c : cases) {
+    const TCrystalMeasures m = MeasureCrystal(Mask(9, 9, c.Solid), {4, 4});
+    EXPECT_EQ(m.Perimeter, c.Perimeter) << c.Name;
+    EXPECT_EQ(m.Tips, c.Tips) << c.Name;
+  }
+}
+
+class CrystalOfARun : public ModelTest {};
+
+TEST_F(CrystalOfARun, IsMeasuredFromTheSeedsCell) {
+  TSimulation& run = Run(31, 23);
+  const auto [column, row] = TSimulation::CentreCell(31, 23);
+  EXPECT_EQ(run.Cells(column, row).State(), 1);
+  const TCrystalMeasures m = MeasureCrystal(run);
+  EXPECT_EQ(m.SolidCells, 1);
+  EXPECT_EQ(*m.Extent, 0);
+}
+
+}  // namespace
+}  // namespace quarnel::testing
