@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/crystal_measures.h"
 #include "model/simulation.h"
 
 namespace quarnel {
@@ -34,6 +35,18 @@ void BM_Step(benchmark::State& state) {
   for (auto _ : state) bench.Run.Step();
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// Every measure of the crystal BM_Step grows, as --measures takes them at
+// each step: to be set beside BM_Step.
+void BM_MeasureCrystal(benchmark::State& state) {
+  TBenchRun bench(101);
+  for (int i = 0; i < 300; ++i) bench.Run.Step();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MeasureCrystal(bench.Run));
+    benchmark::DoNotOptimize(CrystalExtent(bench.Run));
+  }
+}
+BENCHMARK(BM_MeasureCrystal)->Unit(benchmark::kMicrosecond);
 
 // A full step spread over threads: lattice side, threads. Wall time, since
 // the work is not all on the timing thread.

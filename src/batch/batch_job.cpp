@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/exit_codes.h"
+#include "batch/measure_rows.h"
 #include "batch/output_table.h"
 #include "batch/progress_bar.h"
 #include "model/errors.h"
@@ -77,7 +78,7 @@ bool TBatchJob::Open() {
     for (const TOutputInfo& info : Outputs) {
       const std::string& path = FOptions.Path(info.Output);
       // The frames and the movie open their own; the summary is the caller's.
-      const bool ownFile = info.Write != nullptr || info.Output == TOutput::Csv;
+      const bool ownFile = info.Write != nullptr || info.Output == TOutput::Csv || info.Output == TOutput::Measures;
       if (ownFile && !path.empty()) FFiles[static_cast<std::size_t>(info.Output)].emplace(path, FIo.Out);
     }
     if (FOptions.Every) FFrames.emplace(FOptions, FIo.Out);
@@ -159,6 +160,12 @@ void TBatchJob::Run() {
   if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
   if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation.Lattice());
   if (csv) csv->Stream() << CsvHeader << '\n';
+  std::optional<TOutputFile>& measuresFile = FFiles[static_cast<std::size_t>(TOutput::Measures)];
+  std::optional<TMeasureRows> measures;
+  if (measuresFile) {
+    measures.emplace(measuresFile->Stream(), FOptions.Every.value_or(1));
+    measures->Start(simulation);
+  }
   TProgressBar progress(FIo.Err, FOptions.Steps, FIo.Progress);
   FSession->SetStopRequest(&FInterruption);
   std::int32_t done = 0;
@@ -171,6 +178,10 @@ void TBatchJob::Run() {
         if (csv->ReaderGone()) FReaderGone = true;
       }
       if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
+      if (measures) {
+        measures->Step(simulation);
+        if (measuresFile->ReaderGone()) FReaderGone = true;
+      }
       if (FGrowth) FGrowth->Update(simulation);
       progress.Update(done + 1);
     }

@@ -83,7 +83,7 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
     output(info);
     // The frames' own settings follow the last output that takes frames.
     if (info.Output == TOutput::Movie) {
-      table.push_back({"--every", "N", "steps from one frame of --frames and --movie to the next",
+      table.push_back({"--every", "N", "steps from one frame of --frames and --movie, or one row of --measures, to the next",
                        [](TBatchOptions& options, std::string_view text) {
                          options.Every = static_cast<std::int32_t>(ReadCount(EveryOption, text));
                        }});

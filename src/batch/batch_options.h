@@ -17,8 +17,8 @@ namespace quarnel::batch {
 constexpr int MaxFramesPerSecond = 100;
 
 // What quarnel-batch can write, in the order its help lists them.
-enum class TOutput { Dump, Save, Trace, Csv, Png, ChartPng, Frames, Movie, Summary };
-constexpr std::size_t OutputCount = 9;
+enum class TOutput { Dump, Save, Trace, Csv, Measures, Png, ChartPng, Frames, Movie, Summary };
+constexpr std::size_t OutputCount = 10;
 
 // The run as a session takes it (lattice, seed, texts, check boxes, decimal
 // symbol, threads), with what quarnel-batch adds: how long, and where the
@@ -28,7 +28,8 @@ struct TBatchOptions : TRunOptions {
   std::string Resume;
   // Empty: not asked for. "-" is standard output for the text outputs.
   std::array<std::string, OutputCount> Paths;
-  // Frames of --frames and --movie every Every steps, from the set-up on.
+  // Frames of --frames and --movie, and rows of --measures, every Every
+  // steps from the set-up on.
   std::optional<std::int32_t> Every;
   std::optional<int> FramesPerSecond;  // unset: DefaultFramesPerSecond
   // --summary without its header line.

@@ -60,7 +60,9 @@ bool SameOutput(const std::string& first, const std::string& second) {
 
 void CheckOutputs(const TBatchOptions& options) {
   const bool recording = !options.Path(TOutput::Frames).empty() || !options.Path(TOutput::Movie).empty();
-  if (options.Every && !recording) throw EUsageError("--every needs --frames or --movie");
+  if (options.Every && !recording && options.Path(TOutput::Measures).empty()) {
+    throw EUsageError("--every needs --frames, --movie or --measures");
+  }
   if (recording && !options.Every) throw EUsageError("--frames and --movie need --every N");
   if (options.FramesPerSecond && options.Path(TOutput::Movie).empty()) throw EUsageError("--fps needs --movie");
   if (options.NoHeader && options.Path(TOutput::Summary).empty()) throw EUsageError("--no-header needs --summary");

@@ -53,6 +53,9 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
      "the chart segments: \"plot <x1> <y1> <x2> <y2>\" per line; - for standard output"},
     {TOutput::Csv, "--csv", "FILE", true, false, "CSV", nullptr,
      "one row per step: step,solid_cells,potential_sum; - for standard output"},
+    {TOutput::Measures, "--measures", "FILE", true, false, "CSV", nullptr,
+     "the crystal's measures every --every steps (else every step), from the set-up on: step, "
+     "solid_cells, ..., touches_edge, growth_velocity; - for standard output"},
     {TOutput::Png, "--png", "FILE", false, true, "PNG",
      [](std::ostream& out, const TSession& session) { return WriteLatticePng(*session.Simulation().Picture(), out); },
      "the lattice picture, pixel for pixel"},

@@ -74,6 +74,12 @@ std::optional<TFit> LineFit(const std::vector<double>& x, const std::vector<doub
   return TFit{covariance / varianceX, r2};
 }
 
+std::int64_t SquaredDistance(TCellPlace a, TCellPlace b) {
+  const std::int64_t dc = a.Column - b.Column;
+  const std::int64_t dr = a.Row - b.Row;
+  return dc * dc + dr * dr;
+}
+
 std::int32_t Wrapped(std::int32_t value, std::int32_t count) { return (value % count + count) % count; }
 
 // The boxes of sides 1, 2, 4, ... from the lattice's corner, cut off at its
@@ -185,11 +191,7 @@ void MeasureGyration(const TSolidCells& solid, TCrystalMeasures& measures) {
 void MeasureMass(const TSolidCells& solid, TCellPlace origin, TCrystalMeasures& measures) {
   std::vector<std::int64_t> squared;
   squared.reserve(solid.Places.size());
-  for (const TCellPlace& cell : solid.Places) {
-    const std::int64_t dc = cell.Column - origin.Column;
-    const std::int64_t dr = cell.Row - origin.Row;
-    squared.push_back(dc * dc + dr * dr);
-  }
+  for (const TCellPlace& cell : solid.Places) squared.push_back(SquaredDistance(cell, origin));
   std::sort(squared.begin(), squared.end());
   const double extent = std::sqrt(static_cast<double>(squared.back()));
   measures.Extent = extent;
@@ -285,6 +287,19 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
 TCrystalMeasures MeasureCrystal(const TSimulation& simulation) {
   const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
   return MeasureCrystal(SolidMaskOf(simulation.Lattice()), {column, row});
+}
+
+std::optional<double> CrystalExtent(const TSimulation& simulation) {
+  const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
+  const TLattice& lattice = simulation.Lattice();
+  std::int64_t farthest = -1;
+  for (std::int32_t r = 0; r < lattice.RowCount(); ++r) {
+    for (std::int32_t c = 0; c < lattice.ColCount(); ++c) {
+      if (lattice.Cells(c, r).State() == 1) farthest = std::max(farthest, SquaredDistance({c, r}, {column, row}));
+    }
+  }
+  if (farthest < 0) return std::nullopt;
+  return std::sqrt(static_cast<double>(farthest));
 }
 
 std::vector<std::string> MeasureTexts(const TCrystalMeasures& m) {

@@ -65,6 +65,10 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin);
 // from there).
 TCrystalMeasures MeasureCrystal(const TSimulation& simulation);
 
+// A run's crystal's extent alone, as MeasureCrystal has it: for following
+// its growth at every step.
+std::optional<double> CrystalExtent(const TSimulation& simulation);
+
 // The measures' names, in the order of the columns and keys they become.
 inline constexpr const char* MeasureNames[] = {
     "solid_cells",         "perimeter",         "perimeter_edges",     "gyration_radius",

@@ -100,9 +100,6 @@ inline std::vector<std::string> With(std::vector<std::string> args, const std::v
   return args;
 }
 
-// A summary row without its wall time, which differs from run to run.
-inline std::string WithoutWallTime(const std::string& row) { return row.substr(0, row.rfind(',')); }
-
 // The fields of one CSV line, quotes undone (RFC 4180).
 inline std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> fields(1);
@@ -121,6 +118,17 @@ inline std::vector<std::string> CsvFields(const std::string& line) {
     }
   }
   return fields;
+}
+
+// A summary row without its wall_seconds column, the one that differs from
+// run to run; its fields joined again by commas.
+inline std::string WithoutWallTime(const std::string& row) {
+  constexpr std::size_t WallSeconds = 24;
+  std::vector<std::string> fields = CsvFields(row);
+  if (fields.size() > WallSeconds) fields.erase(fields.begin() + WallSeconds);
+  std::string joined;
+  for (const std::string& field : fields) joined += (joined.empty() ? "" : ",") + field;
+  return joined;
 }
 
 // The lines of a text, each without its line break.

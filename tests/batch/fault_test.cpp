@@ -30,9 +30,11 @@ namespace fs = std::filesystem;
 
 // Each output's option, after what it needs besides its file.
 const std::vector<std::vector<std::string>> OutputOptions = {
-    {"--csv"}, {"--dump"}, {"--trace"}, {"--png"}, {"--chart-png"}, {"--summary"}, {"--every", "1", "--movie"}};
+    {"--csv"}, {"--measures"}, {"--dump"}, {"--trace"}, {"--png"}, {"--chart-png"}, {"--summary"},
+    {"--every", "1", "--movie"}};
 // Every output of StartWithEveryOutput.
-const std::vector<std::string> EveryOutput = {"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv", "m.gif"};
+const std::vector<std::string> EveryOutput = {"c.csv", "me.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv",
+                                              "m.gif"};
 const std::string OldContents = "the old run's file\n";
 
 class FaultTest : public ToolTest {
@@ -66,9 +68,9 @@ class FaultTest : public ToolTest {
   pid_t StartWithEveryOutput() {
     fs::remove_all(Folder / "f");  // the frames of an earlier run
     fs::create_directory(Folder / "f");
-    return Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--dump", "d.txt", "--trace",
-                  "t.txt", "--png", "p.png", "--chart-png", "chart.png", "--summary", "s.csv", "--frames", "f",
-                  "--movie", "m.gif", "--every", "100"});
+    return Start({"--lattice", "31x23", "--steps", "2000000000", "--csv", "c.csv", "--measures", "me.csv", "--dump",
+                  "d.txt", "--trace", "t.txt", "--png", "p.png", "--chart-png", "chart.png", "--summary", "s.csv",
+                  "--frames", "f", "--movie", "m.gif", "--every", "100"});
   }
 
   // Waits for a temporary file of an output, with something in it when
@@ -196,6 +198,9 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
               std::to_string(steps) + ",");
     const std::string trace = Read("t.txt");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), std::min(steps, 500));
+    // A row of the measures every 100 steps, from the set-up on.
+    const std::string measures = Read("me.csv");
+    EXPECT_EQ(std::count(measures.begin(), measures.end(), '\n'), 2 + steps / 100);
     EXPECT_EQ(QImage(QString::fromStdString((Folder / "p.png").string())).width(), 124);
     EXPECT_FALSE(QImage(QString::fromStdString((Folder / "chart.png").string())).isNull());
     // The summary tells how the run ended; the frames and the movie go up
@@ -203,7 +208,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     const std::vector<std::string> summary = testing::Lines(Read("s.csv"));
     ASSERT_EQ(summary.size(), 2u);
     const std::vector<std::string> row = testing::CsvFields(summary[1]);
-    ASSERT_EQ(row.size(), 25u);
+    ASSERT_EQ(row.size(), 38u);
     EXPECT_EQ(row[15], std::to_string(steps));
     EXPECT_EQ(row[16], std::to_string(exitCode));
     EXPECT_EQ(row[17], signalName + ": stopped after step " +
@@ -212,7 +217,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     const std::string movie = Read("m.gif");
     EXPECT_EQ(movie.substr(0, 6), "GIF89a");
     EXPECT_EQ(movie.back(), ';');  // the GIF's trailer
-    EXPECT_EQ(Leftovers({"c.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv", "m.gif", "f", "out.txt",
+    EXPECT_EQ(Leftovers({"c.csv", "me.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv", "m.gif", "f", "out.txt",
                          "err.txt"}),
               std::vector<std::string>{});
   }

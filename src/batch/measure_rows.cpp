@@ -1,0 +1,54 @@
+#include "batch/measure_rows.h"
+
+#include <charconv>
+
+#include "model/crystal_measures.h"
+
+namespace quarnel::batch {
+
+namespace {
+
+// The steps the growth velocity looks back over.
+constexpr std::int32_t VelocitySteps = 10;
+
+}  // namespace
+
+TMeasureRows::TMeasureRows(std::ostream& out, std::int32_t every) : FOut(out), FEvery(every) {}
+
+std::string TMeasureRows::Header() {
+  std::string header = "step";
+  for (const char* name : MeasureNames) header += std::string(",") + name;
+  return header + ",growth_velocity";
+}
+
+void TMeasureRows::Start(const TSimulation& simulation) {
+  FOut << Header() << '\n';
+  Follow(simulation);
+  Row(simulation);
+}
+
+void TMeasureRows::Step(const TSimulation& simulation) {
+  Follow(simulation);
+  if (simulation.StepCount % FEvery == 0) Row(simulation);
+}
+
+void TMeasureRows::Follow(const TSimulation& simulation) {
+  FExtents.emplace_back(simulation.StepCount, CrystalExtent(simulation));
+  if (FExtents.size() > VelocitySteps + 1) FExtents.pop_front();
+}
+
+void TMeasureRows::Row(const TSimulation& simulation) {
+  FOut << simulation.StepCount;
+  for (const std::string& text : MeasureTexts(MeasureCrystal(simulation))) FOut << ',' << text;
+  FOut << ',';
+  const auto& [firstStep, firstExtent] = FExtents.front();
+  const auto& [lastStep, lastExtent] = FExtents.back();
+  if (lastStep > firstStep && firstExtent && lastExtent) {
+    const double velocity = (*lastExtent - *firstExtent) / (lastStep - firstStep);
+    char text[32];
+    FOut << std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, velocity).ptr - text));
+  }
+  FOut << '\n';
+}
+
+}  // namespace quarnel::batch

@@ -1,0 +1,36 @@
+#pragma once
+// --measures: the crystal's measures as CSV rows every --every steps, from
+// the set-up (or the state resumed) on, with the growth velocity: the
+// extent gained per step over the last ten steps (fewer at the start).
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "model/simulation.h"
+
+namespace quarnel::batch {
+
+class TMeasureRows {
+ public:
+  TMeasureRows(std::ostream& out, std::int32_t every);
+
+  // The header; then a row for the state the run starts from.
+  void Start(const TSimulation& simulation);
+  // After each step.
+  void Step(const TSimulation& simulation);
+
+  static std::string Header();
+
+ private:
+  void Follow(const TSimulation& simulation);
+  void Row(const TSimulation& simulation);
+
+  std::ostream& FOut;
+  std::int32_t FEvery;
+  // The extents of the last steps, oldest first, with their steps.
+  std::deque<std::pair<std::int32_t, std::optional<double>>> FExtents;
+};
+
+}  // namespace quarnel::batch
