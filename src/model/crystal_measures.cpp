@@ -302,13 +302,21 @@ std::optional<double> CrystalExtent(const TSimulation& simulation) {
   return std::sqrt(static_cast<double>(farthest));
 }
 
-std::vector<std::string> MeasureTexts(const TCrystalMeasures& m) {
-  return {std::to_string(m.SolidCells),  std::to_string(m.Perimeter),   std::to_string(m.PerimeterEdges),
-          Number(m.GyrationRadius),      Number(m.Anisotropy),          Number(m.Extent),
-          Number(m.MassDimension),       Number(m.MassDimensionR2),     Number(m.MassDimensionFrom),
-          Number(m.MassDimensionTo),     Number(m.BoxDimension),        Number(m.BoxDimensionR2),
-          Number(m.TiledBoxDimension),   Number(m.TiledBoxDimensionR2), std::to_string(m.Tips),
-          m.TouchesEdge ? "1" : "0"};
+std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalMeasures& m) {
+  return {m.SolidCells,    m.Perimeter,       m.PerimeterEdges,        m.GyrationRadius,    m.Anisotropy,
+          m.Extent,        m.MassDimension,   m.MassDimensionR2,       m.MassDimensionFrom, m.MassDimensionTo,
+          m.BoxDimension,  m.BoxDimensionR2,  m.TiledBoxDimension,     m.TiledBoxDimensionR2, m.Tips,
+          m.TouchesEdge};
+}
+
+std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures) {
+  std::vector<std::string> texts;
+  for (const TMeasureValue& value : MeasureValues(measures)) {
+    if (const auto* count = std::get_if<std::int64_t>(&value)) texts.push_back(std::to_string(*count));
+    if (const auto* real = std::get_if<std::optional<double>>(&value)) texts.push_back(Number(*real));
+    if (const auto* flag = std::get_if<bool>(&value)) texts.push_back(*flag ? "1" : "0");
+  }
+  return texts;
 }
 
 }  // namespace quarnel

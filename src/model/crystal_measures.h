@@ -10,9 +10,12 @@
 // neighbours across an edge are those on the other side. Distances and the
 // centre of mass are taken without wrapping, so once the crystal touches an
 // edge (TouchesEdge) its measures mix it with its wrapped images.
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/lattice.h"
@@ -76,8 +79,13 @@ inline constexpr const char* MeasureNames[] = {
     "mass_dimension_from", "mass_dimension_to", "box_dimension",       "box_dimension_r2",
     "tiled_box_dimension", "tiled_box_dimension_r2", "tips",           "touches_edge"};
 
-// The measures in that order, as text: integers as such, reals as the
-// shortest text that reads back as the same double, empty when undefined.
+// The measures in that order: counts, reals (empty when undefined) and
+// touches_edge.
+using TMeasureValue = std::variant<std::int64_t, std::optional<double>, bool>;
+std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalMeasures& measures);
+
+// The same as text: integers as such, reals as the shortest text that
+// reads back as the same double, empty when undefined, touches_edge 0 or 1.
 std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures);
 
 }  // namespace quarnel

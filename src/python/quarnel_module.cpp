@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 
+#include "crystal_measures.h"
 #include "files/output_file.h"
 #include "keyword_names.h"
 #include "model/errors.h"
@@ -396,6 +397,14 @@ PYBIND11_MODULE(quarnel, module) {
     }
   });
 
+  module.def(
+      "measure",
+      [](const py::array& mask, const py::object& origin) { return MeasuresDict(MeasureMask(mask, origin)); },
+      py::arg("mask"), py::kw_only(), py::arg("origin") = py::none(),
+      "The crystal's measures of a 2-D boolean mask (rows, columns), from the cell origin=(row, column) it grew "
+      "from (None: the centre cell, where a Simulation's crystal grows from): a dict with the columns of "
+      "quarnel-batch --measures, None where a value is undefined. The mask wraps at its edges as the lattice does.");
+
   static const std::string simulationDoc =
       SimulationDoc + Signature() + KeywordsDoc + ReadingMoments() + ErrorsDoc;
   py::class_<TSimulationObject> simulationClass(module, "Simulation", simulationDoc.c_str());
@@ -487,6 +496,9 @@ PYBIND11_MODULE(quarnel, module) {
             return TUse(self)->Texts().IsChecked(box);
           },
           py::arg("name"), "Whether a check box is ticked.")
+      .def(
+          "measure", [](TSelf self) { return MeasuresDict(MeasureCrystal(TUse(self)->Simulation())); },
+          "The measures of the crystal now, as quarnel.measure(self.states.astype(bool)) gives them.")
       .def("__repr__", [](TSelf self) {
         const TSimulation& simulation = TUse(self)->Simulation();
         return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +
