@@ -13,25 +13,20 @@
 namespace quarnel::batch {
 namespace {
 
-using testing::CsvFields;
-using testing::Lines;
-using testing::TReferenceRun;
-using testing::ToolTest;
-
-class MeasuresTest : public ToolTest {};
+class MeasuresTest : public testing::ToolTest {};
 
 TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
   const auto result = Run({"--seed", "9", "--lattice", "61x41", "--steps", "45", "--measures", "m.csv", "--every", "15"});
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  const std::vector<std::string> lines = Lines(Read("m.csv"));
+  const std::vector<std::string> lines = testing::Lines(Read("m.csv"));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], TMeasureRows::Header());
   std::optional<double> extentBefore;
   for (std::size_t k = 1; k < lines.size(); ++k) {
     const std::int32_t step = 15 * static_cast<std::int32_t>(k - 1);
-    TReferenceRun reference(TFieldTexts("."), 9);
+    testing::TReferenceRun reference(TFieldTexts("."), 9);
     reference.Run(61, 41, step);
-    const std::vector<std::string> fields = CsvFields(lines[k]);
+    const std::vector<std::string> fields = testing::CsvFields(lines[k]);
     ASSERT_EQ(fields.size(), std::size(MeasureNames) + 2) << lines[k];
     EXPECT_EQ(fields.front(), std::to_string(step));
     const std::vector<std::string> measures = MeasureTexts(MeasureCrystal(reference.Simulation));
@@ -40,7 +35,7 @@ TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
     if (step == 0) {
       EXPECT_EQ(fields.back(), "");
     } else {
-      TReferenceRun before(TFieldTexts("."), 9);
+      testing::TReferenceRun before(TFieldTexts("."), 9);
       before.Run(61, 41, step - 10);
       const double expected = (*CrystalExtent(reference.Simulation) - *CrystalExtent(before.Simulation)) / 10;
       EXPECT_EQ(std::stod(fields.back()), expected) << "step " << step;
@@ -51,13 +46,13 @@ TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
 TEST_F(MeasuresTest, EveryStepWithoutEveryAndToStandardOutput) {
   const auto result = Run({"--seed", "2", "--lattice", "21x21", "--steps", "12", "--measures", "-"});
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
-  const std::vector<std::string> lines = Lines(result.Out);
+  const std::vector<std::string> lines = testing::Lines(result.Out);
   ASSERT_EQ(lines.size(), 14u);
-  EXPECT_EQ(CsvFields(lines[13]).front(), "12");
-  // Over the first steps, the steps there are.
-  TReferenceRun three(TFieldTexts("."), 2);
+  EXPECT_EQ(testing::CsvFields(lines[13]).front(), "12");
+  // Over the first steps, the steps there are: at step 3, from the seed alone.
+  testing::TReferenceRun three(TFieldTexts("."), 2);
   three.Run(21, 21, 3);
-  EXPECT_EQ(std::stod(CsvFields(lines[4]).back()), (*CrystalExtent(three.Simulation) - 0) / 3);
+  EXPECT_EQ(std::stod(testing::CsvFields(lines[4]).back()), *CrystalExtent(three.Simulation) / 3);  // from 0
 }
 
 }  // namespace
