@@ -11,7 +11,22 @@ namespace {
 // The steps the growth velocity looks back over.
 constexpr std::int32_t VelocitySteps = 10;
 
+std::string Number(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 }  // namespace
+
+std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures) {
+  std::vector<std::string> texts;
+  for (const TMeasureValue& value : MeasureValues(measures)) {
+    if (const auto* count = std::get_if<std::int64_t>(&value)) texts.push_back(std::to_string(*count));
+    if (const auto* real = std::get_if<std::optional<double>>(&value)) texts.push_back(*real ? Number(**real) : "");
+    if (const auto* flag = std::get_if<bool>(&value)) texts.push_back(*flag ? "1" : "0");
+  }
+  return texts;
+}
 
 TMeasureRows::TMeasureRows(std::ostream& out, std::int32_t every) : FOut(out), FEvery(every) {}
 
@@ -43,11 +58,7 @@ void TMeasureRows::Row(const TSimulation& simulation) {
   FOut << ',';
   const auto& [firstStep, firstExtent] = FExtents.front();
   const auto& [lastStep, lastExtent] = FExtents.back();
-  if (lastStep > firstStep && firstExtent && lastExtent) {
-    const double velocity = (*lastExtent - *firstExtent) / (lastStep - firstStep);
-    char text[32];
-    FOut << std::string_view(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, velocity).ptr - text));
-  }
+  if (lastStep > firstStep && firstExtent && lastExtent) FOut << Number((*lastExtent - *firstExtent) / (lastStep - firstStep));
   FOut << '\n';
 }
 

@@ -7,10 +7,17 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "model/crystal_measures.h"
 #include "model/simulation.h"
 
 namespace quarnel::batch {
+
+// The measures as the CSV files have them: integers as such, reals as the
+// shortest text that reads back as the same double, empty when undefined,
+// touches_edge 0 or 1.
+std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures);
 
 class TMeasureRows {
  public:

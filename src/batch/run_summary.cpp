@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "batch/measure_rows.h"
 #include "model/crystal_measures.h"
 #include "model/number_text.h"
 #include "model/totals.h"

@@ -1,7 +1,6 @@
 #include "model/crystal_measures.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -251,11 +250,6 @@ void MeasureTiledBoxes(const TSolidCells& solid, TCrystalMeasures& measures) {
   }
 }
 
-std::string Number(const std::optional<double>& value) {
-  if (!value) return {};
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, *value).ptr);
-}
 
 }  // namespace
 
@@ -309,14 +303,5 @@ std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalM
           m.TouchesEdge};
 }
 
-std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures) {
-  std::vector<std::string> texts;
-  for (const TMeasureValue& value : MeasureValues(measures)) {
-    if (const auto* count = std::get_if<std::int64_t>(&value)) texts.push_back(std::to_string(*count));
-    if (const auto* real = std::get_if<std::optional<double>>(&value)) texts.push_back(Number(*real));
-    if (const auto* flag = std::get_if<bool>(&value)) texts.push_back(*flag ? "1" : "0");
-  }
-  return texts;
-}
 
 }  // namespace quarnel

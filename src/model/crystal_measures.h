@@ -84,8 +84,4 @@ inline constexpr const char* MeasureNames[] = {
 using TMeasureValue = std::variant<std::int64_t, std::optional<double>, bool>;
 std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalMeasures& measures);
 
-// The same as text: integers as such, reals as the shortest text that
-// reads back as the same double, empty when undefined, touches_edge 0 or 1.
-std::vector<std::string> MeasureTexts(const TCrystalMeasures& measures);
-
 }  // namespace quarnel

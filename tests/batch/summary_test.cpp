@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "batch/measure_rows.h"
 #include "batch_support.h"
 #include "model/crystal_measures.h"
 

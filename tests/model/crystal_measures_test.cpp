@@ -102,8 +102,20 @@ TEST(CrystalMeasures, SizesOfASquare) {
 TEST(CrystalMeasures, WhatIsUndefinedIsEmpty) {
   const TCrystalMeasures empty = MeasureCrystal(Mask(64, 64, [](std::int32_t, std::int32_t) { return false; }), {32, 32});
   const TCrystalMeasures one = MeasureCrystal(Mask(64, 64, [](std::int32_t c, std::int32_t r) { return c == 32 && r == 32; }), {32, 32});
-  EXPECT_EQ(MeasureTexts(empty), (std::vector<std::string>{"0", "0", "0", "", "", "", "", "", "", "", "", "", "", "", "0", "0"}));
-  EXPECT_EQ(MeasureTexts(one), (std::vector<std::string>{"1", "1", "4", "0", "", "0", "", "", "", "", "0", "1", "", "", "0", "0"}));
+  // Each value as a short text: "-" where undefined.
+  const auto shown = [](const TCrystalMeasures& m) {
+    std::vector<std::string> texts;
+    for (const TMeasureValue& value : MeasureValues(m)) {
+      if (const auto* count = std::get_if<std::int64_t>(&value)) texts.push_back(std::to_string(*count));
+      if (const auto* real = std::get_if<std::optional<double>>(&value)) texts.push_back(*real ? std::to_string(**real) : "-");
+      if (const auto* flag = std::get_if<bool>(&value)) texts.push_back(*flag ? "1" : "0");
+    }
+    return texts;
+  };
+  EXPECT_EQ(shown(empty), (std::vector<std::string>{"0", "0", "0", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-",
+                                                    "-", "0", "0"}));
+  EXPECT_EQ(shown(one), (std::vector<std::string>{"1", "1", "4", "0.000000", "-", "0.000000", "-", "-", "-", "-",
+                                                  "0.000000", "1.000000", "-", "-", "0", "0"}));
 }
 
 TEST(CrystalMeasures, TheCornerBoxCountAsTheSummariesHaveHadIt) {
