@@ -1,8 +1,9 @@
 #pragma once
 // A zlib stream (RFC 1950, 1951) of whatever is added, for the PNG files:
-// one block of fixed Huffman codes, repeats found within the last 32 KiB.
-// Made here rather than taken from a library so that every front end, the
-// page's WebAssembly included, writes the same bytes for the same data.
+// repeats found within the last 32 KiB, in blocks of Huffman codes made for
+// each block's own symbols. Made here rather than taken from a library so
+// that every front end, the page's WebAssembly included, writes the same
+// bytes for the same data.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,11 +22,17 @@ class TDeflateStream {
   void Finish();
 
  private:
+  // A literal byte (Distance 0) or a repeat of Length bytes from Distance
+  // back.
+  struct TToken {
+    std::uint16_t Length;
+    std::uint16_t Distance;
+  };
+
   void Compress(bool all);
   std::size_t MatchAt(std::size_t at, std::size_t available, std::size_t& distance) const;
   void Remember(std::size_t at);
-  void Literal(std::uint8_t byte);
-  void Repeat(std::size_t length, std::size_t distance);
+  void WriteBlock(bool last);
   void Bits(std::uint32_t value, int count);
   void Code(std::uint32_t code, int length);
   void Flush(bool all);
@@ -36,6 +43,7 @@ class TDeflateStream {
   std::uint64_t FDropped = 0;         // the bytes before FWindow's first
   std::vector<std::int64_t> FHeads;   // the last place of each hash, -1 for none
   std::vector<std::int64_t> FChain;   // the place before, of the same hash
+  std::vector<TToken> FTokens;        // the block being gathered
   std::uint32_t FAdlerA = 1, FAdlerB = 0;
   std::uint64_t FBitBuffer = 0;
   int FBitCount = 0;
