@@ -23,6 +23,7 @@ enum class TCommand {
   SaveState,
   OpenState,
   CopyLink,
+  Measures,
   Keys,
 };
 
@@ -42,7 +43,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 16> Commands{{
+inline constexpr std::array<TCommandInfo, 17> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -64,6 +65,8 @@ inline constexpr std::array<TCommandInfo, 16> Commands{{
     {TCommand::SaveState, "SaveState", "Save state…", "", "", "", "save the run as a state file"},
     {TCommand::OpenState, "OpenState", "Open state…", "", "Ctrl+Shift+O", "", "open a state file in place of the run"},
     {TCommand::CopyLink, "CopyLink", "", "Copy link", "", "", "copy the link of this setup at its step"},
+    {TCommand::Measures, "Measures", "Measures…", "Measures", "Ctrl+M", "Alt+M",
+     "the crystal's measures, live, and one of them against the step"},
     {TCommand::Keys, "Keys", "Keys…", "", "F1", "", "these keys, in a box that hides nothing while you read"},
 }};
 

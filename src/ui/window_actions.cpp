@@ -28,6 +28,7 @@
 #include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
+#include "ui/measures_window.h"
 #include "ui/run_pace.h"
 #include "ui/window_file.h"
 
@@ -177,6 +178,12 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   Add(TCommand::OpenState, [this] {
     const QString path = FAskOpenPath(QStringLiteral("Open state"), QStringLiteral("Quarnel states (*.state)"));
     if (!path.isEmpty()) FCommands.RunHandler([&] { FCommands.OpenState(path); });
+  });
+  Add(TCommand::Measures, [this] {
+    if (FMeasures == nullptr) FMeasures = new TMeasuresWindow(&FWindow, FCommands);
+    FMeasures->show();
+    FMeasures->raise();
+    FMeasures->activateWindow();
   });
   FMenu->addSeparator();
   Add(TCommand::Keys, [this] {

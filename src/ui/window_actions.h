@@ -90,7 +90,6 @@ class TWindowActions : public QObject {
   QString Offered(TCommand command, const QString& suffix) const;
   void ToggleRecording();
 
-
   QWidget& FWindow;
   TWindowCommands& FCommands;
   TAskPath FAskPath;
@@ -104,6 +103,7 @@ class TWindowActions : public QObject {
   std::vector<QAction*> FPaceActions;
   QComboBox* FPaceBox = nullptr;
   TRunPace FPace;
+  QWidget* FMeasures = nullptr;  // made when first asked for
 };
 
 }  // namespace quarnel

@@ -18,6 +18,7 @@
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/measures_view.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/run_link.h"
@@ -194,6 +195,32 @@ class TWebSession {
         static_cast<std::size_t>(picture->Width()) * static_cast<std::size_t>(picture->Height()) * 4;
     return emscripten::val(emscripten::typed_memory_view(size, bytes));
   }
+  // The measures view: whether the run moved on since the last look; the
+  // rows as [name, value]; the chosen measure's points as [step, value, ...]
+  // and the plot's range.
+  bool LookAtMeasures() { return FMeasures.Look(*FSession); }
+  emscripten::val MeasureRows() const {
+    emscripten::val rows = emscripten::val::array();
+    for (const TMeasureRow& row : FMeasures.Rows()) {
+      emscripten::val pair = emscripten::val::array();
+      pair.call<void>("push", row.Name);
+      pair.call<void>("push", row.Value);
+      rows.call<void>("push", pair);
+    }
+    return rows;
+  }
+  emscripten::val MeasurePoints(int index) const {
+    emscripten::val points = emscripten::val::array();
+    for (const auto& [step, value] : FMeasures.Points(static_cast<std::size_t>(index))) {
+      points.call<void>("push", step);
+      points.call<void>("push", value);
+    }
+    return points;
+  }
+  TPlotRange MeasureRange(int index) const {
+    return TMeasuresView::Range(FMeasures.Points(static_cast<std::size_t>(index)));
+  }
+
   // The picture as a PNG file, the bytes quarnel-batch --png writes.
   emscripten::val PicturePng() const {
     const TLatticePicture* picture = FSession->Simulation().Picture();
@@ -255,6 +282,7 @@ class TWebSession {
   TPageChart FChartView;
   std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFormRun> FRun;
+  TMeasuresView FMeasures;
 };
 
 namespace {
@@ -356,6 +384,13 @@ emscripten::val FormLayout() {
   return table;
 }
 
+// The measures' names, in their order.
+emscripten::val MeasureNameList() {
+  emscripten::val names = emscripten::val::array();
+  for (const char* name : MeasureNames) names.call<void>("push", std::string(name));
+  return names;
+}
+
 // The commands the page has: name (its button's id), buttonText (empty:
 // no button), keys (the page's) and help.
 emscripten::val CommandTable() {
@@ -444,6 +479,10 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("linkNote", &TWebSession::LinkNote)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
+      .function("lookAtMeasures", &TWebSession::LookAtMeasures)
+      .function("measureRows", &TWebSession::MeasureRows)
+      .function("measurePoints", &TWebSession::MeasurePoints)
+      .function("measureRange", &TWebSession::MeasureRange)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
@@ -462,6 +501,12 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("paces", &PaceTable);
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
+  emscripten::function("measureNames", &MeasureNameList);
+  emscripten::value_object<TPlotRange>("PlotRange")
+      .field("stepLow", &TPlotRange::StepLow)
+      .field("stepHigh", &TPlotRange::StepHigh)
+      .field("valueLow", &TPlotRange::ValueLow)
+      .field("valueHigh", &TPlotRange::ValueHigh);
   emscripten::function("setupRefusal", &PageSetupRefusal);
   emscripten::function("markColour", &MarkColour);
   emscripten::function("startPace", &StartPaceIndex);

@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialog>
+#include <QTableWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,10 +20,13 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <ranges>
 #include <sstream>
 
+#include "model/crystal_measures.h"
 #include "model/lattice_png.h"
 #include "model/number_text.h"
 #include "model/session.h"
@@ -78,7 +84,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
                                        "Save picture…", "Save chart…", "Export data…", "Copy picture",
-                                       "Record movie…", "Save state…", "Open state…", "Keys…"}));
+                                       "Record movie…", "Save state…", "Open state…", "Measures…", "Keys…"}));
   QMenu* pace = items[4]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
@@ -280,6 +286,34 @@ TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges)
   Actions().SetAskPath([](const QString&, const QString&, const QString&, const QString&) { return QString(); });
   Actions().ExportData()->trigger();
   EXPECT_EQ(Boxes.size(), 1);
+}
+
+TEST_F(WindowActionsTest, TheMeasuresWindowShowsTheCrystalLiveAndPlotsAMeasure) {
+  Open();
+  QTest::qWait(300);
+  const QRect button = Widget<QPushButton>("B_setup")->geometry();
+  Actions().Action(TCommand::Measures)->trigger();
+  auto* window = Form->findChild<QDialog*>(QStringLiteral("MeasuresWindow"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  // Live: the table follows the run while it goes.
+  Stop();
+  QTest::qWait(400);
+  auto* table = window->findChild<QTableWidget*>(QStringLiteral("MeasureTable"));
+  ASSERT_EQ(table->rowCount(), static_cast<int>(std::size(MeasureNames)));
+  const auto values = MeasureValues(MeasureCrystal(Form->Simulation()));
+  EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("solid_cells"));
+  EXPECT_EQ(table->item(0, 1)->text().toLongLong(), std::get<std::int64_t>(values[0]));
+  auto* choice = window->findChild<QComboBox*>(QStringLiteral("MeasureChoice"));
+  EXPECT_EQ(choice->currentText(), QStringLiteral("extent"));
+  choice->setCurrentText(QStringLiteral("gyration_radius"));
+  const QImage plot = window->findChild<QWidget*>(QStringLiteral("MeasurePlot"))->grab().toImage();
+  EXPECT_TRUE(std::ranges::any_of(std::views::iota(0, plot.width()), [&](int x) {
+    return std::ranges::any_of(std::views::iota(0, plot.height()),
+                               [&](int y) { return plot.pixelColor(x, y) == QColor(0, 0, 160); });
+  })) << "no curve";
+  // The form's components stay where they are.
+  EXPECT_EQ(Widget<QPushButton>("B_setup")->geometry(), button);
 }
 
 TEST_F(WindowActionsTest, SavesFollowLinksAndWriteDevicesWhereTheyAre) {

@@ -1,5 +1,6 @@
 """The page against the window's layout and rules, and its run against
 quarnel-batch's, byte for byte."""
+import csv
 import os
 import subprocess
 import sys
@@ -373,3 +374,26 @@ def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):
             assert box["width"] == pytest.approx(box_width * scale, abs=1), name
     finally:
         browser.set_window_size(1000, 800)
+
+
+def test_the_measures_panel_shows_the_batch_runners_measures(browser, page_url, batch, tmp_path):
+    open_page(browser, page_url, "?seed=7&steps=60")
+    wait_for(lambda: step_count(browser) == 60 and not running(browser), what="step 60")
+    form = browser.find_element(By.ID, "Form1").rect
+    browser.find_element(By.ID, "Measures").click()
+    panel = browser.find_element(By.ID, "MeasuresPanel")
+    cells = lambda: browser.execute_script(
+        "return [...document.querySelectorAll('#MeasureTable tr')].map(r => [r.cells[0].textContent, r.cells[1].textContent])")
+    wait_for(lambda: len(cells()) == 16, what="the measures")
+    shown = dict(cells())
+    subprocess.run([batch, "--seed", "7", "--steps", "60", "--measures", tmp_path / "m.csv", "--every", "60"],
+                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    with open(tmp_path / "m.csv", newline="") as rows:
+        last = list(csv.DictReader(rows))[-1]
+    assert shown["solid_cells"] == last["solid_cells"] and shown["tips"] == last["tips"]
+    assert float(shown["extent"]) == pytest.approx(float(last["extent"]), rel=1e-5)
+    assert shown["touches_edge"] == ("yes" if last["touches_edge"] == "1" else "no")
+    assert panel.is_displayed()
+    assert browser.find_element(By.ID, "Form1").rect == form
+    browser.find_element(By.ID, "Measures").click()
+    assert not panel.is_displayed()

@@ -8,6 +8,7 @@ import { askText, boxIsOpen, setBoxListener, showError } from "./dialog.js";
 import { download, downloadCanvas, downloadData } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
+import { MeasuresView } from "./measures.js";
 import { RunPace } from "./run_pace.js";
 
 const StatusInterval = 100; // milliseconds between looks at the run
@@ -313,7 +314,10 @@ const commands = {
   SaveDump: () => downloadData(session.dump(), session.offeredName("SaveDump", "txt"), "text/plain"),
   RecordMovie: toggleRecording,
   CopyLink: copyLink,
+  Measures: () => measures.toggle(),
 };
+const measures = new MeasuresView(session, Module.measureNames());
+document.getElementById("Tools").after(measures.panel);
 const keys = new Map();
 const note = document.getElementById("ToolNote");
 for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
