@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ namespace {
 // step at 101 x 101, so not at every step of a fast run.
 constexpr int LookInterval = 200;  // milliseconds
 constexpr int Margin = 6;
+constexpr int Gap = 8;  // between the form and the view beside it
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -72,6 +74,10 @@ TMeasuresWindow::TMeasuresWindow(QWidget* parent, const TWindowCommands& command
   FTable->verticalHeader()->hide();
   FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Every row in sight, as compact as the text allows.
+  const int rowHeight = fontMetrics().height() + 4;
+  FTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+  FTable->setMinimumHeight(FTable->rowCount() * rowHeight + FTable->horizontalHeader()->sizeHint().height() + 4);
   FChoice = new QComboBox(this);
   FChoice->setObjectName(QStringLiteral("MeasureChoice"));
   FChoice->setAccessibleName(QStringLiteral("Measure to plot against the step"));
@@ -82,7 +88,7 @@ TMeasuresWindow::TMeasuresWindow(QWidget* parent, const TWindowCommands& command
   layout->addWidget(FTable, 3);
   layout->addWidget(FChoice);
   layout->addWidget(FPlot, 2);
-  resize(360, 640);
+  resize(340, sizeHint().height());
   FTimer = new QTimer(this);
   FTimer->setInterval(LookInterval);
   connect(FTimer, &QTimer::timeout, this, &TMeasuresWindow::Refresh);
@@ -109,6 +115,13 @@ void TMeasuresWindow::ShowRows() {
 void TMeasuresWindow::ShowPlot() { FPlot->Show(FView.Points(static_cast<std::size_t>(FChoice->currentIndex()))); }
 
 void TMeasuresWindow::showEvent(QShowEvent* event) {
+  // Beside the form where the screen has room, so that it hides nothing.
+  if (!FPlaced && parentWidget() != nullptr) {
+    FPlaced = true;
+    const QRect form = parentWidget()->window()->frameGeometry();
+    const QRect screen = parentWidget()->screen()->availableGeometry();
+    if (form.right() + Gap + frameGeometry().width() <= screen.right()) move(form.right() + Gap, form.top());
+  }
   QDialog::showEvent(event);
   Refresh();
   FTimer->start();

@@ -46,6 +46,7 @@ class TMeasuresWindow : public QDialog {
   QComboBox* FChoice;
   TMeasurePlot* FPlot;
   QTimer* FTimer;
+  bool FPlaced = false;
 };
 
 }  // namespace quarnel

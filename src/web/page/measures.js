@@ -82,5 +82,7 @@ export class MeasuresView {
     context.beginPath();
     for (let k = 0; k < points.length; k += 2) context.lineTo(x(points[k]), y(points[k + 1]));
     context.stroke();
+    context.fillStyle = context.strokeStyle;
+    for (let k = 0; k < points.length; k += 2) context.fillRect(x(points[k]) - 1.5, y(points[k + 1]) - 1.5, 3, 3);
   }
 }
