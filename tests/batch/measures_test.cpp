@@ -43,6 +43,13 @@ TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
   }
 }
 
+TEST_F(MeasuresTest, MeasuringChangesNothingOfTheRun) {
+  const std::vector<std::string> run = {"--seed", "5", "--lattice", "41x41", "--steps", "30"};
+  ASSERT_EQ(Run(testing::With(run, {"--dump", "plain.txt"})).ExitCode, 0);
+  ASSERT_EQ(Run(testing::With(run, {"--dump", "measured.txt", "--measures", "m.csv"})).ExitCode, 0);
+  EXPECT_EQ(Read("measured.txt"), Read("plain.txt"));
+}
+
 TEST_F(MeasuresTest, EveryStepWithoutEveryAndToStandardOutput) {
   const auto result = Run({"--seed", "2", "--lattice", "21x21", "--steps", "12", "--measures", "-"});
   ASSERT_EQ(result.ExitCode, 0) << result.Err;
