@@ -81,7 +81,10 @@ bool TBatchJob::Open() {
       const bool ownFile = info.Write != nullptr || info.Output == TOutput::Csv || info.Output == TOutput::Measures;
       if (ownFile && !path.empty()) FFiles[static_cast<std::size_t>(info.Output)].emplace(path, FIo.Out);
     }
-    if (FOptions.Every) FFrames.emplace(FOptions, FIo.Out);
+    // --every may be there for --measures alone.
+    if (!FOptions.Path(TOutput::Frames).empty() || !FOptions.Path(TOutput::Movie).empty()) {
+      FFrames.emplace(FOptions, FIo.Out);
+    }
   } catch (const EOutputError& error) {
     if (!StoppedBy("opening the outputs, before the run")) Report(ExitWriteFailed, error.what());
     return false;
