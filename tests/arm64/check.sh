@@ -48,9 +48,11 @@ for run in "${runs[@]}"; do
   x86=0 arm=0
   LC_ALL=C "$batch" "${args[@]}" --dump "$work/x86" 2>"$work/x86.err" || x86=$?
   "${emulator[@]}" build-arm64/tests/model/model_dump "${args[@]}" >"$work/arm" 2>"$work/arm.err" || arm=$?
-  # A run fails or finishes on both, with the same message last; the exit
-  # codes themselves are the batch runner's own.
-  if [ $((x86 == 0)) -eq $((arm == 0)) ] && [ "$(tail -n 1 "$work/x86.err")" = "$(tail -n 1 "$work/arm.err")" ] &&
+  # A run fails or finishes on both, with the same message last (the
+  # batch runner's after its name); the exit codes themselves are the batch
+  # runner's own.
+  x86message=$(tail -n 1 "$work/x86.err")
+  if [ $((x86 == 0)) -eq $((arm == 0)) ] && [ "${x86message#quarnel-batch: }" = "$(tail -n 1 "$work/arm.err")" ] &&
      [ -s "$work/x86" ] && cmp -s "$work/x86" "$work/arm"; then
     verdict="identical ($(head -1 "$work/x86"))"
   else
