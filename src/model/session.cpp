@@ -63,6 +63,15 @@ void TSession::Restore(TSavedState state) {
   FHistory.Clear();
 }
 
+void TSession::TakeStep(TSavedState state, bool completed) {
+  const bool edited = FEditedSinceSetUp;
+  TRunHistory history = std::move(FHistory);
+  Restore(std::move(state));
+  FEditedSinceSetUp = edited;
+  FHistory = std::move(history);
+  if (completed && FOptions.KeepHistory) FHistory.Add(StepTotals(FSimulation));
+}
+
 void TSession::Recolour() {
   if (LatticeExists()) FSimulation.RecolourCells();
 }

@@ -117,6 +117,11 @@ class TSession {
   // checkLattice throws) changes nothing.
   void Load(std::istream& in, const TLatticeCheck& checkLattice = {}) { Restore(ReadState(in, checkLattice)); }
   void Restore(TSavedState state);
+  // A step that a copy of this session took from its state (the page steps
+  // on a thread of its own): the copy's state after the step in place of
+  // this one's, as Step would have left it. completed: the step did not
+  // fail part-way (the totals are kept then).
+  void TakeStep(TSavedState state, bool completed);
 
  private:
   TSessionOptions FOptions;

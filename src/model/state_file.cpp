@@ -286,6 +286,28 @@ void WriteState(std::ostream& out, const TSession& session) {
   out << "end\n";
 }
 
+TSavedState SavedState(const TSession& session) {
+  const TSimulation& simulation = session.Simulation();
+  TSavedState state;
+  state.Columns = simulation.ColCount();
+  state.Rows = simulation.RowCount();
+  state.SeedBase = session.SetupSeed();
+  state.SeedsDrawn = session.SeedsDrawn();
+  state.SeedGiven = session.Options().Seed.has_value();
+  state.Texts = session.Texts();
+  state.StepCount = simulation.StepCount;
+  state.PrevPotentialSum = simulation.PrevPotentialSum;
+  state.DiffusionSteps = simulation.DiffusionSteps;
+  state.DiffusionConst = simulation.DiffusionConst;
+  state.InterfaceConst = simulation.InterfaceConst;
+  state.PotentialMultiplier = simulation.PotentialMultiplier;
+  state.Chart = session.Chart().Requests();
+  const std::vector<TCell>& cells = simulation.Lattice().CellList();
+  state.Cells.reserve(cells.size());
+  for (const TCell& cell : cells) state.Cells.push_back({cell.Potential, cell.State(), cell.BirthStep, cell.Age, cell.GrayLevel});
+  return state;
+}
+
 TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   TLineReader lines(in);
   TSavedState state;

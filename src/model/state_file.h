@@ -68,6 +68,8 @@ constexpr std::size_t SavedBytesPerCell = sizeof(TSavedCell);
 
 // The session's run as it stands. The cell lines are those of the dump.
 void WriteState(std::ostream& out, const TSession& session);
+// The same as values.
+TSavedState SavedState(const TSession& session);
 
 // Called with the lattice's size before any cell is kept; it throws to
 // refuse a lattice the caller cannot hold.

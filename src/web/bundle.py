@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Bundles the page into one HTML file: the style sheet, the compiled session
-(its WebAssembly inside the JavaScript) and the page's modules inline, so the
-file works served or opened from disk.
+(its WebAssembly inside the JavaScript), the script of the page's worker and
+the page's modules inline, so the file works served or opened from disk.
 
 bundle.py PAGE_FOLDER SESSION_JS OUTPUT [FONT]
 
@@ -46,8 +46,9 @@ def main():
             sys.exit(f"bundle.py: {name}: an import or export the bundle cannot join")
         modules.append(f"// --- {name}\n{text}")
     session = session_js.read_text(encoding="utf-8")
+    worker = (folder / "model_worker.js").read_text(encoding="utf-8")
     # "</script" inside a script would end it.
-    for part in [session, *modules]:
+    for part in [session, worker, *modules]:
         if "</script" in part:
             sys.exit("bundle.py: a script contains </script")
     style = '<link rel="stylesheet" href="page.css">'
@@ -55,7 +56,10 @@ def main():
     if style not in html or script not in html:
         sys.exit("bundle.py: index.html lacks the style sheet's or the main module's tag")
     html = html.replace(style, f"<style>\n{css}</style>")
-    html = html.replace(script, "\n".join([f"<script>\n{session}\n</script>",
+    # The page's worker runs the session's script and its own, which the
+    # page reads from these two elements.
+    html = html.replace(script, "\n".join([f'<script id="SessionScript">\n{session}\n</script>',
+                                           f'<script type="text/plain" id="WorkerScript">\n{worker}\n</script>',
                                            '<script type="module">', *modules, "</script>"]))
     output.parent.mkdir(parents=True, exist_ok=True)
     output.write_text(html, encoding="utf-8")

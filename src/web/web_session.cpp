@@ -6,6 +6,7 @@
 #include <emscripten/heap.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -30,8 +31,10 @@
 #include "render/chart/scale_labels.h"
 #include "model/errors.h"
 #include "model/lattice_png.h"
+#include "model/run_image.h"
 #include "model/session.h"
 #include "web/page_chart.h"
+#include "web/step_failure.h"
 
 namespace quarnel {
 
@@ -64,7 +67,7 @@ class TWebSession {
     options.Columns = columns;
     options.Rows = rows;
     options.Seed = SeedOf(seed);
-    // The page has one thread: the step runs on it whole.
+    // The page's worker takes the steps, on one thread.
     options.Threads = 1;
     options.KeepHistory = true;
     FSession = std::make_unique<TSession>(options, &FChartView);
@@ -77,26 +80,49 @@ class TWebSession {
 
   // The window's creation.
   void SetUp() {
+    Changed();
     FRun->Errors().Run([this] { FSession->SetUp(); });
   }
-  // One event of the timer: "held", "notRun", "takenBack", "done" or
-  // "stopped", and whether the status line needs showing again. stop()
-  // stops the page's timer before a failure's box opens.
-  emscripten::val TimerStep(const emscripten::val& stop) {
+  // One event of the timer, as the window's: "held", "notRun",
+  // "takenBack", "done", "stopped", or "pending" when the step was asked
+  // of the worker; and whether the status line needs showing again. stop()
+  // stops the page's timer before a failure's box opens. taken: the
+  // worker's step, { base, image, failure }, or null; request() asks the
+  // worker for the step after the run as it stands. A step taken from
+  // another state than the run's now is not used.
+  emscripten::val TimerStep(const emscripten::val& stop, const emscripten::val& taken, const emscripten::val& request) {
     static constexpr std::array<std::string_view, 5> Ticks{"held", "notRun", "takenBack", "done", "stopped"};
+    bool requested = false;
     const TFormRun::TTickResult result = FRun->TimerStep(
-        [this] {
-          FSession->Step();
+        [&] {
+          if (taken.isNull() || taken["base"].as<double>() != FState) {
+            request();
+            requested = true;
+            return false;
+          }
+          const emscripten::val failure = taken["failure"];
+          FSession->TakeStep(ReadRunImage(taken["image"].as<std::string>()), failure.isNull());
+          Changed();
+          if (!failure.isNull()) ThrowStepFailure(failure);
           return true;
         },
         [&stop] { stop(); });
     emscripten::val outcome = emscripten::val::object();
-    outcome.set("tick", std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
+    outcome.set("tick", requested ? std::string("pending") : std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
     outcome.set("statusChanged", result.StatusChanged);
     return outcome;
   }
+  // The run as it stands: a number that changes with every change of it,
+  // and its image for the worker.
+  double State() const { return FState; }
+  emscripten::val Image() const {
+    const std::string image = RunImage(SavedState(*FSession));
+    return emscripten::val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(image.size(), reinterpret_cast<const unsigned char*>(image.data())));
+  }
   // The "new Setup" button: from the given seed, if any.
   void NewSetup(const std::string& seed) {
+    Changed();
     FRun->NewSetupClicked();
     FRun->Errors().Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
   }
@@ -104,22 +130,29 @@ class TWebSession {
   // Gray levels, picture and chart point again: a change of the multiplier
   // or of "just the field".
   void Recolour() {
+    Changed();
     FRun->Errors().Run([this] { FSession->Recolour(); });
   }
   // The user's edits; true where the page recolours now.
   bool Edited(int field, const std::string& text) {
-    FSession->SetText(FieldAt(field), text);
+    SetText(field, text);
     return FRun->Edited(FieldAt(field));
   }
   bool Left(int field) { return FRun->Left(FieldAt(field)); }
   bool Clicked(int box, bool checked) {
-    FSession->SetChecked(BoxAt(box), checked);
+    SetChecked(box, checked);
     FRun->Errors().Forget();
     return ClickRecolours(BoxAt(box));
   }
   // The texts and boxes a link brings, before the set-up.
-  void SetText(int field, const std::string& text) { FSession->SetText(FieldAt(field), text); }
-  void SetChecked(int box, bool checked) { FSession->SetChecked(BoxAt(box), checked); }
+  void SetText(int field, const std::string& text) {
+    Changed();
+    FSession->SetText(FieldAt(field), text);
+  }
+  void SetChecked(int box, bool checked) {
+    Changed();
+    FSession->SetChecked(BoxAt(box), checked);
+  }
 
   // A box or dialog of the page opens or closes: no step runs while one is
   // open.
@@ -158,10 +191,15 @@ class TWebSession {
   int Rows() const { return FSession->Simulation().RowCount(); }
 
   // The status line: status holds what the page knows of the run,
-  // running, pace, recording and pointer ([x, y] of the mouse over the
+  // running, pace, recording, longStep ([done, total] sub-steps of a long
+  // step under way, or null) and pointer ([x, y] of the mouse over the
   // lattice picture, or null).
   emscripten::val Status(const emscripten::val& status) {
     TStatus& parts = FRun->Status();
+    parts.LongStep.reset();
+    if (!status["longStep"].isNull()) {
+      parts.LongStep = std::pair{status["longStep"][0].as<std::int32_t>(), status["longStep"][1].as<std::int32_t>()};
+    }
     parts.Running = status["running"].as<bool>();
     parts.Pace = status["pace"].as<std::size_t>();
     parts.Recording = status["recording"].as<bool>();
@@ -283,6 +321,9 @@ class TWebSession {
   std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFormRun> FRun;
   TMeasuresView FMeasures;
+  double FState = 0;
+
+  void Changed() { ++FState; }
 };
 
 namespace {
@@ -418,7 +459,11 @@ emscripten::val CommandTable() {
 // a limit of its own, which is what it can get.
 std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSymbol) {
   const TMemoryRoom room{emscripten_get_heap_max() - emscripten_get_heap_size(), "the page can still get"};
-  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, 0, false}, room);
+  // A step comes back as an image, read into values before it takes the
+  // run's place.
+  const std::uint64_t stepBytes = 2 * SavedBytesPerCell * static_cast<std::uint64_t>(std::max(columns, 0)) *
+                                  static_cast<std::uint64_t>(std::max(rows, 0));
+  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, stepBytes, false}, room);
   return refusal ? SetupRefusalText(*refusal) : std::string();
 }
 
@@ -454,6 +499,8 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .constructor<const std::string&, int, int, const std::string&, emscripten::val>()
       .function("setUp", &TWebSession::SetUp)
       .function("timerStep", &TWebSession::TimerStep)
+      .function("state", &TWebSession::State)
+      .function("image", &TWebSession::Image)
       .function("newSetup", &TWebSession::NewSetup)
       .function("startStopClicked", &TWebSession::StartStopClicked)
       .function("recolour", &TWebSession::Recolour)

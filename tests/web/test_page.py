@@ -286,6 +286,29 @@ def test_start_stop_and_new_setup(browser, page_url):
     assert running(browser)
 
 
+def test_a_long_step_leaves_the_page_answering_and_is_taken_back(browser, page_url):
+    # 2·10⁹ sub-steps: a step of hours, taken by the page's worker.
+    open_page(browser, page_url, "?seed=7&iterations=2000000000&steps=10")
+    status = browser.find_element(By.ID, "StatusLine")
+    wait_for(lambda: "step 1: sub-step " in status.text, timeout=10, what="the long step's progress")
+    assert "(start / stop takes it back)" in status.text
+    before = browser.execute_script("return window.quarnel.dump()")
+    started = time.monotonic()
+    browser.find_element(By.ID, "B_stop").click()
+    wait_for(lambda: not running(browser) and "sub-step" not in status.text, timeout=1, what="the stop")
+    assert time.monotonic() - started < 1
+    # Taken back: the run is as the step found it.
+    assert step_count(browser) == 0
+    assert browser.execute_script("return window.quarnel.dump()") == before
+    # A new set-up with short steps runs, in a new worker.
+    iterations = browser.find_element(By.ID, "E_iterate")
+    iterations.clear()
+    iterations.send_keys("5")
+    browser.find_element(By.ID, "B_setup").click()
+    browser.find_element(By.ID, "B_stop").click()
+    wait_for(lambda: step_count(browser) >= 3, timeout=10, what="steps after the long one")
+
+
 def test_the_page_works_opened_from_disk(browser, page_url):
     page = Path(os.environ["QUARNEL_PAGE"]).resolve()
     browser.get(page.as_uri() + "?seed=7&steps=30&field")
@@ -333,9 +356,10 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     every.clear()
     every.send_keys("10", Keys.ENTER)
     assert browser.execute_script("return window.quarnel.recording()")
+    # The clicks that come while a step is taken wait for it.
     for _ in range(20):
         browser.find_element(By.ID, "StepButton").click()
-    assert step_count(browser) == 20
+    wait_for(lambda: step_count(browser) == 20, what="20 steps")
     # Leaving the page would lose the recording: the browser asks first.
     leave = "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented;"
     assert browser.execute_script(leave)

@@ -10,6 +10,7 @@ import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { MeasuresView } from "./measures.js";
 import { RunPace } from "./run_pace.js";
+import { StepWorker } from "./step_worker.js";
 
 const StatusInterval = 100; // milliseconds between looks at the run
 
@@ -76,7 +77,7 @@ setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
 
-const status = { pointer: null, note: "" };
+const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
 let movie = null;
 // A link's run stops at its step.
@@ -125,13 +126,33 @@ function updateStatus() {
   if (statusSpoken.textContent !== head) statusSpoken.textContent = head;
 }
 
-// One event of the timer; false when the run cannot go on at once.
-function timerStep() {
-  const { tick, statusChanged } = session.timerStep(() => {
-    pace.stop();
-    target = null;
+// The worker takes the steps; this page's session takes them over.
+const steps = new StepWorker(
+  document.getElementById("SessionScript").textContent + document.getElementById("WorkerScript").textContent,
+  session,
+  () => pace.resume(),
+  (progress) => {
+    status.longStep = progress;
     updateStatus();
-  });
+  },
+);
+
+// One event of the timer: "go", "wait" (the worker takes the step) or
+// "halt" (the run cannot go on at once).
+function timerStep() {
+  const taken = steps.take();
+  const { tick, statusChanged } = session.timerStep(
+    () => {
+      steps.drop();
+      pace.stop();
+      target = null;
+      updateStatus();
+    },
+    taken,
+    () => steps.request(),
+  );
+  if (tick === "pending") return "wait";
+  if (tick === "done" || tick === "stopped") steps.adopted();
   if (tick === "done") {
     lblSteps.textContent = String(session.stepCount());
     recordFrame();
@@ -142,10 +163,10 @@ function timerStep() {
     paceBox.value = String(pace.pace);
     target = null;
     updateStatus();
-    return false;
+    return "go";
   }
   if (statusChanged) updateStatus();
-  return tick === "done";
+  return tick === "done" ? "go" : "halt";
 }
 
 const pace = new RunPace(new Module.PaceClock(), timerStep, draw);
@@ -162,17 +183,23 @@ function setPace(index) {
 
 // --- The window's handlers --------------------------------------------------
 
+// Stopping takes a step under way back.
 function startStop() {
   session.startStopClicked();
   target = null;
-  if (pace.running) pace.stop();
-  else pace.start();
+  if (pace.running || steps.busy) {
+    pace.stop();
+    steps.drop();
+  } else {
+    pace.start();
+  }
   updateStatus();
 }
 
 function newSetup() {
   target = null;
   session.newSetup(nextSeed ?? "");
+  steps.settle();
   nextSeed = null;
   // The new lattice and its step count belong together, even while the run
   // is stopped.
@@ -187,12 +214,15 @@ function recolour() {
   draw();
 }
 
+// A step asked for before a change of the run is taken again after it.
 edits.forEach((edit, field) => {
   edit.addEventListener("input", () => {
     if (session.edited(field, edit.value)) recolour();
+    steps.settle();
   });
   const left = () => {
     if (session.left(field)) recolour();
+    steps.settle();
   };
   edit.addEventListener("blur", left);
   edit.addEventListener("keydown", (event) => {
@@ -203,6 +233,7 @@ edits.forEach((edit, field) => {
 checks.forEach((check, box) => {
   check.addEventListener("change", () => {
     if (session.clicked(box, check.checked)) recolour();
+    steps.settle();
   });
 });
 
@@ -221,9 +252,7 @@ image.addEventListener("mouseleave", () => {
 // --- Beyond the buttons: step, seed, files, link ------------------------------
 
 function step() {
-  if (pace.running) return;
-  timerStep();
-  draw();
+  pace.stepOnce();
   updateStatus();
 }
 

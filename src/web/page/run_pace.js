@@ -1,28 +1,31 @@
 // The page's timer. The paces and when each step is due come from the
-// model's pace clock, as for the window; what is the browser's own is how
-// full speed goes: a page has no 1 ms timer, so the steps run for a slice
-// of time, then the page draws and lets the browser have its events.
+// model's pace clock, as for the window. The steps themselves are the
+// worker's: when one is due the timer asks for it, and goes on when it is
+// in; at full speed the next is asked for at once. What the steps left is
+// drawn once per frame of the display at most.
 
-// At full speed the steps run for this long before the page draws; a paced
-// run draws no more often either, about as often as a display refreshes, so
-// that drawing does not hold a fast pace back.
-const FullSpeedSlice = 15;
-
-// step() returns false when the run must not go on at once (a waiting or
-// failing step); draw() shows what the steps left.
+// step() says how the run goes on: "go" (a step is in, the next may come),
+// "wait" (a step is being taken: resume() follows when it is in) or "halt"
+// (none may run now: a field being typed holds the run, or it failed);
+// draw() shows the run.
 export class RunPace {
   constructor(clock, step, draw) {
     this.clock = clock;
     this.step = step;
     this.draw = draw;
     this.active = false;
+    // Steps of a stopped run still to take (the "step" command), one at a
+    // time, as a window takes the clicks that came while it was busy.
+    this.singles = 0;
+    this.waiting = false;
     this.timer = null;
-    this.drawnAt = -Infinity;
-    this.undrawn = false;
+    this.frame = null;
+    // When the step under way was due.
+    this.dueAt = 0;
   }
 
   get running() {
-    return this.active;
+    return this.active && this.singles === 0;
   }
 
   get pace() {
@@ -30,57 +33,83 @@ export class RunPace {
   }
 
   start() {
-    if (this.active) return;
+    if (this.running) return;
+    const stepping = this.active;
     this.active = true;
-    this.set(this.pace);
+    this.singles = 0;
+    if (!stepping) this.set(this.pace);
   }
 
   stop() {
     this.active = false;
+    this.singles = 0;
+    this.waiting = false;
     clearTimeout(this.timer);
     this.timer = null;
-    if (this.undrawn) this.show();
   }
 
-  show() {
-    this.draw();
-    this.drawnAt = performance.now();
-    this.undrawn = false;
+  // One step while the run is stopped.
+  stepOnce() {
+    if (this.running) return;
+    this.singles += 1;
+    if (this.active) return;
+    this.active = true;
+    this.due();
   }
 
   // The first step comes a period after the pace is set, as the window's
   // timer does.
   set(pace) {
     this.clock.set(pace, performance.now());
-    if (this.undrawn) this.show();
-    if (!this.active) return;
+    if (!this.running) return;
     clearTimeout(this.timer);
-    this.arm(this.clock.period());
+    this.timer = null;
+    if (!this.waiting) this.arm(this.clock.period());
+  }
+
+  // The step asked for is in.
+  resume() {
+    if (!this.waiting) return;
+    this.waiting = false;
+    this.due(this.dueAt);
+  }
+
+  // Something changed that the page shows: drawn with the next frame.
+  changed() {
+    if (this.frame !== null) return;
+    this.frame = requestAnimationFrame(() => {
+      this.frame = null;
+      this.draw();
+    });
   }
 
   arm(delay) {
-    this.timer = setTimeout(() => this.tick(), delay);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.due();
+    }, delay);
   }
 
-  tick() {
-    this.timer = null;
+  due(dueAt = performance.now()) {
     if (!this.active) return;
-    const fired = performance.now();
-    if (this.clock.period() === 0) {
-      const end = fired + FullSpeedSlice;
-      while (this.active && this.step() && performance.now() < end);
-      this.show();
-      if (this.active) this.arm(0);
+    this.dueAt = dueAt;
+    const outcome = this.step();
+    if (outcome === "wait") {
+      this.waiting = true;
       return;
     }
-    const wait = this.clock.wait(fired);
-    const going = this.step();
-    // The last step before a stop or a wait is always shown.
-    if (!going || !this.active || fired - this.drawnAt >= FullSpeedSlice || wait >= FullSpeedSlice) {
-      this.show();
-    } else {
-      this.undrawn = true;
+    if (outcome === "go") this.changed();
+    if (this.singles > 0) {
+      this.singles -= 1;
+      if (this.singles === 0 || outcome !== "go") this.stop();
+      else this.due();
+      return;
     }
-    if (this.active) this.arm(Math.max(0, wait - (performance.now() - fired)));
+    if (!this.active) return;
+    const wait = this.clock.wait(dueAt) - (performance.now() - dueAt);
+    // At full speed the next step is asked for at once: a timer of 0 ms
+    // would wait 4 ms in a busy page.
+    if (outcome === "go" && wait <= 0) this.due();
+    else this.arm(Math.max(0, wait));
   }
 }
