@@ -84,6 +84,8 @@ void TChartRecord::Replay(TChartRequests& chart) const {
 }
 
 void TChartRecord::Restore(std::vector<TChartRequest> requests) {
+  // The chart on the screen shows these already.
+  if (requests == FRequests) return;
   FRequests = std::move(requests);
   FHorizontalHigh.reset();
   for (const TChartRequest& request : FRequests) {

@@ -24,6 +24,7 @@ struct TChartRequest {
   double Y1 = 0;
   double X2 = 0;
   double Y2 = 0;
+  bool operator==(const TChartRequest&) const = default;
 };
 
 // A plotted segment: the run hands the chart 32-bit integers widened to

@@ -26,6 +26,7 @@ emscripten::val BoxObject(const TPixelBox& box) {
 }  // namespace
 
 void TPageChart::ShowStartRanges(double horizontalRangeHigh) {
+  ++FChanges;
   FX.SetLow(0);
   FX.SetHigh(horizontalRangeHigh);
   FY.SetLow(0);

@@ -15,12 +15,24 @@ namespace quarnel {
 
 class TPageChart : public TChartRequests {
  public:
-  void ClearElements() override { FLines.clear(); }
+  void ClearElements() override {
+    ++FChanges;
+    FLines.clear();
+  }
   // A pen move only sets the drawing position, which no later element uses.
   void AddPenMove(double, double) override {}
-  void SetHorizontalRangeHigh(double value) override { FX.SetHigh(value); }
+  void SetHorizontalRangeHigh(double value) override {
+    ++FChanges;
+    FX.SetHigh(value);
+  }
   void ShowStartRanges(double horizontalRangeHigh) override;
-  void PlotSegment(double x1, double y1, double x2, double y2) override { FLines.push_back({x1, y1, x2, y2}); }
+  void PlotSegment(double x1, double y1, double x2, double y2) override {
+    ++FChanges;
+    FLines.push_back({x1, y1, x2, y2});
+  }
+  // Counts the requests that may have changed the chart, so that the page
+  // draws it again only then.
+  double Changes() const { return FChanges; }
 
   // The data area of a chart of that size as RGBA bytes: white inside a
   // black frame, the lines in red; transparent elsewhere. Valid until the
@@ -41,6 +53,7 @@ class TPageChart : public TChartRequests {
   TScaleRange FY;
   std::vector<TLine> FLines;
   std::vector<std::uint32_t> FPixels;
+  double FChanges = 0;
 };
 
 }  // namespace quarnel

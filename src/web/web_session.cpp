@@ -276,6 +276,7 @@ class TWebSession {
   // The chart's data area and scales, for a chart of that size (valid
   // until the next call that changes the session).
   emscripten::val ChartDataArea(int width, int height) { return FChartView.DataArea(width, height); }
+  double ChartChanges() const { return FChartView.Changes(); }
   emscripten::val ChartScale(bool horizontal, int width, int height) const {
     return FChartView.Scale(horizontal, width, height, FSession->Options().DecimalSymbol);
   }
@@ -533,6 +534,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
+      .function("chartChanges", &TWebSession::ChartChanges)
       .function("chartScale", &TWebSession::ChartScale)
       .function("placeLabels", &TWebSession::PlaceScaleLabels)
       .function("csv", &TWebSession::Csv)

@@ -33,6 +33,12 @@ function drawScale(context, session, scale, horizontal, area) {
   }
 }
 
+// Pixels the session holds as a canvas takes them: a view, not a copy,
+// used before the session's memory can change.
+export function imageData(bytes, width, height) {
+  return new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), width, height);
+}
+
 export function drawChart(canvas, session) {
   const { width, height } = canvas;
   const context = canvas.getContext("2d");
@@ -49,6 +55,5 @@ export function drawChart(canvas, session) {
   drawScale(context, session, x, true, area);
   drawScale(context, session, y, false, area);
   const pixels = session.chartDataArea(width, height);
-  const image = new ImageData(new Uint8ClampedArray(pixels), width, height);
-  context.putImageData(image, 0, 0, area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1);
+  context.putImageData(imageData(pixels, width, height), 0, 0, area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1);
 }

@@ -3,7 +3,7 @@
 // messages, all from the front layer in WebAssembly. This file binds the
 // elements to it, draws, and does what is the browser's own (downloads,
 // the clipboard, keys).
-import { drawChart } from "./chart.js";
+import { drawChart, imageData } from "./chart.js";
 import { askText, boxIsOpen, setBoxListener, showError } from "./dialog.js";
 import { download, downloadCanvas, downloadData } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
@@ -83,6 +83,8 @@ let movie = null;
 // A link's run stops at its step.
 let target = run.steps;
 
+// The chart is drawn again only when the run changed it.
+let chartDrawn = null;
 function draw() {
   const pixels = session.picture();
   if (pixels) {
@@ -90,11 +92,18 @@ function draw() {
       image.width = session.pictureWidth();
       image.height = session.pictureHeight();
     }
-    const data = new ImageData(new Uint8ClampedArray(pixels), image.width, image.height);
-    image.getContext("2d").putImageData(data, 0, 0);
+    image.getContext("2d").putImageData(imageData(pixels, image.width, image.height), 0, 0);
   }
-  drawChart(chart, session);
+  if (chartDrawn !== session.chartChanges()) {
+    drawChart(chart, session);
+    chartDrawn = session.chartChanges();
+  }
 }
+// A font that came late changes the chart's labels.
+document.fonts.addEventListener("loadingdone", () => {
+  chartDrawn = null;
+  draw();
+});
 
 // A note on the status line for a moment.
 let noteTimer = null;
@@ -149,7 +158,7 @@ function timerStep() {
       updateStatus();
     },
     taken,
-    () => steps.request(),
+    () => steps.request(pace.running),
   );
   if (tick === "pending") return "wait";
   if (tick === "done" || tick === "stopped") steps.adopted();

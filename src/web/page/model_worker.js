@@ -1,12 +1,26 @@
 // The page's worker: a copy of the run that takes its steps, so that the
 // page answers while one runs. It follows the compiled session in the same
-// script. A message asks for a step: { sequence, image } (image null: go on
-// from the last step). Answers: { progress: [done, total] } while a long
-// step runs, then { sequence, image, failure }.
+// script. A message asks for a step: { sequence, image, ahead } (image
+// null: go on from the copy's run). With ahead, the step after it is taken
+// at once too, before it is asked for, so that a running page need not
+// wait for it. Answers: { progress: [done, total] } while a long step
+// runs, { sequence, image, failure } for a step, { aheadDone } when the
+// step ahead is taken.
 const replica = QuarnelModule().then((Module) => new Module.StepReplica());
+const progress = (done, total) => postMessage({ progress: [done, total] });
+const fromCopy = new Uint8Array(0);
+// The step after the last one answered, taken before it was asked for.
+let ahead = null;
 
 onmessage = async ({ data }) => {
   const copy = await replica;
-  const outcome = copy.step(data.image ?? new Uint8Array(0), (done, total) => postMessage({ progress: [done, total] }));
+  const outcome = data.image === null && ahead !== null ? ahead : copy.step(data.image ?? fromCopy, progress);
+  ahead = null;
   postMessage({ sequence: data.sequence, image: outcome.image, failure: outcome.failure }, [outcome.image.buffer]);
+  if (!data.ahead) return;
+  setTimeout(() => {
+    // Only ever the one step after the copy's run: never a second ahead.
+    if (ahead === null && outcome.failure === null) ahead = copy.step(fromCopy, progress);
+    postMessage({ aheadDone: true });
+  });
 };

@@ -1,9 +1,9 @@
 // The page's side of its worker (model_worker.js). The session stays here
 // and holds the run; the worker keeps a copy of it and is sent the run's
 // image whenever the copy may differ. A step that is no longer wanted (the
-// run was stopped or changed meanwhile) is dropped; a worker still taking
-// one after a moment is ended and another takes its place, since nothing
-// reaches a worker half-way through a step.
+// run was stopped or changed meanwhile) is dropped; a worker still busy
+// with nothing wanted after a moment is ended and another takes its place,
+// since nothing reaches a worker half-way through a step.
 
 // A dropped step may take this long (ms) before its worker is ended.
 const DropGrace = 100;
@@ -18,11 +18,14 @@ export class StepWorker {
     this.progress = progress;
     this.worker = null;
     this.sequence = 0;
-    // The step asked for, { sequence, base }, and what the worker sent back.
+    // The step asked for, { sequence, base, fromCopy }, and what came back.
     this.wanted = null;
     this.result = null;
     // Steps sent that the worker has not answered yet.
     this.unanswered = 0;
+    // Steps ahead the worker is taking or will take, before they are asked
+    // for.
+    this.aheadOwed = 0;
     // The session's state the worker's copy holds; null: unknown.
     this.copyHolds = null;
     this.endTimer = null;
@@ -33,11 +36,25 @@ export class StepWorker {
     return this.wanted !== null && this.result === null;
   }
 
-  // Asks for the step after the session's run as it stands.
-  request() {
-    this.wanted = { sequence: ++this.sequence, base: this.session.state() };
+  // Asks for the step after the session's run as it stands; ahead: the
+  // step after that one will be wanted too (the run is going).
+  request(ahead) {
+    const base = this.session.state();
+    const fromCopy = this.copyHolds === base;
+    // A step taken ahead from another run would only hold this one up.
+    if (!fromCopy && this.aheadOwed > 0) {
+      this.wanted = null;
+      this.end();
+    }
+    this.wanted = { sequence: ++this.sequence, base, fromCopy };
     this.result = null;
-    this.send();
+    if (this.worker === null) this.worker = this.start();
+    const image = fromCopy ? null : this.session.image();
+    // Until the answer, the copy holds a state the session may never have.
+    this.copyHolds = null;
+    this.unanswered += 1;
+    if (ahead) this.aheadOwed += 1;
+    this.worker.postMessage({ sequence: this.wanted.sequence, image, ahead }, image ? [image.buffer] : []);
   }
 
   // The step that came in, once: { base, image, failure }, or null.
@@ -53,15 +70,19 @@ export class StepWorker {
     this.copyHolds = this.session.state();
   }
 
-  // The step asked for is no longer wanted when the run stopped, or when it
-  // changed since the step was asked for.
+  // The run stopped, or changed since the step was asked for: the step is
+  // not wanted, nor one ahead.
   drop() {
-    if (this.wanted === null) return;
-    this.wanted = null;
-    this.result = null;
-    this.progress(null);
-    if (this.unanswered > 0 && this.endTimer === null) {
-      this.endTimer = setTimeout(() => this.endIfBusy(), DropGrace);
+    if (this.wanted !== null) {
+      this.wanted = null;
+      this.result = null;
+      this.progress(null);
+    }
+    if (this.busyForNothing() && this.endTimer === null) {
+      this.endTimer = setTimeout(() => {
+        this.endTimer = null;
+        if (this.busyForNothing()) this.end();
+      }, DropGrace);
     }
   }
 
@@ -69,24 +90,39 @@ export class StepWorker {
     if (this.wanted !== null && this.wanted.base !== this.session.state()) this.drop();
   }
 
-  send() {
-    if (this.worker === null) this.start();
-    const { sequence, base } = this.wanted;
-    const image = this.copyHolds === base ? null : this.session.image();
-    // Until the answer, the copy holds a state the session may never have.
-    this.copyHolds = null;
-    this.unanswered += 1;
-    this.worker.postMessage({ sequence, image }, image ? [image.buffer] : []);
+  // Steps nobody waits for: answers due to dropped requests, or a step
+  // ahead that no request waits on.
+  busyForNothing() {
+    const waitedOn = this.wanted !== null && this.result === null ? 1 : 0;
+    return this.unanswered > waitedOn || (this.aheadOwed > 0 && !(waitedOn && this.wanted.fromCopy));
   }
 
   start() {
-    this.worker = new Worker(this.url);
-    this.worker.onmessage = ({ data }) => this.answer(data);
+    const worker = new Worker(this.url);
+    worker.onmessage = ({ data }) => this.answer(data);
+    return worker;
+  }
+
+  // The worker goes; a step still wanted goes to a new one.
+  end() {
+    this.worker.terminate();
+    this.worker = null;
+    this.unanswered = 0;
+    this.aheadOwed = 0;
+    this.copyHolds = null;
+    if (this.wanted !== null && this.result === null) {
+      this.wanted = null;
+      this.request(false);
+    }
   }
 
   answer(data) {
     if (data.progress) {
-      if (this.wanted !== null) this.progress(data.progress);
+      if (this.busy) this.progress(data.progress);
+      return;
+    }
+    if (data.aheadDone) {
+      this.aheadOwed -= 1;
       return;
     }
     this.unanswered -= 1;
@@ -94,18 +130,5 @@ export class StepWorker {
     this.result = { base: this.wanted.base, image: data.image, failure: data.failure };
     this.progress(null);
     this.taken();
-  }
-
-  // A dropped step still under way after its grace: its worker goes, and
-  // a step asked for since goes to a new one.
-  endIfBusy() {
-    this.endTimer = null;
-    const stillDropped = this.wanted === null ? this.unanswered > 0 : this.unanswered > 1;
-    if (!stillDropped) return;
-    this.worker.terminate();
-    this.worker = null;
-    this.unanswered = 0;
-    this.copyHolds = null;
-    if (this.wanted !== null && this.result === null) this.send();
   }
 }
