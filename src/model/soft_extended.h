@@ -334,12 +334,25 @@ class TSoftExtended {
   // MulNormal for two normal numbers: the product of the significands is
   // at or above 2^126, and the one-bit normalisation is a shift by 0 or 1
   // instead of a branch.
+  // The exact 128-bit product, as high and low halves.
+  [[gnu::always_inline]] static std::pair<std::uint64_t, std::uint64_t> Product(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+    // WebAssembly has no 64 x 64 -> 128 multiply, and the library's is a
+    // call that returns through memory: four 32-bit products cost less.
+    const std::uint64_t a0 = a & 0xFFFFFFFF, a1 = a >> 32, b0 = b & 0xFFFFFFFF, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFF) + (p10 & 0xFFFFFFFF);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFF)};
+#else
+    const TWide product = static_cast<TWide>(a) * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#endif
+  }
+
   [[gnu::always_inline]] static TSoftExtended MulNormalFast(std::uint32_t sign, std::int32_t exponentA,
                                                             std::uint64_t significandA, std::int32_t exponentB,
                                                             std::uint64_t significandB) {
-    const TWide product = static_cast<TWide>(significandA) * significandB;
-    auto high = static_cast<std::uint64_t>(product >> 64);
-    auto low = static_cast<std::uint64_t>(product);
+    auto [high, low] = Product(significandA, significandB);
     const std::uint32_t below = static_cast<std::uint32_t>(high >> 63) ^ 1;
     high = (high << below) | ((low >> 63) & below);
     low <<= below;
