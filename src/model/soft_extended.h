@@ -331,9 +331,6 @@ class TSoftExtended {
     return RoundPackFast(sign, static_cast<std::int32_t>(exponent) + 1 - zeros, high, low);
   }
 
-  // MulNormal for two normal numbers: the product of the significands is
-  // at or above 2^126, and the one-bit normalisation is a shift by 0 or 1
-  // instead of a branch.
   // The exact 128-bit product, as high and low halves.
   [[gnu::always_inline]] static std::pair<std::uint64_t, std::uint64_t> Product(std::uint64_t a, std::uint64_t b) {
 #if defined(__wasm__)
@@ -349,6 +346,9 @@ class TSoftExtended {
 #endif
   }
 
+  // MulNormal for two normal numbers: the product of the significands is
+  // at or above 2^126, and the one-bit normalisation is a shift by 0 or 1
+  // instead of a branch.
   [[gnu::always_inline]] static TSoftExtended MulNormalFast(std::uint32_t sign, std::int32_t exponentA,
                                                             std::uint64_t significandA, std::int32_t exponentB,
                                                             std::uint64_t significandB) {
