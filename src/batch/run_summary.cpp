@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "batch/csv_field.h"
 #include "batch/measure_rows.h"
 #include "model/crystal_measures.h"
 #include "model/number_text.h"
@@ -31,16 +32,6 @@ std::string ColumnName(std::string_view option) {
     if (c == '-') c = '_';
   }
   return name;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + '"';
 }
 
 std::string Seconds(double value) {

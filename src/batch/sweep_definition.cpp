@@ -1,0 +1,293 @@
+#include "batch/sweep_definition.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "front/option_values.h"
+#include "front/run_options.h"
+
+namespace quarnel::sweep {
+
+namespace {
+
+constexpr std::string_view FileFormat = "quarnel-sweep 1";
+// Significant digits of an evenly spaced value: enough for any step a
+// person types, few enough that 0.05 + 2 * 0.05 reads 0.15.
+constexpr int SpacedDigits = 12;
+
+template <typename T>
+T Whole(std::string_view option, std::string_view text, T low) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low) {
+    throw EUsageError(std::string(option) + " wants a whole number from " + std::to_string(low) + ", not '" +
+                      std::string(text) + "'");
+  }
+  return value;
+}
+
+// The options a sweep sets itself, or that have no place in a run of it.
+bool SweepsOwn(std::string_view name) { return name == "--seed" || name == "--threads"; }
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+double Number(const TVaried& varied, const std::string& text, const std::string& decimalSymbol) {
+  std::string plain = text;
+  if (const std::size_t at = plain.find(decimalSymbol); at != std::string::npos) plain.replace(at, decimalSymbol.size(), ".");
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (plain.empty() || error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) {
+    throw EUsageError("--vary " + varied.Name + ": '" + text + "' is not a number");
+  }
+  return value;
+}
+
+// FROM:TO:COUNT as COUNT texts from FROM to TO, evenly spaced.
+std::vector<std::string> Spaced(const TVaried& varied, std::string_view spec, const std::string& decimalSymbol) {
+  const std::vector<std::string> parts = Split(spec, ':');
+  if (parts.size() != 3) throw EUsageError("--vary " + varied.Name + "=FROM:TO:COUNT has three parts");
+  const double from = Number(varied, parts[0], decimalSymbol);
+  const double to = Number(varied, parts[1], decimalSymbol);
+  const auto count = Whole<std::int32_t>("the COUNT of --vary " + varied.Name, parts[2], 1);
+  std::vector<std::string> values;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double value = count == 1 ? from : from + (to - from) * i / (count - 1);
+    char text[64];
+    std::string written(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, SpacedDigits).ptr);
+    if (const std::size_t at = written.find('.'); at != std::string::npos) written.replace(at, 1, decimalSymbol);
+    values.push_back(written);
+  }
+  return values;
+}
+
+// NAME=V1,V2,... or NAME=FROM:TO:COUNT, checked by quarnel-batch's own
+// option table.
+TVaried ReadVaried(std::string_view spec, const std::string& decimalSymbol, const std::vector<TRunOption>& table) {
+  const std::size_t equals = spec.find('=');
+  if (equals == std::string_view::npos) throw EUsageError("--vary wants NAME=VALUES, not '" + std::string(spec) + "'");
+  TVaried varied{std::string(spec.substr(0, equals)), {}};
+  const TRunOption* option = FindRunOption(table, "--" + varied.Name);
+  if (option == nullptr || !option->SetUp || varied.Name == "decimal-symbol" || SweepsOwn(option->Name)) {
+    throw EUsageError("--vary takes a field, a check box or lattice, not '" + varied.Name + "'");
+  }
+  const std::string_view values = spec.substr(equals + 1);
+  const bool isSwitch = option->Value.empty();
+  if (values.find(':') != std::string_view::npos) {
+    if (option->Value != "TEXT") throw EUsageError("--vary " + varied.Name + " takes no FROM:TO:COUNT");
+    varied.Values = Spaced(varied, values, decimalSymbol);
+  } else {
+    // A comma is the decimal symbol's where it is one: the values are then
+    // apart by semicolons.
+    varied.Values = Split(values, decimalSymbol == "," ? ';' : ',');
+  }
+  for (const std::string& value : varied.Values) {
+    if (isSwitch && value != "0" && value != "1") {
+      throw EUsageError("--vary " + varied.Name + " takes 0 and 1, not '" + value + "'");
+    }
+    for (const char c : value) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        throw EUsageError("--vary " + varied.Name + ": a value holds a control character");
+      }
+    }
+    TRunOptions scratch;
+    try {
+      if (!isSwitch) option->Take(scratch, value);
+    } catch (const EOptionError& error) {
+      throw EUsageError(error.what());
+    }
+  }
+  return varied;
+}
+
+}  // namespace
+
+std::int64_t TSweepDefinition::PointCount() const {
+  std::int64_t count = 1;
+  for (const TVaried& varied : Varied) count *= static_cast<std::int64_t>(varied.Values.size());
+  return count;
+}
+
+std::vector<std::string> TSweepDefinition::RunArguments(std::int64_t run) const {
+  std::vector<std::string> arguments = Options;
+  std::vector<std::size_t> index(Varied.size());
+  std::int64_t point = PointOf(run);
+  for (std::size_t k = Varied.size(); k-- > 0;) {
+    const auto size = static_cast<std::int64_t>(Varied[k].Values.size());
+    index[k] = static_cast<std::size_t>(point % size);
+    point /= size;
+  }
+  const std::vector<TRunOption> table = RunOptionTable(DecimalSymbol);
+  for (std::size_t k = 0; k < Varied.size(); ++k) {
+    const std::string name = "--" + Varied[k].Name;
+    const std::string& value = Varied[k].Values[index[k]];
+    if (FindRunOption(table, name)->Value.empty()) {
+      if (value == "1") arguments.push_back(name);
+    } else {
+      arguments.push_back(name);
+      arguments.push_back(value);
+    }
+  }
+  for (std::string argument : {std::string("--decimal-symbol"), DecimalSymbol, std::string("--seed"),
+                               std::to_string(SeedOf(run)), std::string("--threads"), std::string("1")}) {
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
+std::string TSweepDefinition::Text() const {
+  std::string text(FileFormat);
+  text += "\ndecimal-symbol " + DecimalSymbol + "\nseed " + std::to_string(Seed) + "\nrepeat " + std::to_string(Repeat);
+  for (const std::string& option : Options) text += "\noption " + option;
+  for (const TVaried& varied : Varied) {
+    text += "\nvary " + varied.Name;
+    for (const std::string& value : varied.Values) text += "\nvalue " + value;
+  }
+  return text + "\n";
+}
+
+TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
+  TSweepCommand command;
+  TSweepDefinition& definition = command.Definition;
+  std::vector<std::string_view> varies;
+  std::vector<std::pair<std::string, std::string>> runOptions;  // name, value (switch: none)
+  std::vector<bool> switches;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (!arg.starts_with("--")) {
+      if (!command.Folder.empty()) throw EUsageError("one folder only: '" + std::string(arg) + "' is another");
+      command.Folder = arg;
+      continue;
+    }
+    std::string name(arg);
+    std::optional<std::string_view> inlineValue;
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+      name = arg.substr(0, equals);
+      inlineValue = arg.substr(equals + 1);
+    }
+    const auto value = [&]() -> std::string_view {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw EUsageError(name + " needs a value");
+      return args[++i];
+    };
+    if (name == "--help") {
+      command.Help = true;
+    } else if (name == "--list") {
+      command.List = true;
+    } else if (name == "--vary") {
+      varies.push_back(value());
+    } else if (name == "--repeat") {
+      definition.Repeat = Whole<std::int32_t>(name, value(), 1);
+    } else if (name == "--seed") {
+      definition.Seed = Whole<std::uint64_t>(name, value(), 0);
+    } else if (name == "--jobs") {
+      command.Jobs = Whole<int>(name, value(), 1);
+    } else if (name == "--decimal-symbol") {
+      try {
+        definition.DecimalSymbol = ReadDecimalSymbol(value());
+      } catch (const EOptionError& error) {
+        throw EUsageError(error.what());
+      }
+    } else {
+      const std::vector<TRunOption> table = RunOptionTable(".");
+      const TRunOption* option = FindRunOption(table, name);
+      if (option == nullptr || SweepsOwn(name)) {
+        throw EUsageError("quarnel-sweep takes no option " + name + ": its runs' outputs are its own");
+      }
+      if (option->Value.empty()) {
+        if (inlineValue) throw EUsageError(name + " takes no value");
+        runOptions.emplace_back(name, std::string());
+        switches.push_back(true);
+      } else {
+        runOptions.emplace_back(name, std::string(value()));
+        switches.push_back(false);
+      }
+    }
+  }
+  if (command.Help) return command;
+  if (command.Folder.empty()) throw EUsageError("the experiment's folder is missing");
+  const std::vector<TRunOption> table = RunOptionTable(definition.DecimalSymbol);
+  for (std::size_t k = 0; k < runOptions.size(); ++k) {
+    const auto& [name, text] = runOptions[k];
+    definition.Options.push_back(name);
+    if (switches[k]) continue;
+    TRunOptions scratch;
+    try {
+      FindRunOption(table, name)->Take(scratch, text);
+    } catch (const EOptionError& error) {
+      throw EUsageError(error.what());
+    }
+    definition.Options.push_back(text);
+  }
+  for (const std::string_view spec : varies) {
+    definition.Varied.push_back(ReadVaried(spec, definition.DecimalSymbol, table));
+    for (std::size_t k = 0; k + 1 < definition.Varied.size(); ++k) {
+      if (definition.Varied[k].Name == definition.Varied.back().Name) {
+        throw EUsageError("--vary " + definition.Varied.back().Name + " is given twice");
+      }
+    }
+  }
+  constexpr std::int64_t MostRuns = std::int64_t{1} << 40;
+  std::int64_t runs = definition.Repeat;
+  for (const TVaried& varied : definition.Varied) {
+    if (runs > MostRuns / static_cast<std::int64_t>(varied.Values.size())) throw EUsageError("the grid is too large");
+    runs *= static_cast<std::int64_t>(varied.Values.size());
+  }
+  return command;
+}
+
+std::string Difference(const std::string& written, const std::string& asked) {
+  std::istringstream a(written), b(asked);
+  std::string lineA, lineB;
+  while (true) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return {};
+    if (!moreA) lineA = "(nothing)";
+    if (!moreB) lineB = "(nothing)";
+    if (!moreA || !moreB || lineA != lineB) return "\"" + lineA + "\" against \"" + lineB + "\"";
+  }
+}
+
+std::string SweepUsage() {
+  return R"(usage: quarnel-sweep DIR --vary NAME=VALUES [--vary ...] [--repeat N] [--seed N]
+                     [--jobs N] [--list] [quarnel-batch set-up options]
+
+Runs quarnel-batch over the grid of the varied parameters, each point
+--repeat times, and keeps every finished run's row in DIR/runs.csv. The same
+command on DIR goes on with the runs that have no row yet; another
+definition on it is refused.
+
+  --vary NAME=V1,V2,...     the texts as given (";" between them where the
+                            decimal symbol is ","); a check box takes 0,1
+  --vary NAME=FROM:TO:COUNT COUNT texts evenly spaced (fields only)
+                            NAME: a field's option (threshold, noise, ...),
+                            a check box's (aging, random-seed, field) or lattice
+  --repeat N                runs of every point (default 1); repetition r
+                            of every point runs with the seed N + r
+  --seed N                  the first repetition's seed (default 1)
+  --decimal-symbol C        the decimal symbol of the texts (default ".")
+  --jobs N                  runs at once (default: the cores the process
+                            may use), each on one thread
+  --list                    print a quarnel-batch command per run without a
+                            row instead; each writes DIR/rows/RUN.csv, which
+                            the next plain invocation takes into runs.csv
+  --steps N, the fields' options, the check boxes', --lattice:
+                            as quarnel-batch takes them, for every run
+
+Exit status: 0 when every run has its row (a failed run keeps its row,
+with its exit status and message), 2 for a command line or folder it
+refuses, 1 when a file cannot be written, 128 + the signal that stopped it.
+)";
+}
+
+}  // namespace quarnel::sweep

@@ -1,0 +1,152 @@
+#include "batch/sweep_processes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <system_error>
+
+namespace quarnel::sweep {
+
+namespace {
+
+volatile std::sig_atomic_t StopSignal = 0;
+
+void Stop(int signal) { StopSignal = signal; }
+
+[[noreturn]] void Fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+struct TChild {
+  std::int64_t Run;
+  int Out = -1;
+  int Err = -1;
+  std::string Output;
+  std::string Errors;
+};
+
+// The signals that stop the runs, for as long as they run. They are held
+// back but while the runner waits, so that none comes between its look at
+// them and the wait.
+class TStopSignals {
+ public:
+  TStopSignals() {
+    StopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = Stop;
+    sigemptyset(&action.sa_mask);
+    sigset_t held;
+    sigemptyset(&held);
+    for (std::size_t k = 0; k < std::size(Signals); ++k) {
+      sigaction(Signals[k], &action, &FOld[k]);
+      sigaddset(&held, Signals[k]);
+    }
+    sigprocmask(SIG_BLOCK, &held, &FMask);
+  }
+  ~TStopSignals() {
+    sigprocmask(SIG_SETMASK, &FMask, nullptr);
+    for (std::size_t k = 0; k < std::size(Signals); ++k) sigaction(Signals[k], &FOld[k], nullptr);
+  }
+  // The mask before: while waiting, and in the runs.
+  const sigset_t& Mask() const { return FMask; }
+
+  static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+ private:
+  struct sigaction FOld[std::size(Signals)];
+  sigset_t FMask;
+};
+
+pid_t Start(const std::string& program, const TRunJob& job, TChild& child, const sigset_t& mask) {
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) Fail("pipe");
+  if (::pipe2(err, O_CLOEXEC) != 0) Fail("pipe");
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : job.Arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) Fail("fork");
+  if (pid == 0) {
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  child.Out = out[0];
+  child.Err = err[0];
+  return pid;
+}
+
+// Reads what is there; false at the end of the pipe.
+bool Drain(int& descriptor, std::string& into) {
+  char buffer[4096];
+  const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+  if (got > 0) {
+    into.append(buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+  if (got < 0 && errno == EINTR) return true;
+  ::close(descriptor);
+  descriptor = -1;
+  return false;
+}
+
+int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, int parallel,
+                 const std::function<void(const TRunEnd&)>& ended) {
+  TStopSignals signals;
+  std::map<pid_t, TChild> running;
+  std::size_t next = 0;
+  int handed = 0;
+  while (true) {
+    if (StopSignal != 0 && handed != StopSignal) {
+      handed = StopSignal;
+      for (const auto& [pid, child] : running) ::kill(pid, handed);
+    }
+    while (StopSignal == 0 && next < jobs.size() && static_cast<int>(running.size()) < parallel) {
+      TChild child;
+      child.Run = jobs[next].Run;
+      const pid_t pid = Start(program, jobs[next], child, signals.Mask());
+      running.emplace(pid, std::move(child));
+      ++next;
+    }
+    if (running.empty()) return StopSignal;
+    std::vector<pollfd> polled;
+    for (const auto& [pid, child] : running) {
+      if (child.Out >= 0) polled.push_back({child.Out, POLLIN, 0});
+      if (child.Err >= 0) polled.push_back({child.Err, POLLIN, 0});
+    }
+    if (::ppoll(polled.data(), polled.size(), nullptr, &signals.Mask()) < 0) {
+      if (errno != EINTR) Fail("poll");
+      continue;
+    }
+    for (auto it = running.begin(); it != running.end();) {
+      TChild& child = it->second;
+      for (const pollfd& entry : polled) {
+        if (entry.revents == 0) continue;
+        if (entry.fd == child.Out && child.Out >= 0) Drain(child.Out, child.Output);
+        if (entry.fd == child.Err && child.Err >= 0) Drain(child.Err, child.Errors);
+      }
+      if (child.Out >= 0 || child.Err >= 0) {
+        ++it;
+        continue;
+      }
+      int status = 0;
+      while (::waitpid(it->first, &status, 0) < 0) {
+        if (errno != EINTR) Fail("waitpid");
+      }
+      ended({child.Run, StatusOf(status), std::move(child.Output), std::move(child.Errors)});
+      it = running.erase(it);
+    }
+  }
+}
+
+}  // namespace quarnel::sweep

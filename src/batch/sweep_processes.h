@@ -1,0 +1,35 @@
+#pragma once
+// The runs of an experiment on this machine: each a quarnel-batch process
+// of its own, so many at once, their outputs caught whole. SIGINT, SIGTERM
+// and SIGHUP stop it: no run starts after one, the running ones are handed
+// the signal (a terminal's Ctrl+C reaches them by itself), and it waits
+// for them all.
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quarnel::sweep {
+
+struct TRunJob {
+  std::int64_t Run;
+  std::vector<std::string> Arguments;  // after the program's name
+};
+
+struct TRunEnd {
+  std::int64_t Run;
+  // The exit status, or 128 + the signal that ended the process.
+  int Status;
+  std::string Output;  // standard output
+  std::string Errors;  // standard error
+};
+
+// Runs program with each job's arguments, at most parallel at a time, and
+// hands each end to ended as it comes. Returns the signal that stopped the
+// runs, or 0 when all of them ran. Throws std::system_error where a process
+// cannot be started.
+int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, int parallel,
+                 const std::function<void(const TRunEnd&)>& ended);
+
+}  // namespace quarnel::sweep

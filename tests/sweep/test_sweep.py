@@ -1,0 +1,171 @@
+"""quarnel-sweep against quarnel-batch: the grid, the rows, and the rows
+after every kind of interruption (none run twice, none lost)."""
+import csv
+import io
+import os
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+
+SWEEP = os.environ["QUARNEL_SWEEP"]
+BATCH = os.environ["QUARNEL_BATCH"]
+# A small grid of short runs: 3 x 2 points, 2 repetitions.
+GRID = ["--vary", "threshold=0.05:0.15:3", "--vary", "noise=0,0.4", "--repeat", "2", "--seed", "11",
+        "--lattice", "41x41", "--steps", "300"]
+RUNS = 12
+
+
+def sweep(folder, *args, check=True):
+    result = subprocess.run([SWEEP, str(folder), *args], capture_output=True, text=True)
+    if check:
+        assert result.returncode == 0, result.stderr
+    return result
+
+
+def rows(folder):
+    with open(folder / "runs.csv", newline="") as file:
+        return list(csv.DictReader(file))
+
+
+def comparable(row):
+    """A row without what differs from run to run of the same inputs."""
+    return {key: value for key, value in row.items() if key != "wall_seconds"}
+
+
+@pytest.fixture(scope="module")
+def reference(tmp_path_factory):
+    """The grid run whole, at once."""
+    folder = tmp_path_factory.mktemp("reference")
+    sweep(folder, *GRID, "--jobs", "2")
+    return sorted((comparable(row) for row in rows(folder)), key=lambda row: int(row["run"]))
+
+
+def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
+    assert [int(row["run"]) for row in reference] == list(range(RUNS))
+    assert {(row["threshold"], row["noise"]) for row in reference} == {
+        (t, n) for t in ("0.05", "0.1", "0.15") for n in ("0", "0.4")}
+    # Repetition r of every point has the seed 11 + r.
+    assert all(int(row["seed"]) == 11 + int(row["repetition"]) for row in reference)
+    assert all(int(row["point"]) == int(row["run"]) // 2 for row in reference)
+    for row in (reference[0], reference[7]):
+        words = row["command"].split()
+        assert words[0] == "quarnel-batch"
+        again = subprocess.run([BATCH, *words[1:], "--summary", "-"], capture_output=True, text=True, check=True)
+        batch_row = comparable(next(csv.DictReader(io.StringIO(again.stdout))))
+        assert batch_row == {key: value for key, value in row.items() if key in batch_row}
+
+
+def start(folder, *extra):
+    """A sweep in a process group of its own, as a terminal starts it."""
+    return subprocess.Popen([SWEEP, str(folder), *GRID, "--jobs", "2", *extra], start_new_session=True,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+
+def wait_for_rows(folder, count):
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        if (folder / "runs.csv").exists() and len(rows(folder)) >= count:
+            return
+        time.sleep(0.01)
+    raise AssertionError("no rows came")
+
+
+def kill_a_worker(process):
+    for _ in range(100):
+        # A run well under way: not one that is about to end.
+        children = subprocess.run(["pgrep", "-P", str(process.pid), "-r", "R,S", "-O", "0.05"],
+                                  capture_output=True, text=True).stdout.split()
+        if children:
+            os.kill(int(children[0]), signal.SIGKILL)
+            return
+        time.sleep(0.005)
+    raise AssertionError("no run under way")
+
+
+# What stops a sweep part-way, and how: the whole group as a terminal's
+# Ctrl+C or a power cut does it, the sweep alone as a service manager or a
+# closed terminal does, or one of its runs.
+INTERRUPTIONS = {
+    "Ctrl+C": lambda p: os.killpg(p.pid, signal.SIGINT),
+    "SIGTERM": lambda p: os.kill(p.pid, signal.SIGTERM),
+    "SIGHUP": lambda p: os.kill(p.pid, signal.SIGHUP),
+    "power cut": lambda p: os.killpg(p.pid, signal.SIGKILL),
+    "a killed worker": kill_a_worker,
+}
+
+
+@pytest.mark.parametrize("interruption", INTERRUPTIONS)
+def test_the_next_invocation_runs_exactly_the_runs_without_a_row(reference, tmp_path, interruption):
+    process = start(tmp_path)
+    wait_for_rows(tmp_path, 2)
+    INTERRUPTIONS[interruption](process)
+    status = process.wait(timeout=60)
+    assert status != 0
+    before = rows(tmp_path)
+    assert len(before) < RUNS or interruption == "a killed worker"
+    sweep(tmp_path, *GRID)
+    after = rows(tmp_path)
+    # The rows that were there stay as they were, and the rest come after.
+    assert after[:len(before)] == before
+    assert sorted((comparable(row) for row in after), key=lambda row: int(row["run"])) == reference
+
+
+def test_a_torn_last_row_is_cut_and_its_run_run_again(reference, tmp_path):
+    sweep(tmp_path, *GRID)
+    text = (tmp_path / "runs.csv").read_text()
+    lines = text.splitlines(keepends=True)
+    # The last row half written, as a power cut during its write leaves it.
+    (tmp_path / "runs.csv").write_text("".join(lines[:-1]) + lines[-1][:40])
+    sweep(tmp_path, *GRID)
+    assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
+
+
+def test_another_definition_on_the_folder_is_refused(tmp_path):
+    sweep(tmp_path, *GRID)
+    result = sweep(tmp_path, *GRID[:-1], "61", check=False)
+    assert result.returncode == 2
+    assert '"option 300" against "option 61"' in result.stderr
+    assert len(rows(tmp_path)) == RUNS
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--vary", "seed=1,2"], "--vary takes a field, a check box or lattice, not 'seed'"),
+    (["--vary", "aging=0,2"], "--vary aging takes 0 and 1, not '2'"),
+    (["--vary", "lattice=10x10,0x3"], "lattice"),
+    (["--vary", "threshold=1:2"], "--vary threshold=FROM:TO:COUNT has three parts"),
+    (["--vary", "noise=0,1", "--vary", "noise=2"], "--vary noise is given twice"),
+    (["--dump", "x"], "quarnel-sweep takes no option --dump"),
+    (["--repeat", "0"], "--repeat wants a whole number from 1"),
+])
+def test_a_command_it_cannot_run_is_refused_before_anything_is_written(tmp_path, args, message):
+    result = sweep(tmp_path / "experiment", *args, check=False)
+    assert result.returncode == 2
+    assert message in result.stderr
+    assert not (tmp_path / "experiment").exists()
+
+
+def test_a_failed_run_keeps_its_row_and_the_rest_go_on(tmp_path):
+    result = sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", check=False)
+    assert result.returncode == 0, result.stderr
+    by_threshold = {row["threshold"]: row for row in rows(tmp_path)}
+    assert by_threshold["0.1"]["exit_status"] == "0"
+    assert by_threshold["x"]["exit_status"] == "2"
+    assert "'x' is not a valid floating point value" in by_threshold["x"]["message"]
+
+
+def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp_path):
+    listed = sweep(tmp_path, *GRID, "--list").stdout.splitlines()
+    assert len(listed) == RUNS
+    for command in listed[:5]:
+        words = command.split()
+        assert words[0] == "quarnel-batch"
+        subprocess.run([BATCH, *words[1:]], check=True, capture_output=True)
+    assert len(list((tmp_path / "rows").glob("*.csv"))) == 5
+    assert len(sweep(tmp_path, *GRID, "--list").stdout.splitlines()) == RUNS - 5
+    assert len(rows(tmp_path)) == 5
+    sweep(tmp_path, *GRID)
+    assert not list((tmp_path / "rows").glob("*.csv"))
+    assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
