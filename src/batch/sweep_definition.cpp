@@ -117,19 +117,23 @@ std::int64_t TSweepDefinition::PointCount() const {
   return count;
 }
 
-std::vector<std::string> TSweepDefinition::RunArguments(std::int64_t run) const {
-  std::vector<std::string> arguments = Options;
-  std::vector<std::size_t> index(Varied.size());
-  std::int64_t point = PointOf(run);
+std::vector<std::string> TSweepDefinition::PointValues(std::int64_t point) const {
+  std::vector<std::string> values(Varied.size());
   for (std::size_t k = Varied.size(); k-- > 0;) {
     const auto size = static_cast<std::int64_t>(Varied[k].Values.size());
-    index[k] = static_cast<std::size_t>(point % size);
+    values[k] = Varied[k].Values[static_cast<std::size_t>(point % size)];
     point /= size;
   }
+  return values;
+}
+
+std::vector<std::string> TSweepDefinition::RunArguments(std::int64_t run) const {
+  std::vector<std::string> arguments = Options;
+  const std::vector<std::string> values = PointValues(PointOf(run));
   const std::vector<TRunOption> table = RunOptionTable(DecimalSymbol);
   for (std::size_t k = 0; k < Varied.size(); ++k) {
     const std::string name = "--" + Varied[k].Name;
-    const std::string& value = Varied[k].Values[index[k]];
+    const std::string& value = values[k];
     if (FindRunOption(table, name)->Value.empty()) {
       if (value == "1") arguments.push_back(name);
     } else {

@@ -40,6 +40,8 @@ struct TSweepDefinition {
   // Repetition r of every point runs with the seed Seed + r (wrapping at
   // 2^64), so that the points are compared on common random numbers.
   std::uint64_t SeedOf(std::int64_t run) const { return Seed + static_cast<std::uint64_t>(RepetitionOf(run)); }
+  // The varied parameters' texts at a point, in the order of Varied.
+  std::vector<std::string> PointValues(std::int64_t point) const;
   // quarnel-batch's arguments for a run, outputs aside.
   std::vector<std::string> RunArguments(std::int64_t run) const;
   // The text of the folder's "experiment" file.

@@ -19,6 +19,7 @@
 #include "batch/sweep_definition.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
+#include "batch/sweep_stats.h"
 #include "files/output_file.h"
 #include "model/limits.h"
 
@@ -95,6 +96,14 @@ void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, T
   }
 }
 
+// stats.csv afresh from the rows there are.
+void WriteStats(const fs::path& folder, const TSweepDefinition& definition) {
+  TOutputFile out((folder / "stats.csv").string(), StandardOutputStream());
+  out.Stream() << StatsCsv(ReadFile(folder / "runs.csv"), definition);
+  out.Finish();
+  out.Publish();
+}
+
 int Sweep(const TSweepCommand& command) {
   const TSweepDefinition& definition = command.Definition;
   const fs::path folder(command.Folder);
@@ -135,6 +144,7 @@ int Sweep(const TSweepCommand& command) {
     rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
                 CommandLine(arguments));
   });
+  WriteStats(folder, definition);
   if (signal != 0) return ExitSignalled + signal;
   if (lost > 0) {
     std::cerr << "quarnel-sweep: " << lost << " run(s) did not finish; the next invocation runs them\n";

@@ -169,3 +169,19 @@ def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp
     sweep(tmp_path, *GRID)
     assert not list((tmp_path / "rows").glob("*.csv"))
     assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
+
+
+def test_stats_give_each_points_mean_and_deviation_over_its_runs(tmp_path):
+    sweep(tmp_path, "--vary", "threshold=0.05,0.1,x", "--repeat", "3", "--steps", "40", "--lattice", "31x31")
+    with open(tmp_path / "stats.csv", newline="") as file:
+        stats = list(csv.DictReader(file))
+    assert [(row["point"], row["threshold"], row["runs"], row["failed"]) for row in stats] == [
+        ("0", "0.05", "3", "0"), ("1", "0.1", "3", "0"), ("2", "x", "0", "3")]
+    for point in (0, 1):
+        cells = [float(row["solid_cells"]) for row in rows(tmp_path) if row["point"] == str(point)]
+        mean = sum(cells) / 3
+        assert float(stats[point]["solid_cells_mean"]) == pytest.approx(mean)
+        assert float(stats[point]["solid_cells_sd"]) == pytest.approx((sum((c - mean) ** 2 for c in cells) / 2) ** 0.5)
+        # Equal values have themselves as their mean, exactly.
+        assert stats[point]["steps_run_mean"] == "40" and stats[point]["steps_run_sd"] == "0"
+    assert stats[2]["solid_cells_mean"] == ""

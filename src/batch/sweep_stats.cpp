@@ -1,0 +1,134 @@
+#include "batch/sweep_stats.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "batch/csv_field.h"
+
+namespace quarnel::sweep {
+
+namespace {
+
+using TRecord = std::vector<std::string>;
+
+// RFC 4180 records; a quoted field may hold commas, quotes and line breaks.
+std::vector<TRecord> ReadCsv(const std::string& text) {
+  std::vector<TRecord> records;
+  TRecord record;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n') {
+      record.push_back(std::move(field));
+      field.clear();
+      records.push_back(std::move(record));
+      record.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  return records;
+}
+
+std::optional<double> Number(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string Text(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+}  // namespace
+
+std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definition) {
+  const std::vector<TRecord> records = ReadCsv(runsCsv);
+  if (records.empty()) return {};
+  const TRecord& header = records[0];
+  const auto column = [&header](const std::string& name) {
+    for (std::size_t k = 0; k < header.size(); ++k) {
+      if (header[k] == name) return k;
+    }
+    return header.size();
+  };
+  const std::size_t pointColumn = column("point");
+  const std::size_t statusColumn = column("exit_status");
+  // The rows of the runs that ended well, point by point; the failed ones
+  // are counted.
+  std::map<std::int64_t, std::vector<const TRecord*>> good;
+  std::map<std::int64_t, int> failed;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const TRecord& record = records[r];
+    if (record.size() != header.size()) continue;
+    const auto point = static_cast<std::int64_t>(Number(record[pointColumn]).value_or(-1));
+    if (record[statusColumn] == "0") good[point].push_back(&record);
+    else ++failed[point];
+  }
+  // The outcome's columns (the summary's inputs come first, up to steps)
+  // whose every value, where there is one, is a number.
+  std::vector<std::size_t> numeric;
+  for (std::size_t k = column("steps") + 1; k < header.size(); ++k) {
+    bool any = false, all = true;
+    for (const auto& [point, rows] : good) {
+      for (const TRecord* record : rows) {
+        if ((*record)[k].empty()) continue;
+        any = true;
+        all = all && Number((*record)[k]).has_value();
+      }
+    }
+    if (any && all) numeric.push_back(k);
+  }
+  std::string text = "point";
+  for (const TVaried& varied : definition.Varied) text += "," + varied.Name;
+  text += ",runs,failed";
+  for (const std::size_t k : numeric) text += "," + header[k] + "_mean," + header[k] + "_sd";
+  text += '\n';
+  for (std::int64_t point = 0; point < definition.PointCount(); ++point) {
+    text += std::to_string(point);
+    for (const std::string& value : definition.PointValues(point)) text += "," + CsvField(value);
+    const std::vector<const TRecord*>& rows = good[point];
+    text += "," + std::to_string(rows.size()) + "," + std::to_string(failed[point]);
+    for (const std::size_t k : numeric) {
+      std::vector<double> values;
+      for (const TRecord* record : rows) {
+        if (const auto value = Number((*record)[k])) values.push_back(*value);
+      }
+      // About the first value, so that equal values have themselves as
+      // their mean, exactly.
+      double sum = 0;
+      for (const double value : values) sum += value - values.front();
+      const double mean = values.empty() ? 0 : values.front() + sum / static_cast<double>(values.size());
+      double squares = 0;
+      for (const double value : values) squares += (value - mean) * (value - mean);
+      text += "," + (values.empty() ? std::string() : Text(mean));
+      text += "," + (values.size() < 2 ? std::string() : Text(std::sqrt(squares / static_cast<double>(values.size() - 1))));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace quarnel::sweep
