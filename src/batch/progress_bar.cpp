@@ -1,6 +1,7 @@
 #include "batch/progress_bar.h"
 
 #include <string>
+#include <utility>
 
 namespace quarnel::batch {
 
@@ -11,10 +12,15 @@ constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 constexpr int ProgressWidth = 40;
 }  // namespace
 
-TProgressBar::TProgressBar(std::ostream& out, std::int32_t total, bool enabled)
-    : FOut(out), FTotal(total), FEnabled(enabled && total > 0), FNext(Clock::now() + ProgressDelay) {}
+TProgressBar::TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit)
+    : FOut(out),
+      FTotal(total),
+      FEnabled(enabled && total > 0),
+      FUnit(std::move(unit)),
+      FStart(Clock::now()),
+      FNext(FStart + ProgressDelay) {}
 
-void TProgressBar::Update(std::int32_t done) {
+void TProgressBar::Update(std::int64_t done) {
   if (!FEnabled) return;
   const Clock::time_point now = Clock::now();
   if (now < FNext) return;
@@ -22,21 +28,29 @@ void TProgressBar::Update(std::int32_t done) {
   Draw(done);
 }
 
-void TProgressBar::Finish(std::int32_t done) {
+void TProgressBar::Finish(std::int64_t done) {
   if (!FDrawn) return;
   Draw(done);
   FOut << '\n' << std::flush;
 }
 
-void TProgressBar::Draw(std::int32_t done) {
+void TProgressBar::Draw(std::int64_t done) {
   const double fraction = static_cast<double>(done) / FTotal;
   const int filled = static_cast<int>(fraction * ProgressWidth);
   std::string bar = "\r[";
   bar.append(static_cast<std::size_t>(filled), '#');
   bar.append(static_cast<std::size_t>(ProgressWidth - filled), ' ');
-  bar += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%  step " + std::to_string(done) + " of " +
+  bar += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%  " + FUnit + " " + std::to_string(done) + " of " +
          std::to_string(FTotal);
-  FOut << bar << std::flush;
+  // At the pace so far; blanks wipe a longer text of the draw before.
+  if (done > 0 && done < FTotal) {
+    const auto seconds = static_cast<std::int64_t>(
+        std::chrono::duration<double>(Clock::now() - FStart).count() * static_cast<double>(FTotal - done) /
+        static_cast<double>(done));
+    bar += ", about " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+           std::to_string(seconds % 60) + " left";
+  }
+  FOut << bar << "    " << std::flush;
   FDrawn = true;
 }
 

@@ -1,29 +1,34 @@
 #pragma once
-// The progress of a long run on a terminal: a bar on one line, redrawn a few
-// times a second, and only once the run has taken long enough to want one.
+// The progress of a long run (or of an experiment's runs) on a terminal: a
+// bar on one line with the time left, redrawn a few times a second, and
+// only once the work has taken long enough to want one.
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace quarnel::batch {
 
 class TProgressBar {
  public:
-  TProgressBar(std::ostream& out, std::int32_t total, bool enabled);
+  // unit: what is counted, "step" or "run".
+  TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit = "step");
 
   // After each step.
-  void Update(std::int32_t done);
+  void Update(std::int64_t done);
   // Completes the bar (or leaves it where the run stopped) and ends its line.
-  void Finish(std::int32_t done);
+  void Finish(std::int64_t done);
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  void Draw(std::int32_t done);
+  void Draw(std::int64_t done);
 
   std::ostream& FOut;
-  std::int32_t FTotal;
+  std::int64_t FTotal;
   bool FEnabled;
+  std::string FUnit;
+  Clock::time_point FStart;
   bool FDrawn = false;
   Clock::time_point FNext;
 };

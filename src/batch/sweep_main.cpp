@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/exit_codes.h"
+#include "batch/progress_bar.h"
 #include "batch/sweep_definition.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
@@ -130,7 +131,11 @@ int Sweep(const TSweepCommand& command) {
   }
   int lost = 0;
   const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount();
+  // The runs of this invocation, on a terminal.
+  batch::TProgressBar progress(std::cerr, static_cast<std::int64_t>(jobs.size()), ::isatty(STDERR_FILENO) == 1, "run");
+  std::int64_t finished = 0;
   const int signal = RunProcesses(batch, jobs, parallel, [&](const TRunEnd& end) {
+    progress.Update(++finished);
     // A run stopped by a signal has not finished: it is run again.
     if (end.Status >= ExitSignalled || end.Output.empty()) {
       ++lost;
@@ -144,6 +149,7 @@ int Sweep(const TSweepCommand& command) {
     rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
                 CommandLine(arguments));
   });
+  progress.Finish(finished);
   WriteStats(folder, definition);
   if (signal != 0) return ExitSignalled + signal;
   if (lost > 0) {
