@@ -3,10 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -16,31 +13,7 @@
 
 #include "batch/batch_main.h"
 #include "files/output_file.h"
-#include "render/layout_font.h"
-
-namespace {
-
-// Qt's remarks about the environment (no runtime folder, say) are no
-// business of a batch run's standard error; only its errors are.
-void ErrorsOnly(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtCriticalMsg && type != QtFatalMsg) return;
-  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-// The chart picture's text needs Qt's fonts, which come with a platform.
-// The batch runner shows nothing, so the offscreen one serves; Qt sees none
-// of our arguments. The chart is drawn in the window's font.
-std::unique_ptr<QGuiApplication> StartTextDrawing(char* programName) {
-  qInstallMessageHandler(ErrorsOnly);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char* argv[] = {programName, nullptr};
-  auto application = std::make_unique<QGuiApplication>(argc, argv);
-  quarnel::LoadLayoutFont();
-  return application;
-}
-
-}  // namespace
+#include "render/text_drawing.h"
 
 int main(int argc, char** argv) {
   using namespace quarnel;
@@ -74,6 +47,7 @@ int main(int argc, char** argv) {
     return ExitWriteFailed;
   }
   std::unique_ptr<QGuiApplication> gui;
+  // The chart picture's text needs Qt's fonts.
   if (!options.Path(TOutput::ChartPng).empty()) gui = StartTextDrawing(argv[0]);
 
   const TBatchIo io{standardOutput, std::cerr, isatty(STDERR_FILENO) == 1};

@@ -187,6 +187,8 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
       command.Help = true;
     } else if (name == "--list") {
       command.List = true;
+    } else if (name == "--page") {
+      command.Page = value();
     } else if (name == "--vary") {
       varies.push_back(value());
     } else if (name == "--repeat") {
@@ -269,7 +271,9 @@ std::string SweepUsage() {
 Runs quarnel-batch over the grid of the varied parameters, each point
 --repeat times, and keeps every finished run's row in DIR/runs.csv. The same
 command on DIR goes on with the runs that have no row yet; another
-definition on it is refused.
+definition on it is refused. DIR/stats.csv gives each point's means and
+deviations, DIR/sheet.png and DIR/sheet.html the final picture of each
+point's first repetition (a sheet per value of a third varied parameter).
 
   --vary NAME=V1,V2,...     the texts as given (";" between them where the
                             decimal symbol is ","); a check box takes 0,1
@@ -285,6 +289,8 @@ definition on it is refused.
   --list                    print a quarnel-batch command per run without a
                             row instead; each writes DIR/rows/RUN.csv, which
                             the next plain invocation takes into runs.csv
+  --page URL                the page the tiles of DIR/sheet.html open their
+                            runs in (default index.html, beside sheet.html)
   --steps N, the fields' options, the check boxes', --lattice:
                             as quarnel-batch takes them, for every run
 

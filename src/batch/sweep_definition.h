@@ -54,6 +54,8 @@ struct TSweepCommand {
   int Jobs = 0;  // 0: the cores the process may use
   bool List = false;
   bool Help = false;
+  // The page's address, which the sheet's tiles link to.
+  std::string Page = "index.html";
 };
 
 // The arguments after the program name; throws EUsageError.

@@ -20,9 +20,11 @@
 #include "batch/sweep_definition.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
+#include "batch/sweep_sheet.h"
 #include "batch/sweep_stats.h"
 #include "files/output_file.h"
 #include "model/limits.h"
+#include "render/text_drawing.h"
 
 namespace quarnel::sweep {
 namespace {
@@ -114,8 +116,15 @@ int Sweep(const TSweepCommand& command) {
   TRunRows rows((folder / "runs.csv").string(), SummaryHeader(batch));
   MergeRowFiles(folder, definition, rows);
   std::vector<TRunJob> jobs;
+  fs::create_directories(folder / "pictures");
   for (std::int64_t run = 0; run < definition.RunCount(); ++run) {
-    if (!rows.Has(run)) jobs.push_back({run, definition.RunArguments(run)});
+    if (rows.Has(run)) continue;
+    jobs.push_back({run, definition.RunArguments(run)});
+    // The sheet shows each point's first repetition.
+    if (definition.RepetitionOf(run) == 0) {
+      jobs.back().Arguments.push_back("--png");
+      jobs.back().Arguments.push_back(PicturePath(folder, run).string());
+    }
   }
   if (command.List) {
     fs::create_directories(folder / "rows");
@@ -151,6 +160,7 @@ int Sweep(const TSweepCommand& command) {
   });
   progress.Finish(finished);
   WriteStats(folder, definition);
+  WriteSheets(folder, definition, command.Page);
   if (signal != 0) return ExitSignalled + signal;
   if (lost > 0) {
     std::cerr << "quarnel-sweep: " << lost << " run(s) did not finish; the next invocation runs them\n";
@@ -171,6 +181,8 @@ int main(int argc, char** argv) {
       std::cout << SweepUsage();
       return quarnel::batch::ExitDone;
     }
+    // The sheets' labels.
+    const auto gui = quarnel::StartTextDrawing(argv[0]);
     return Sweep(command);
   } catch (const EUsageError& error) {
     std::cerr << "quarnel-sweep: " << error.what() << "\n(quarnel-sweep --help shows the usage)\n";

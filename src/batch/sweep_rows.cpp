@@ -85,4 +85,38 @@ std::string ShellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
+// RFC 4180 records; a quoted field may hold commas, quotes and line breaks.
+std::vector<TRecord> ReadCsvRecords(const std::string& text) {
+  std::vector<TRecord> records;
+  TRecord record;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      record.push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n') {
+      record.push_back(std::move(field));
+      field.clear();
+      records.push_back(std::move(record));
+      record.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  return records;
+}
+
 }  // namespace quarnel::sweep

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel::sweep {
 
@@ -33,6 +34,11 @@ class TRunRows {
   int FDescriptor = -1;
   std::set<std::int64_t> FDone;
 };
+
+// A CSV text's records (RFC 4180: a quoted field may hold commas, quotes
+// and line breaks).
+using TRecord = std::vector<std::string>;
+std::vector<TRecord> ReadCsvRecords(const std::string& text);
 
 // A command line's words as a shell reads them back.
 std::string ShellQuoted(const std::string& word);

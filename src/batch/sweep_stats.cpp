@@ -7,46 +7,11 @@
 #include <vector>
 
 #include "batch/csv_field.h"
+#include "batch/sweep_rows.h"
 
 namespace quarnel::sweep {
 
 namespace {
-
-using TRecord = std::vector<std::string>;
-
-// RFC 4180 records; a quoted field may hold commas, quotes and line breaks.
-std::vector<TRecord> ReadCsv(const std::string& text) {
-  std::vector<TRecord> records;
-  TRecord record;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n') {
-      record.push_back(std::move(field));
-      field.clear();
-      records.push_back(std::move(record));
-      record.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  return records;
-}
 
 std::optional<double> Number(const std::string& text) {
   double value = 0;
@@ -65,7 +30,7 @@ std::string Text(double value) {
 }  // namespace
 
 std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definition) {
-  const std::vector<TRecord> records = ReadCsv(runsCsv);
+  const std::vector<TRecord> records = ReadCsvRecords(runsCsv);
   if (records.empty()) return {};
   const TRecord& header = records[0];
   const auto column = [&header](const std::string& name) {

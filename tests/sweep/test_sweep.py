@@ -8,7 +8,12 @@ import subprocess
 import time
 from pathlib import Path
 
+import numpy as np
 import pytest
+
+import sys
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
+from png_reader import read_rgb  # noqa: E402
 
 SWEEP = os.environ["QUARNEL_SWEEP"]
 BATCH = os.environ["QUARNEL_BATCH"]
@@ -185,3 +190,46 @@ def test_stats_give_each_points_mean_and_deviation_over_its_runs(tmp_path):
         # Equal values have themselves as their mean, exactly.
         assert stats[point]["steps_run_mean"] == "40" and stats[point]["steps_run_sd"] == "0"
     assert stats[2]["solid_cells_mean"] == ""
+
+
+def place_of(sheet, tile):
+    """Where tile stands in sheet, top left; None where it is not whole."""
+    height, width = tile.shape[:2]
+    windows = np.lib.stride_tricks.sliding_window_view(sheet[:, :, 0], 8, axis=1)
+    for y, x in zip(*np.nonzero((windows == tile[0, :8, 0]).all(axis=2))):
+        if np.array_equal(sheet[y:y + height, x:x + width], tile):
+            return int(y), int(x)
+    return None
+
+
+def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
+    sweep(tmp_path, "--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--repeat", "2", "--steps", "80",
+          "--lattice", "31x31", "--page", "https://example.org/quarnel/")
+    sheet = read_rgb(tmp_path / "sheet.png")
+    places = {}
+    for row in rows(tmp_path):
+        if row["repetition"] != "0":
+            continue
+        picture = read_rgb(tmp_path / "pictures" / f"{row['run']}.png")
+        words = row["command"].split()
+        subprocess.run([BATCH, *words[1:], "--png", tmp_path / "batch.png"], check=True, capture_output=True)
+        assert (picture == read_rgb(tmp_path / "batch.png")).all()
+        places[(row["threshold"], row["noise"])] = place_of(sheet, picture)
+    assert None not in places.values()
+    # Thresholds down the rows, noises across the columns.
+    assert places[("0.05", "0")][0] == places[("0.05", "0.4")][0] < places[("0.1", "0")][0]
+    assert places[("0.05", "0")][1] == places[("0.1", "0")][1] < places[("0.05", "0.4")][1]
+    html = (tmp_path / "sheet.html").read_text()
+    # Each tile opens its run in the page, and tells its numbers on hover.
+    assert html.count("<img ") == 4
+    assert ('href="https://example.org/quarnel/?steps=80&amp;lattice=31x31&amp;threshold=0.1&amp;noise=0.4&amp;seed=1"'
+            in html)
+    assert 'title="run 6\nsolid_cells ' in html
+
+
+def test_a_third_varied_parameter_makes_a_sheet_per_value(tmp_path):
+    sweep(tmp_path, "--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--vary", "aging=0,1",
+          "--steps", "10", "--lattice", "21x21")
+    assert sorted(path.name for path in tmp_path.glob("sheet*")) == ["sheet-0.png", "sheet-1.png", "sheet.html"]
+    html = (tmp_path / "sheet.html").read_text()
+    assert "<h2>aging = 0</h2>" in html and "<h2>aging = 1</h2>" in html
