@@ -10,8 +10,9 @@ packages=(
   xvfb xdotool imagemagick x11-utils xauth openbox fonts-dejavu-core
   pybind11-dev python3-dev python3-numpy python3-pytest
   parallel
-  # pgrep, for the sweep's test of a run killed part-way.
-  procps
+  # pgrep, for the sweep's test of a run killed part-way; a one-node Slurm
+  # cluster for its test of --slurm (started by the test, as root).
+  procps slurm-wlm munge
   # The model built for ARM64 and its tests run under qemu (tests/arm64/check.sh).
   g++-aarch64-linux-gnu qemu-user-static
   # The window's layout font: a free Tahoma, which the programs load themselves.

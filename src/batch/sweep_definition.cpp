@@ -189,6 +189,14 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
       command.List = true;
     } else if (name == "--page") {
       command.Page = value();
+    } else if (name == "--slurm") {
+      command.Slurm = true;
+    } else if (name == "--slurm-chunk") {
+      command.SlurmChunk = Whole<int>(name, value(), 1);
+    } else if (name == "--slurm-throttle") {
+      command.SlurmThrottle = Whole<int>(name, value(), 1);
+    } else if (name == "--slurm-arg") {
+      command.SlurmArguments.emplace_back(value());
     } else if (name == "--vary") {
       varies.push_back(value());
     } else if (name == "--repeat") {
@@ -220,6 +228,7 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
     }
   }
   if (command.Help) return command;
+  if (command.Slurm && command.List) throw EUsageError("--slurm and --list do not go together");
   if (command.Folder.empty()) throw EUsageError("the experiment's folder is missing");
   const std::vector<TRunOption> table = RunOptionTable(definition.DecimalSymbol);
   for (std::size_t k = 0; k < runOptions.size(); ++k) {
@@ -266,7 +275,7 @@ std::string Difference(const std::string& written, const std::string& asked) {
 
 std::string SweepUsage() {
   return R"(usage: quarnel-sweep DIR --vary NAME=VALUES [--vary ...] [--repeat N] [--seed N]
-                     [--jobs N] [--list] [quarnel-batch set-up options]
+                     [--jobs N | --list | --slurm ...] [quarnel-batch set-up options]
 
 Runs quarnel-batch over the grid of the varied parameters, each point
 --repeat times, and keeps every finished run's row in DIR/runs.csv. The same
@@ -291,6 +300,12 @@ point's first repetition (a sheet per value of a third varied parameter).
                             the next plain invocation takes into runs.csv
   --page URL                the page the tiles of DIR/sheet.html open their
                             runs in (default index.html, beside sheet.html)
+  --slurm                   run them as one Slurm job array instead, wait
+                            for it and take its rows in; runs a task did
+                            not finish are submitted again next time
+  --slurm-chunk N           runs per task (default 1)
+  --slurm-throttle N        tasks at once (sbatch's %N)
+  --slurm-arg ARG           an argument for sbatch (--partition=..., ...)
   --steps N, the fields' options, the check boxes', --lattice:
                             as quarnel-batch takes them, for every run
 

@@ -56,6 +56,12 @@ struct TSweepCommand {
   bool Help = false;
   // The page's address, which the sheet's tiles link to.
   std::string Page = "index.html";
+  // The runs as a Slurm job array: runs per task, tasks at once (0: as
+  // Slurm sees fit), sbatch's further arguments.
+  bool Slurm = false;
+  int SlurmChunk = 1;
+  int SlurmThrottle = 0;
+  std::vector<std::string> SlurmArguments;
 };
 
 // The arguments after the program name; throws EUsageError.

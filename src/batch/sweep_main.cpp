@@ -21,6 +21,7 @@
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
 #include "batch/sweep_sheet.h"
+#include "batch/sweep_slurm.h"
 #include "batch/sweep_stats.h"
 #include "files/output_file.h"
 #include "model/limits.h"
@@ -123,15 +124,28 @@ int Sweep(const TSweepCommand& command) {
     // The sheet shows each point's first repetition.
     if (definition.RepetitionOf(run) == 0) {
       jobs.back().Arguments.push_back("--png");
-      jobs.back().Arguments.push_back(PicturePath(folder, run).string());
+      jobs.back().Arguments.push_back(PicturePath(fs::absolute(folder), run).string());
     }
   }
-  if (command.List) {
+  if (command.List || command.Slurm) {
     fs::create_directories(folder / "rows");
     for (TRunJob& job : jobs) {
-      const std::string rowFile = (folder / "rows" / (std::to_string(job.Run) + ".csv")).string();
+      const std::string rowFile = (fs::absolute(folder) / "rows" / (std::to_string(job.Run) + ".csv")).string();
       for (const char* argument : {"--summary", rowFile.c_str(), "--no-header"}) job.Arguments.emplace_back(argument);
-      std::cout << CommandLine(job.Arguments) << '\n';
+      if (command.List) std::cout << CommandLine(job.Arguments) << '\n';
+    }
+  }
+  if (command.List) return ExitDone;
+  if (command.Slurm) {
+    const int signal = RunOnSlurm(folder, batch, jobs, command);
+    MergeRowFiles(folder, definition, rows);
+    WriteStats(folder, definition);
+    WriteSheets(folder, definition, command.Page);
+    if (signal != 0) return ExitSignalled + signal;
+    const auto missing = static_cast<std::int64_t>(definition.RunCount()) - static_cast<std::int64_t>(rows.Count());
+    if (missing > 0) {
+      std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation submits them again\n";
+      return ExitWriteFailed;
     }
     return ExitDone;
   }
