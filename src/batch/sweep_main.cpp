@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -74,6 +75,7 @@ std::string SummaryHeader(const std::string& batch) {
   RunProcesses(batch, {{0, {"--steps", "0", "--lattice", "1x1", "--summary", "-"}}}, 1, [&](const TRunEnd& end) {
     if (end.Status != 0) throw std::runtime_error("cannot run " + batch + ": " + end.Errors);
     header = end.Output.substr(0, end.Output.find('\n'));
+    return true;
   });
   return header;
 }
@@ -98,6 +100,13 @@ void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, T
     }
     if (rows.Has(run)) fs::remove(entry.path());
   }
+}
+
+// A run that ended with its row: done, failed or not, since it would fail
+// the same way again; not one stopped by a signal, nor one whose outputs
+// could not be written (a full disk), which are run again.
+bool Finished(const TRunEnd& end) {
+  return !end.Output.empty() && end.Status != batch::ExitWriteFailed && end.Status < ExitSignalled;
 }
 
 // stats.csv afresh from the rows there are.
@@ -157,22 +166,28 @@ int Sweep(const TSweepCommand& command) {
   // The runs of this invocation, on a terminal.
   batch::TProgressBar progress(std::cerr, static_cast<std::int64_t>(jobs.size()), ::isatty(STDERR_FILENO) == 1, "run");
   std::int64_t finished = 0;
+  std::optional<EOutputError> writeFailure;
   const int signal = RunProcesses(batch, jobs, parallel, [&](const TRunEnd& end) {
     progress.Update(++finished);
-    // A run stopped by a signal has not finished: it is run again.
-    if (end.Status >= ExitSignalled || end.Output.empty()) {
+    if (!Finished(end)) {
       ++lost;
-      if (end.Status != ExitSignalled + SIGINT && end.Status != ExitSignalled + SIGTERM &&
-          end.Status != ExitSignalled + SIGHUP) {
-        std::cerr << "quarnel-sweep: run " << end.Run << " ended with status " << end.Status << ": " << end.Errors;
-      }
-      return;
+      const bool stopped = end.Status == ExitSignalled + SIGINT || end.Status == ExitSignalled + SIGTERM ||
+                           end.Status == ExitSignalled + SIGHUP;
+      if (!stopped) std::cerr << "quarnel-sweep: run " << end.Run << " ended with status " << end.Status << ": " << end.Errors;
+      return true;
     }
-    std::vector<std::string> arguments = definition.RunArguments(end.Run);
-    rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
-                CommandLine(arguments));
+    try {
+      rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
+                  CommandLine(definition.RunArguments(end.Run)));
+    } catch (const EOutputError& error) {
+      // A full disk: the runs under way end, and none starts.
+      writeFailure = error;
+      return false;
+    }
+    return true;
   });
   progress.Finish(finished);
+  if (writeFailure) throw *writeFailure;
   WriteStats(folder, definition);
   WriteSheets(folder, definition, command.Page);
   if (signal != 0) return ExitSignalled + signal;

@@ -101,17 +101,18 @@ int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 
 }  // namespace
 
 int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, int parallel,
-                 const std::function<void(const TRunEnd&)>& ended) {
+                 const std::function<bool(const TRunEnd&)>& ended) {
   TStopSignals signals;
   std::map<pid_t, TChild> running;
   std::size_t next = 0;
   int handed = 0;
+  bool goOn = true;
   while (true) {
     if (StopSignal != 0 && handed != StopSignal) {
       handed = StopSignal;
       for (const auto& [pid, child] : running) ::kill(pid, handed);
     }
-    while (StopSignal == 0 && next < jobs.size() && static_cast<int>(running.size()) < parallel) {
+    while (goOn && StopSignal == 0 && next < jobs.size() && static_cast<int>(running.size()) < parallel) {
       TChild child;
       child.Run = jobs[next].Run;
       const pid_t pid = Start(program, jobs[next], child, signals.Mask());
@@ -143,7 +144,7 @@ int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, i
       while (::waitpid(it->first, &status, 0) < 0) {
         if (errno != EINTR) Fail("waitpid");
       }
-      ended({child.Run, StatusOf(status), std::move(child.Output), std::move(child.Errors)});
+      goOn = ended({child.Run, StatusOf(status), std::move(child.Output), std::move(child.Errors)}) && goOn;
       it = running.erase(it);
     }
   }

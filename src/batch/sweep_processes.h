@@ -26,10 +26,11 @@ struct TRunEnd {
 };
 
 // Runs program with each job's arguments, at most parallel at a time, and
-// hands each end to ended as it comes. Returns the signal that stopped the
-// runs, or 0 when all of them ran. Throws std::system_error where a process
+// hands each end to ended as it comes; once ended returns false, no run
+// starts any more and the running ones are waited for. Returns the signal
+// that stopped the runs, or 0. Throws std::system_error where a process
 // cannot be started.
 int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, int parallel,
-                 const std::function<void(const TRunEnd&)>& ended);
+                 const std::function<bool(const TRunEnd&)>& ended);
 
 }  // namespace quarnel::sweep

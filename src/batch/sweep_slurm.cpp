@@ -59,9 +59,10 @@ int RunOnSlurm(const fs::path& folder, const std::string& batch, const std::vect
   std::string refusal;
   const int signal = RunProcesses("/usr/bin/sbatch", {{0, arguments}}, 1, [&](const TRunEnd& end) {
     if (end.Status != 0 && end.Status < 128) refusal = "sbatch failed (status " + std::to_string(end.Status) + "): " + end.Errors;
+    return true;
   });
   if (signal != 0) {
-    RunProcesses("/usr/bin/scancel", {{0, {"--name=" + name}}}, 1, [](const TRunEnd&) {});
+    RunProcesses("/usr/bin/scancel", {{0, {"--name=" + name}}}, 1, [](const TRunEnd&) { return true; });
     return signal;
   }
   if (!refusal.empty()) throw std::runtime_error(refusal);

@@ -120,6 +120,24 @@ def test_the_next_invocation_runs_exactly_the_runs_without_a_row(reference, tmp_
     assert sorted((comparable(row) for row in after), key=lambda row: int(row["run"])) == reference
 
 
+def test_after_a_full_disk_the_next_invocation_runs_exactly_the_runs_without_a_row(reference, tmp_path):
+    import resource
+
+    def small_disk():
+        # Files end at 3000 bytes: a write beyond fails as on a full disk.
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (3000, 3000))
+
+    result = subprocess.run([SWEEP, str(tmp_path), *GRID, "--jobs", "2"], capture_output=True, text=True,
+                            preexec_fn=small_disk)
+    assert result.returncode == 1
+    assert "runs.csv" in result.stderr or "did not finish" in result.stderr
+    before = rows(tmp_path)
+    assert len(before) < RUNS
+    sweep(tmp_path, *GRID)
+    assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
+
+
 def test_a_torn_last_row_is_cut_and_its_run_run_again(reference, tmp_path):
     sweep(tmp_path, *GRID)
     text = (tmp_path / "runs.csv").read_text()
