@@ -1,17 +1,13 @@
 // quarnel-sweep: quarnel-batch over a grid of parameters, in a folder that
 // keeps every finished run's row, so that an interrupted experiment goes
 // on where it stopped.
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +65,16 @@ void KeepDefinition(const fs::path& folder, const TSweepDefinition& definition) 
   out.Publish();
 }
 
+// A summary row's exit status; -1 for a row that is not whole.
+int SummaryStatus(const std::string& header, const std::string& row) {
+  const std::vector<TRecord> records = ReadCsvRecords(header + "\n" + row);
+  if (records.size() != 2 || records[0].size() != records[1].size() || row.empty() || row.back() != '\n') return -1;
+  for (std::size_t k = 0; k < records[0].size(); ++k) {
+    if (records[0][k] == "exit_status") return std::atoi(records[1][k].c_str());
+  }
+  return -1;
+}
+
 // The summary's column names, from the quarnel-batch that runs the runs.
 std::string SummaryHeader(const std::string& batch) {
   std::string header;
@@ -80,33 +86,34 @@ std::string SummaryHeader(const std::string& batch) {
   return header;
 }
 
-// The rows that the commands of --list wrote, into runs.csv; a row file
-// goes once its row is there.
-void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, TRunRows& rows) {
+// A run that ended with its row: done, failed or not, since it would fail
+// the same way again; not one stopped by a signal, nor one whose outputs
+// could not be written (a full disk), which are run again.
+bool Finished(int status, const std::string& row) {
+  return !row.empty() && status != batch::ExitWriteFailed && status < ExitSignalled;
+}
+
+// The rows that the commands of --list or of a Slurm array wrote, into
+// runs.csv; a row file goes once its row is there, or when its run is to
+// run again.
+void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, const std::string& header,
+                   TRunRows& rows) {
   const fs::path place = folder / "rows";
   if (!fs::is_directory(place)) return;
   for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
     const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".csv") || name.size() == 4 ||
-        name.find_first_not_of("0123456789") != name.size() - 4) {
+    if (!name.ends_with(".csv") || name.size() == 4 || name.find_first_not_of("0123456789") != name.size() - 4) {
       continue;
     }
     const std::int64_t run = std::stoll(name.substr(0, name.size() - 4));
     if (run >= definition.RunCount()) continue;
     const std::string row = ReadFile(entry.path());
-    if (!rows.Has(run) && !row.empty() && row.back() == '\n') {
+    if (!rows.Has(run) && Finished(SummaryStatus(header, row), row)) {
       rows.Append(run, definition.PointOf(run), definition.RepetitionOf(run), row,
                   CommandLine(definition.RunArguments(run)));
     }
-    if (rows.Has(run)) fs::remove(entry.path());
+    fs::remove(entry.path());
   }
-}
-
-// A run that ended with its row: done, failed or not, since it would fail
-// the same way again; not one stopped by a signal, nor one whose outputs
-// could not be written (a full disk), which are run again.
-bool Finished(const TRunEnd& end) {
-  return !end.Output.empty() && end.Status != batch::ExitWriteFailed && end.Status < ExitSignalled;
 }
 
 // stats.csv afresh from the rows there are.
@@ -117,60 +124,42 @@ void WriteStats(const fs::path& folder, const TSweepDefinition& definition) {
   out.Publish();
 }
 
-int Sweep(const TSweepCommand& command) {
-  const TSweepDefinition& definition = command.Definition;
-  const fs::path folder(command.Folder);
-  fs::create_directories(folder);
-  KeepDefinition(folder, definition);
-  const std::string batch = BatchProgram();
-  TRunRows rows((folder / "runs.csv").string(), SummaryHeader(batch));
-  MergeRowFiles(folder, definition, rows);
+// The runs without a row, with their outputs: the first repetition's
+// picture for the sheet, and the row on standard output, or in a file of
+// its own for another engine.
+std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition& definition, const TRunRows& rows,
+                                 bool rowFiles) {
+  const fs::path place = fs::absolute(folder);
+  fs::create_directories(place / "pictures");
+  if (rowFiles) fs::create_directories(place / "rows");
   std::vector<TRunJob> jobs;
-  fs::create_directories(folder / "pictures");
   for (std::int64_t run = 0; run < definition.RunCount(); ++run) {
     if (rows.Has(run)) continue;
-    jobs.push_back({run, definition.RunArguments(run)});
-    // The sheet shows each point's first repetition.
+    TRunJob job{run, definition.RunArguments(run)};
     if (definition.RepetitionOf(run) == 0) {
-      jobs.back().Arguments.push_back("--png");
-      jobs.back().Arguments.push_back(PicturePath(fs::absolute(folder), run).string());
+      job.Arguments.push_back("--png");
+      job.Arguments.push_back(PicturePath(place, run).string());
     }
-  }
-  if (command.List || command.Slurm) {
-    fs::create_directories(folder / "rows");
-    for (TRunJob& job : jobs) {
-      const std::string rowFile = (fs::absolute(folder) / "rows" / (std::to_string(job.Run) + ".csv")).string();
-      for (const char* argument : {"--summary", rowFile.c_str(), "--no-header"}) job.Arguments.emplace_back(argument);
-      if (command.List) std::cout << CommandLine(job.Arguments) << '\n';
+    const std::string rowFile = rowFiles ? (place / "rows" / (std::to_string(run) + ".csv")).string() : "-";
+    for (const std::string& argument : {std::string("--summary"), rowFile, std::string("--no-header")}) {
+      job.Arguments.push_back(argument);
     }
+    jobs.push_back(std::move(job));
   }
-  if (command.List) return ExitDone;
-  if (command.Slurm) {
-    const int signal = RunOnSlurm(folder, batch, jobs, command);
-    MergeRowFiles(folder, definition, rows);
-    WriteStats(folder, definition);
-    WriteSheets(folder, definition, command.Page);
-    if (signal != 0) return ExitSignalled + signal;
-    const auto missing = static_cast<std::int64_t>(definition.RunCount()) - static_cast<std::int64_t>(rows.Count());
-    if (missing > 0) {
-      std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation submits them again\n";
-      return ExitWriteFailed;
-    }
-    return ExitDone;
-  }
-  for (TRunJob& job : jobs) {
-    for (const char* argument : {"--summary", "-", "--no-header"}) job.Arguments.emplace_back(argument);
-  }
-  int lost = 0;
-  const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount();
+  return jobs;
+}
+
+// The runs here, parallel at a time. Returns the signal that stopped them,
+// or 0; throws EOutputError when runs.csv cannot be written.
+int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
+            const TSweepDefinition& definition, TRunRows& rows) {
   // The runs of this invocation, on a terminal.
   batch::TProgressBar progress(std::cerr, static_cast<std::int64_t>(jobs.size()), ::isatty(STDERR_FILENO) == 1, "run");
-  std::int64_t finished = 0;
+  std::int64_t ended = 0;
   std::optional<EOutputError> writeFailure;
   const int signal = RunProcesses(batch, jobs, parallel, [&](const TRunEnd& end) {
-    progress.Update(++finished);
-    if (!Finished(end)) {
-      ++lost;
+    progress.Update(++ended);
+    if (!Finished(end.Status, end.Output)) {
       const bool stopped = end.Status == ExitSignalled + SIGINT || end.Status == ExitSignalled + SIGTERM ||
                            end.Status == ExitSignalled + SIGHUP;
       if (!stopped) std::cerr << "quarnel-sweep: run " << end.Run << " ended with status " << end.Status << ": " << end.Errors;
@@ -186,13 +175,38 @@ int Sweep(const TSweepCommand& command) {
     }
     return true;
   });
-  progress.Finish(finished);
+  progress.Finish(ended);
   if (writeFailure) throw *writeFailure;
+  return signal;
+}
+
+int Sweep(const TSweepCommand& command) {
+  const TSweepDefinition& definition = command.Definition;
+  const fs::path folder(command.Folder);
+  fs::create_directories(folder);
+  KeepDefinition(folder, definition);
+  const std::string batch = BatchProgram();
+  const std::string header = SummaryHeader(batch);
+  TRunRows rows((folder / "runs.csv").string(), header);
+  MergeRowFiles(folder, definition, header, rows);
+  const std::vector<TRunJob> jobs = MissingRuns(folder, definition, rows, command.List || command.Slurm);
+  if (command.List) {
+    for (const TRunJob& job : jobs) std::cout << CommandLine(job.Arguments) << '\n';
+    return ExitDone;
+  }
+  int signal = 0;
+  if (command.Slurm) {
+    signal = RunOnSlurm(folder, batch, jobs, command);
+    MergeRowFiles(folder, definition, header, rows);
+  } else {
+    signal = RunHere(batch, jobs, command.Jobs > 0 ? command.Jobs : DefaultThreadCount(), definition, rows);
+  }
   WriteStats(folder, definition);
   WriteSheets(folder, definition, command.Page);
   if (signal != 0) return ExitSignalled + signal;
-  if (lost > 0) {
-    std::cerr << "quarnel-sweep: " << lost << " run(s) did not finish; the next invocation runs them\n";
+  if (const auto missing = definition.RunCount() - static_cast<std::int64_t>(rows.Count()); missing > 0) {
+    std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation "
+              << (command.Slurm ? "submits" : "runs") << " them again\n";
     return ExitWriteFailed;
   }
   return ExitDone;
