@@ -6,13 +6,13 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
 
 #include "batch/sweep_rows.h"
 #include "files/output_file.h"
+#include "front/run_link.h"
 #include "render/png_file.h"
 
 namespace quarnel::sweep {
@@ -157,36 +157,6 @@ std::string Html(const std::string& text) {
     }
   }
   return escaped;
-}
-
-std::string UrlEncoded(const std::string& text) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
-      encoded += c;
-    } else {
-      encoded += '%';
-      encoded += Hex[byte >> 4];
-      encoded += Hex[byte & 0xF];
-    }
-  }
-  return encoded;
-}
-
-// The page's link of a run: quarnel-batch's options as its names, the
-// threads left to the page.
-std::string LinkQuery(const std::vector<std::string>& arguments) {
-  std::string query;
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    const std::string name = arguments[a].substr(2);
-    const bool isSwitch = a + 1 >= arguments.size() || arguments[a + 1].starts_with("--");
-    const std::string value = isSwitch ? std::string() : arguments[++a];
-    if (name == "threads" || (name == "decimal-symbol" && value == ".")) continue;
-    query += (query.empty() ? "" : "&") + name + (isSwitch ? "" : "=" + UrlEncoded(value));
-  }
-  return query;
 }
 
 // The hover text of each run that has a row.

@@ -111,4 +111,18 @@ std::string LinkQuery(const TSession& session) {
   return query + "&steps=" + std::to_string(simulation.StepCount);
 }
 
+std::string LinkQuery(const std::vector<std::string>& arguments) {
+  const std::vector<TRunOption> table = RunOptionTable(".");
+  std::string query;
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    const std::string& name = arguments[a];
+    const TRunOption* option = FindRunOption(table, name);
+    const bool takesValue = option == nullptr || !option->Value.empty();
+    const std::string value = takesValue && a + 1 < arguments.size() ? arguments[++a] : std::string();
+    if (name == "--threads") continue;
+    query += (query.empty() ? "" : "&") + name.substr(2) + (takesValue ? "=" + Encoded(value) : std::string());
+  }
+  return query;
+}
+
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 // repeats the run and stops at that step.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "front/run_options.h"
 #include "model/session.h"
@@ -21,6 +22,10 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
 // the seed, every text that differs from its default, the ticked boxes, the
 // decimal symbol, a lattice other than the window's and the step count.
 std::string LinkQuery(const TSession& session);
+// The query of a link to a run given as quarnel-batch's arguments
+// ("--threshold", "0.1", "--aging", ...): each option by its name, a value
+// encoded as the page writes it; the threads are the page's own.
+std::string LinkQuery(const std::vector<std::string>& arguments);
 // What is said where the link is copied, after "Link copied.": nothing
 // while the link repeats the run, else that a text or a box changed during
 // it.

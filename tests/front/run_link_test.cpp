@@ -98,5 +98,21 @@ TEST(RunLink, TheLinkOfASessionReadsBackAsItsRun) {
   EXPECT_EQ(run.Steps, 3);
 }
 
+TEST(RunLink, TheLinkOfQuarnelBatchsArgumentsReadsBackAsTheirRun) {
+  const std::vector<std::string> arguments{"--steps", "300",  "--threshold", "0,1 & more", "--aging", "--decimal-symbol",
+                                           ",",       "--seed", "5",         "--threads",  "1",       "--lattice",
+                                           "31x21"};
+  const std::string query = LinkQuery(arguments);
+  EXPECT_EQ(query, "steps=300&threshold=0,1%20%26%20more&aging&decimal-symbol=,&seed=5&lattice=31x21");
+  const TRunOptions run = ReadLink(query, ".");
+  EXPECT_EQ(run.Steps, 300);
+  EXPECT_EQ(run.Text(TField::Threshold), "0,1 & more");
+  EXPECT_TRUE(run.IsChecked(TCheckBox::Aging));
+  EXPECT_EQ(run.DecimalSymbol, ",");
+  EXPECT_EQ(run.Seed, 5u);
+  EXPECT_FALSE(run.Threads.has_value());
+  EXPECT_EQ(std::pair(run.Columns, run.Rows), std::pair(31, 21));
+}
+
 }  // namespace
 }  // namespace quarnel

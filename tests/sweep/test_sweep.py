@@ -242,8 +242,8 @@ def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
     html = (tmp_path / "sheet.html").read_text()
     # Each tile opens its run in the page, and tells its numbers on hover.
     assert html.count("<img ") == 4
-    assert ('href="https://example.org/quarnel/?steps=80&amp;lattice=31x31&amp;threshold=0.1&amp;noise=0.4&amp;seed=1"'
-            in html)
+    assert ('href="https://example.org/quarnel/?steps=80&amp;lattice=31x31&amp;threshold=0.1&amp;noise=0.4'
+            '&amp;decimal-symbol=.&amp;seed=1"' in html)
     assert 'title="run 6\nsolid_cells ' in html
 
 
