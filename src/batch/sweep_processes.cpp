@@ -107,6 +107,10 @@ int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, i
   std::size_t next = 0;
   int handed = 0;
   bool goOn = true;
+  // Runs that ended, handed on once their places are taken by the next
+  // runs, so that what ended does (a row written and synced) holds no run
+  // back.
+  std::vector<TRunEnd> ends;
   while (true) {
     if (StopSignal != 0 && handed != StopSignal) {
       handed = StopSignal;
@@ -119,6 +123,8 @@ int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, i
       running.emplace(pid, std::move(child));
       ++next;
     }
+    for (const TRunEnd& end : ends) goOn = ended(end) && goOn;
+    ends.clear();
     if (running.empty()) return StopSignal;
     std::vector<pollfd> polled;
     for (const auto& [pid, child] : running) {
@@ -144,7 +150,7 @@ int RunProcesses(const std::string& program, const std::vector<TRunJob>& jobs, i
       while (::waitpid(it->first, &status, 0) < 0) {
         if (errno != EINTR) Fail("waitpid");
       }
-      goOn = ended({child.Run, StatusOf(status), std::move(child.Output), std::move(child.Errors)}) && goOn;
+      ends.push_back({child.Run, StatusOf(status), std::move(child.Output), std::move(child.Errors)});
       it = running.erase(it);
     }
   }
