@@ -224,7 +224,7 @@ void WriteSheets(const fs::path& folder, const TSweepDefinition& definition, con
   const std::map<std::int64_t, std::string> hovers = HoverTexts(folder);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Quarnel experiment</title>\n"
-      "<style>body{font:12px Tahoma,sans-serif}th{font-weight:normal}img{image-rendering:pixelated}</style>"
+      "<style>body{font:12px Tahoma,sans-serif}th{font-weight:normal}img{image-rendering:pixelated;max-width:256px;max-height:256px}</style>"
       "</head>\n<body>\n";
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const std::string name = sheets.size() == 1 ? "sheet.png" : "sheet-" + std::to_string(k) + ".png";
