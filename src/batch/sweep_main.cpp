@@ -36,8 +36,10 @@ using batch::ExitWriteFailed;
 // quarnel-batch is installed beside this program.
 std::string BatchProgram() { return (fs::read_symlink("/proc/self/exe").parent_path() / "quarnel-batch").string(); }
 
-std::string CommandLine(const std::vector<std::string>& arguments) {
-  std::string line = "quarnel-batch";
+// A run's command: by the program's name in a row, to repeat it anywhere;
+// by its path for --list, to run it as it stands.
+std::string CommandLine(const std::vector<std::string>& arguments, const std::string& program = "quarnel-batch") {
+  std::string line = ShellQuoted(program);
   for (const std::string& argument : arguments) line += " " + ShellQuoted(argument);
   return line;
 }
@@ -191,7 +193,7 @@ int Sweep(const TSweepCommand& command) {
   MergeRowFiles(folder, definition, header, rows);
   const std::vector<TRunJob> jobs = MissingRuns(folder, definition, rows, command.List || command.Slurm);
   if (command.List) {
-    for (const TRunJob& job : jobs) std::cout << CommandLine(job.Arguments) << '\n';
+    for (const TRunJob& job : jobs) std::cout << CommandLine(job.Arguments, batch) << '\n';
     return ExitDone;
   }
   int signal = 0;

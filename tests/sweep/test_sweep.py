@@ -185,9 +185,8 @@ def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp
     listed = sweep(tmp_path, *GRID, "--list").stdout.splitlines()
     assert len(listed) == RUNS
     for command in listed[:5]:
-        words = command.split()
-        assert words[0] == "quarnel-batch"
-        subprocess.run([BATCH, *words[1:]], check=True, capture_output=True)
+        # As GNU parallel runs each line, through a shell.
+        subprocess.run(command, shell=True, check=True, capture_output=True)
     assert len(list((tmp_path / "rows").glob("*.csv"))) == 5
     assert len(sweep(tmp_path, *GRID, "--list").stdout.splitlines()) == RUNS - 5
     assert len(rows(tmp_path)) == 5
