@@ -58,7 +58,12 @@ int RunOnSlurm(const fs::path& folder, const std::string& batch, const std::vect
   arguments.push_back((place / "task.sh").string());
   std::string refusal;
   const int signal = RunProcesses("/usr/bin/sbatch", {{0, arguments}}, 1, [&](const TRunEnd& end) {
-    if (end.Status != 0 && end.Status < 128) refusal = "sbatch failed (status " + std::to_string(end.Status) + "): " + end.Errors;
+    // Waiting, sbatch ends with the highest status of the array's tasks: a
+    // cancelled task, or a run that failed. The rows tell what came of the
+    // runs; only a submission that gave no job is a failure.
+    if (end.Output.empty() && end.Status != 0 && end.Status < 128) {
+      refusal = "sbatch failed (status " + std::to_string(end.Status) + "): " + end.Errors;
+    }
     return true;
   });
   if (signal != 0) {
