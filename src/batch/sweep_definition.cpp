@@ -53,8 +53,8 @@ double Number(const TVaried& varied, const std::string& text, const std::string&
 }
 
 // FROM:TO:COUNT as COUNT texts from FROM to TO, evenly spaced.
-std::vector<std::string> Spaced(const TVaried& varied, std::string_view spec, const std::string& decimalSymbol) {
-  const std::vector<std::string> parts = Split(spec, ':');
+std::vector<std::string> Spaced(const TVaried& varied, std::string_view given, const std::string& decimalSymbol) {
+  const std::vector<std::string> parts = Split(given, ':');
   if (parts.size() != 3) throw EUsageError("--vary " + varied.Name + "=FROM:TO:COUNT has three parts");
   const double from = Number(varied, parts[0], decimalSymbol);
   const double to = Number(varied, parts[1], decimalSymbol);
@@ -72,15 +72,15 @@ std::vector<std::string> Spaced(const TVaried& varied, std::string_view spec, co
 
 // NAME=V1,V2,... or NAME=FROM:TO:COUNT, checked by quarnel-batch's own
 // option table.
-TVaried ReadVaried(std::string_view spec, const std::string& decimalSymbol, const std::vector<TRunOption>& table) {
-  const std::size_t equals = spec.find('=');
-  if (equals == std::string_view::npos) throw EUsageError("--vary wants NAME=VALUES, not '" + std::string(spec) + "'");
-  TVaried varied{std::string(spec.substr(0, equals)), {}};
+TVaried ReadVaried(std::string_view given, const std::string& decimalSymbol, const std::vector<TRunOption>& table) {
+  const std::size_t equals = given.find('=');
+  if (equals == std::string_view::npos) throw EUsageError("--vary wants NAME=VALUES, not '" + std::string(given) + "'");
+  TVaried varied{std::string(given.substr(0, equals)), {}};
   const TRunOption* option = FindRunOption(table, "--" + varied.Name);
   if (option == nullptr || !option->SetUp || varied.Name == "decimal-symbol" || SweepsOwn(option->Name)) {
     throw EUsageError("--vary takes a field, a check box or lattice, not '" + varied.Name + "'");
   }
-  const std::string_view values = spec.substr(equals + 1);
+  const std::string_view values = given.substr(equals + 1);
   const bool isSwitch = option->Value.empty();
   if (values.find(':') != std::string_view::npos) {
     if (option->Value != "TEXT") throw EUsageError("--vary " + varied.Name + " takes no FROM:TO:COUNT");
@@ -243,8 +243,8 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
     }
     definition.Options.push_back(text);
   }
-  for (const std::string_view spec : varies) {
-    definition.Varied.push_back(ReadVaried(spec, definition.DecimalSymbol, table));
+  for (const std::string_view given : varies) {
+    definition.Varied.push_back(ReadVaried(given, definition.DecimalSymbol, table));
     for (std::size_t k = 0; k + 1 < definition.Varied.size(); ++k) {
       if (definition.Varied[k].Name == definition.Varied.back().Name) {
         throw EUsageError("--vary " + definition.Varied.back().Name + " is given twice");
