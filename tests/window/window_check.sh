@@ -8,7 +8,18 @@ set -euo pipefail
 program=$1
 work=$(mktemp -d)
 keep=${2:-}
-trap 'kill "$pid" 2>/dev/null || true; [ -z "$keep" ] || cp "$work"/*.png "$keep"/; rm -rf "$work"' EXIT
+# On any failure the program's own output is shown: an abort says why there.
+finish() {
+  local status=$?
+  kill "$pid" 2>/dev/null || true
+  if [ "$status" != 0 ] && [ -s "$work/log" ]; then
+    echo "the program's output:"
+    cat "$work/log"
+  fi
+  [ -z "$keep" ] || cp "$work"/*.png "$keep"/
+  rm -rf "$work"
+}
+trap finish EXIT
 
 managed=false
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && managed=true
