@@ -1,5 +1,6 @@
 #include "front/run_link.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -60,6 +61,42 @@ std::string Shortened(const std::string& name) {
   return name.size() <= Longest ? name : name.substr(0, Longest) + "…";
 }
 
+constexpr std::string_view LockName = "--lock";
+constexpr std::string_view AllLocked = "all";
+
+// Each name=value of a query (with or without its "?"), both decoded, the
+// name as an option's ("--seed"); a name without "=" has no value.
+template <class TTake>
+void ForEachPart(std::string_view query, TTake take) {
+  if (query.starts_with('?')) query.remove_prefix(1);
+  while (!query.empty()) {
+    const std::size_t end = query.find('&');
+    const std::string_view part = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view{} : query.substr(end + 1);
+    if (part.empty()) continue;
+    const std::size_t equals = part.find('=');
+    take("--" + Decoded(part.substr(0, equals)),
+         equals == std::string_view::npos ? std::nullopt : std::optional(Decoded(part.substr(equals + 1))));
+  }
+}
+
+// The value of lock= for the locks: "all" or the names in the form's order.
+std::string LockValue(const TLinkLocks& locks) {
+  const auto locked = [](bool lock) { return lock; };
+  if (std::all_of(locks.Fields.begin(), locks.Fields.end(), locked) &&
+      std::all_of(locks.Boxes.begin(), locks.Boxes.end(), locked)) {
+    return std::string(AllLocked);
+  }
+  std::string value;
+  for (const TFieldInfo& info : Fields) {
+    if (locks.Fields[static_cast<std::size_t>(info.Field)]) value += (value.empty() ? "" : ",") + std::string(info.Name);
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    if (locks.Boxes[static_cast<std::size_t>(info.Box)]) value += (value.empty() ? "" : ",") + std::string(info.Name);
+  }
+  return value;
+}
+
 }  // namespace
 
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
@@ -67,20 +104,62 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
   const std::vector<TRunOption> table = RunOptionTable(".");
   TRunOptions options;
   options.DecimalSymbol = query.empty() ? std::string(decimalSymbol) : std::string(".");
-  while (!query.empty()) {
-    const std::size_t end = query.find('&');
-    const std::string_view part = query.substr(0, end);
-    query = end == std::string_view::npos ? std::string_view{} : query.substr(end + 1);
-    if (part.empty()) continue;
-    const std::size_t equals = part.find('=');
-    const std::string name = "--" + Decoded(part.substr(0, equals));
+  ForEachPart(query, [&](const std::string& name, std::optional<std::string> value) {
+    if (name == LockName) return;
     const TRunOption* option = FindRunOption(table, name);
     if (option == nullptr) throw EOptionError("The page takes no option " + Shortened(name));
-    const bool valueGiven = equals != std::string_view::npos;
-    CheckValueGiven(name, option->Value.empty(), valueGiven);
-    option->Take(options, valueGiven ? Decoded(part.substr(equals + 1)) : std::string());
-  }
+    CheckValueGiven(name, option->Value.empty(), value.has_value());
+    option->Take(options, value.value_or(std::string()));
+  });
   return options;
+}
+
+TLinkLocks ReadLinkLocks(std::string_view query) {
+  TLinkLocks locks;
+  ForEachPart(query, [&](const std::string& name, const std::optional<std::string>& value) {
+    if (name != LockName) return;
+    CheckValueGiven(name, false, value.has_value());
+    std::string_view names = *value;
+    while (!names.empty()) {
+      const std::size_t end = names.find(',');
+      const std::string_view lockName = names.substr(0, end);
+      names = end == std::string_view::npos ? std::string_view{} : names.substr(end + 1);
+      if (lockName.empty()) continue;
+      if (lockName == AllLocked) {
+        locks.Fields.fill(true);
+        locks.Boxes.fill(true);
+        continue;
+      }
+      const auto field =
+          std::find_if(Fields.begin(), Fields.end(), [&](const TFieldInfo& info) { return info.Name == lockName; });
+      const auto box = std::find_if(CheckBoxes.begin(), CheckBoxes.end(),
+                                    [&](const TCheckBoxInfo& info) { return info.Name == lockName; });
+      if (field != Fields.end()) {
+        locks.Fields[static_cast<std::size_t>(field->Field)] = true;
+      } else if (box != CheckBoxes.end()) {
+        locks.Boxes[static_cast<std::size_t>(box->Box)] = true;
+      } else {
+        throw EOptionError("The link locks '" + Shortened(std::string(lockName)) +
+                           "', which is no field of the page: it locks fields by their names, as E_thresh, or all");
+      }
+    }
+  });
+  return locks;
+}
+
+std::string LockNote(const TLinkLocks& locks) {
+  std::string names;
+  const auto add = [&names](std::string_view caption) {
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.remove_suffix(1);
+    names += (names.empty() ? "" : ", ") + std::string(caption);
+  };
+  for (const TFieldInfo& info : Fields) {
+    if (locks.Fields[static_cast<std::size_t>(info.Field)]) add(info.Caption);
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    if (locks.Boxes[static_cast<std::size_t>(info.Box)]) add(info.Caption);
+  }
+  return names.empty() ? std::string() : "Locked by the link: " + names + ".";
 }
 
 std::string LinkNote(const TSession& session) {
@@ -89,7 +168,7 @@ std::string LinkNote(const TSession& session) {
          "repeat the way the run went.";
 }
 
-std::string LinkQuery(const TSession& session) {
+std::string LinkQuery(const TSession& session, const TLinkLocks& locks) {
   const TFieldTexts& texts = session.Texts();
   std::string query = "seed=" + std::to_string(session.SetupSeed());
   for (const TFieldInfo& info : Fields) {
@@ -108,6 +187,8 @@ std::string LinkQuery(const TSession& session) {
   if (columns != DefaultLatticeSide || rows != DefaultLatticeSide) {
     query += "&lattice=" + std::to_string(columns) + "x" + std::to_string(rows);
   }
+  const std::string locked = LockValue(locks);
+  if (!locked.empty()) query += "&lock=" + Encoded(locked);
   return query + "&steps=" + std::to_string(simulation.StepCount);
 }
 

@@ -2,6 +2,7 @@
 // A link to the page holds a run as quarnel-batch's options do, with the
 // same names and values: ?seed=7&threshold=0.1&steps=300. Such a link
 // repeats the run and stops at that step.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,23 @@ namespace quarnel {
 // for the first value it cannot take.
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
 
+// The fields and check boxes a link locks, by their object names:
+// lock=E_thresh,E_noise, or lock=all for every one. A teacher's task keeps
+// its values: the page shows them read-only, and its links lock them too.
+struct TLinkLocks {
+  std::array<bool, quarnel::Fields.size()> Fields{};
+  std::array<bool, quarnel::CheckBoxes.size()> Boxes{};
+};
+// Throws EOptionError for a name that is no field or box of the form.
+TLinkLocks ReadLinkLocks(std::string_view query);
+// What the page says of the locks; empty when nothing is locked.
+std::string LockNote(const TLinkLocks& locks);
+
 // The query (without "?") of a link to the session's set-up at its step:
 // the seed, every text that differs from its default, the ticked boxes, the
-// decimal symbol, a lattice other than the window's and the step count.
-std::string LinkQuery(const TSession& session);
+// decimal symbol, a lattice other than the window's, the locks and the
+// step count.
+std::string LinkQuery(const TSession& session, const TLinkLocks& locks = {});
 // The query of a link to a run given as quarnel-batch's arguments
 // ("--threshold", "0.1", "--aging", ...): each option by its name, a value
 // encoded as the page writes it; the threads are the page's own.

@@ -219,8 +219,10 @@ class TWebSession {
                                        [&](const std::string& part) { return measure(part).as<int>(); }));
     return shown;
   }
+  // The locks of the link the page was opened with; its own links keep them.
+  void Lock(const std::string& query) { FLocks = ReadLinkLocks(query); }
   // The query of a link to this set-up at its step.
-  std::string Link() const { return LinkQuery(*FSession); }
+  std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
@@ -322,6 +324,7 @@ class TWebSession {
   std::unique_ptr<TSession> FSession;
   std::unique_ptr<TFormRun> FRun;
   TMeasuresView FMeasures;
+  TLinkLocks FLocks;
   double FState = 0;
 
   void Changed() { ++FState; }
@@ -361,12 +364,15 @@ emscripten::val CheckBoxTable() {
 
 // The run a link asks for, as plain values: seed (digits, or empty for
 // the clock), steps (null: none), texts (null: the default), checked,
-// decimalSymbol, columns, rows; or { error } with the refusal.
+// decimalSymbol, columns, rows, lockedFields and lockedBoxes (by table
+// index), lockNote; or { error } with the refusal.
 emscripten::val ReadRunLink(const std::string& query, const std::string& decimalSymbol) {
   emscripten::val run = emscripten::val::object();
   TRunOptions options;
+  TLinkLocks locks;
   try {
     options = ReadLink(query, decimalSymbol);
+    locks = ReadLinkLocks(query);
   } catch (const EOptionError& error) {
     run.set("error", std::string(error.what()));
     return run;
@@ -382,6 +388,13 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
   run.set("decimalSymbol", options.DecimalSymbol);
   run.set("columns", options.Columns);
   run.set("rows", options.Rows);
+  emscripten::val lockedFields = emscripten::val::array();
+  for (const bool locked : locks.Fields) lockedFields.call<void>("push", locked);
+  run.set("lockedFields", lockedFields);
+  emscripten::val lockedBoxes = emscripten::val::array();
+  for (const bool locked : locks.Boxes) lockedBoxes.call<void>("push", locked);
+  run.set("lockedBoxes", lockedBoxes);
+  run.set("lockNote", LockNote(locks));
   return run;
 }
 
@@ -523,6 +536,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("columns", &TWebSession::Columns)
       .function("rows", &TWebSession::Rows)
       .function("status", &TWebSession::Status)
+      .function("lock", &TWebSession::Lock)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
       .function("picture", &TWebSession::Picture)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "front/option_values.h"
@@ -112,6 +113,52 @@ TEST(RunLink, TheLinkOfQuarnelBatchsArgumentsReadsBackAsTheirRun) {
   EXPECT_EQ(run.Seed, 5u);
   EXPECT_FALSE(run.Threads.has_value());
   EXPECT_EQ(std::pair(run.Columns, run.Rows), std::pair(31, 21));
+}
+
+TEST(RunLink, ALinkLocksFieldsAndBoxesByTheirNames) {
+  const TLinkLocks some = ReadLinkLocks("?seed=3&lock=E_thresh,Cb_aging,,E_noise&steps=5");
+  EXPECT_TRUE(some.Fields[static_cast<std::size_t>(TField::Threshold)]);
+  EXPECT_TRUE(some.Fields[static_cast<std::size_t>(TField::Noise)]);
+  EXPECT_FALSE(some.Fields[static_cast<std::size_t>(TField::Multiplier)]);
+  EXPECT_TRUE(some.Boxes[static_cast<std::size_t>(TCheckBox::Aging)]);
+  EXPECT_FALSE(some.Boxes[static_cast<std::size_t>(TCheckBox::JustTheField)]);
+  EXPECT_EQ(LockNote(some), "Locked by the link: undercooling threshold, noise amplitude, activate aging.");
+  // The run's own options are read past the lock.
+  EXPECT_EQ(ReadLink("?seed=3&lock=E_thresh,Cb_aging,,E_noise&steps=5", ".").Steps, 5);
+
+  const TLinkLocks all = ReadLinkLocks("lock=all");
+  EXPECT_EQ(std::count(all.Fields.begin(), all.Fields.end(), true), static_cast<long>(Fields.size()));
+  EXPECT_EQ(std::count(all.Boxes.begin(), all.Boxes.end(), true), static_cast<long>(CheckBoxes.size()));
+  EXPECT_EQ(LockNote(ReadLinkLocks("seed=3")), "");
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"lock", "--lock needs a value"},
+      {"lock=E_thresh,threshold", "The link locks 'threshold', which is no field of the page: it locks fields by "
+                                  "their names, as E_thresh, or all"},
+  };
+  for (const auto& [query, message] : refused) {
+    try {
+      ReadLinkLocks(query);
+      ADD_FAILURE() << query << " was taken";
+    } catch (const EOptionError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+}
+
+// A teacher's link keeps its locks when a student copies the run's link.
+TEST(RunLink, TheLinkOfALockedSessionLocksAsItsOwnDid) {
+  TSession session(SmallRun(9, 7, 5));
+  session.SetUp();
+  for (const std::string query : {"lock=E_noise,E_thresh", "lock=all", "lock=Cb_Field"}) {
+    const TLinkLocks locks = ReadLinkLocks(query);
+    const std::string link = LinkQuery(session, locks);
+    EXPECT_EQ(LockNote(ReadLinkLocks(link)), LockNote(locks)) << query;
+  }
+  EXPECT_NE(LinkQuery(session, ReadLinkLocks("lock=E_noise,E_thresh")).find("&lock=E_thresh,E_noise&"),
+            std::string::npos);
+  EXPECT_NE(LinkQuery(session, ReadLinkLocks("lock=all")).find("&lock=all&"), std::string::npos);
+  EXPECT_EQ(LinkQuery(session).find("lock"), std::string::npos);
 }
 
 }  // namespace

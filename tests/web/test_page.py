@@ -252,12 +252,38 @@ def test_a_bad_field_follows_the_windows_rules(browser, page_url):
     ("?noise=40%&steps=3", "the link has a \"%\" that is not followed by two hexadecimal digits: '%'"),
     # Refused before anything is allocated, in the batch runner's words.
     ("?lattice=10000x10000&steps=3", "not enough memory: a 10000x10000 lattice with its picture needs about "),
+    ("?lock=threshold&steps=3", "The link locks 'threshold', which is no field of the page"),
 ])
 def test_a_refused_link_says_what_quarnel_batch_says(browser, page_url, query, message):
     open_page(browser, page_url, query)
     assert wait_for(lambda: box_text(browser), what="the box").startswith(message)
     browser.find_element(By.ID, "BoxOk").click()
     wait_for(lambda: step_count(browser) > 0, what="the window's run")
+
+
+def test_a_locked_task_keeps_its_values_and_its_links_lock_them_too(browser, page_url):
+    open_page(browser, page_url, "?seed=3&threshold=0.1&aging&lock=E_thresh,Cb_aging&steps=5")
+    wait_for(lambda: step_count(browser) == 5, what="the link's steps")
+    note = browser.find_element(By.ID, "LockNote")
+    assert note.is_displayed()
+    assert note.text == "Locked by the link: undercooling threshold, activate aging."
+    threshold = browser.find_element(By.ID, "E_thresh")
+    threshold.click()
+    threshold.send_keys(Keys.END, Keys.BACK_SPACE, "5", Keys.TAB)
+    assert threshold.get_attribute("value") == "0.1"
+    assert "locked" in threshold.get_attribute("class")
+    aging = browser.find_element(By.CSS_SELECTOR, "#Cb_aging input")
+    assert not aging.is_enabled() and aging.is_selected()
+    # Fields the link leaves alone stay open to the class.
+    noise = browser.find_element(By.ID, "E_noise")
+    noise.click()
+    noise.send_keys(Keys.END, "5", Keys.TAB)
+    assert noise.get_attribute("value") == "0.45"
+    link = browser.execute_script("return window.quarnel.link()")
+    assert "&lock=E_thresh,Cb_aging&" in link
+    open_page(browser, page_url, link[link.index("?"):])
+    assert browser.find_element(By.ID, "E_thresh").get_attribute("readonly") is not None
+    assert browser.find_element(By.ID, "E_noise").get_attribute("readonly") is None
 
 
 def test_start_stop_and_new_setup(browser, page_url):

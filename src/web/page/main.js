@@ -51,6 +51,22 @@ run.texts.forEach((text, field) => {
 run.checked.forEach((checked, box) => {
   checks[box].checked = checked;
 });
+// A teacher's task: what the link locks cannot be changed, and looks so.
+const lockNote = document.getElementById("LockNote");
+lockNote.textContent = run.lockNote;
+lockNote.hidden = run.lockNote === "";
+run.lockedFields.forEach((locked, field) => {
+  if (!locked) return;
+  edits[field].readOnly = true;
+  edits[field].classList.add("locked");
+  edits[field].title = run.lockNote;
+});
+run.lockedBoxes.forEach((locked, box) => {
+  if (!locked) return;
+  checks[box].disabled = true;
+  checks[box].parentElement.classList.add("locked");
+  checks[box].parentElement.title = run.lockNote;
+});
 
 // A mark: red, the message as the element's title, its own title kept
 // aside until the mark goes.
@@ -76,6 +92,7 @@ const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.see
 setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
+if (!refusal) session.lock(location.search);
 
 const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
