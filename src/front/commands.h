@@ -25,6 +25,7 @@ enum class TCommand {
   CopyLink,
   Measures,
   Keys,
+  Presets,
 };
 
 struct TCommandInfo {
@@ -43,7 +44,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 17> Commands{{
+inline constexpr std::array<TCommandInfo, 18> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -68,6 +69,7 @@ inline constexpr std::array<TCommandInfo, 17> Commands{{
     {TCommand::Measures, "Measures", "Measures…", "Measures", "Ctrl+M", "Alt+M",
      "the crystal's measures, live, and one of them against the step"},
     {TCommand::Keys, "Keys", "Keys…", "", "F1", "", "these keys, in a box that hides nothing while you read"},
+    {TCommand::Presets, "Presets", "Presets", "Presets", "", "", "setups that show distinct crystals, to start from"},
 }};
 
 constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }

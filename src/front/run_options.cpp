@@ -1,6 +1,7 @@
 #include "front/run_options.h"
 
 #include "front/option_values.h"
+#include "front/presets.h"
 
 namespace quarnel {
 
@@ -49,6 +50,18 @@ std::vector<TRunOption> RunOptionTable(std::string_view decimalSymbol) {
                      std::tie(options.Columns, options.Rows) = ReadLattice(text);
                    },
                    true});
+  table.push_back({"--preset", "NAME",
+                   "a named setup: " + PresetNames() +
+                       "; its seed, texts (with \".\"), boxes and steps, which options after it change",
+                   [](TRunOptions& options, std::string_view name) {
+                     const TPreset* preset = FindPreset(name);
+                     if (preset == nullptr) {
+                       throw EOptionError("--preset wants one of " + PresetNames() + ", not '" + std::string(name) +
+                                          "'");
+                     }
+                     ApplyArguments(RunOptionTable("."), options, PresetArguments(*preset));
+                   },
+                   true});
   return table;
 }
 
@@ -62,6 +75,17 @@ const TRunOption* FindRunOption(const std::vector<TRunOption>& table, std::strin
 void CheckValueGiven(std::string_view name, bool isSwitch, bool valueGiven) {
   if (isSwitch && valueGiven) throw EOptionError(std::string(name) + " takes no value");
   if (!isSwitch && !valueGiven) throw EOptionError(std::string(name) + " needs a value");
+}
+
+void ApplyArguments(const std::vector<TRunOption>& table, TRunOptions& options,
+                    const std::vector<std::string>& arguments) {
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    const TRunOption* option = FindRunOption(table, arguments[a]);
+    if (option == nullptr) throw EOptionError("unknown option " + arguments[a]);
+    const bool isSwitch = option->Value.empty();
+    CheckValueGiven(arguments[a], isSwitch, !isSwitch && a + 1 < arguments.size());
+    option->Take(options, isSwitch ? std::string_view{} : std::string_view(arguments[++a]));
+  }
 }
 
 }  // namespace quarnel

@@ -41,4 +41,9 @@ const TRunOption* FindRunOption(const std::vector<TRunOption>& table, std::strin
 // EOptionError where the option was given otherwise.
 void CheckValueGiven(std::string_view name, bool isSwitch, bool valueGiven);
 
+// Takes options given as arguments ("--seed", "7", "--aging"), in order,
+// through the table; throws EOptionError.
+void ApplyArguments(const std::vector<TRunOption>& table, TRunOptions& options,
+                    const std::vector<std::string>& arguments);
+
 }  // namespace quarnel

@@ -23,6 +23,7 @@
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/presets.h"
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
@@ -375,6 +376,23 @@ void TForm1::NewSetup() { B_setup->click(); }
 void TForm1::NewSetupFrom(std::uint64_t seed) {
   FNextSeed = seed;
   B_setup->click();
+}
+
+// As if the user typed the preset's texts and ticked its boxes, then asked
+// for a new setup with its seed; a stopped run starts, to show the crystal.
+void TForm1::OpenPreset(const TPreset& preset) {
+  const TRunOptions run = PresetRun(preset, FDecimalSymbol.toStdString());
+  for (const TFieldInfo& info : Fields) {
+    const std::optional<std::string>& text = run.Text(info.Field);
+    FEdits[static_cast<std::size_t>(info.Field)]->setText(
+        QString::fromStdString(text ? *text : DefaultText(info.Field, FDecimalSymbol.toStdString())));
+    FRun->Left(info.Field);
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    FCheckBoxes[static_cast<std::size_t>(info.Box)]->setChecked(run.IsChecked(info.Box));
+  }
+  NewSetupFrom(*run.Seed);
+  if (!Running()) StartStop();
 }
 
 bool TForm1::Running() const { return Timer1->isActive(); }

@@ -115,6 +115,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   void StartStop() override;
   void NewSetup() override;
   void NewSetupFrom(std::uint64_t seed) override;
+  void OpenPreset(const TPreset& preset) override;
   bool Running() const override;
   void StepOnce() override { TimerStep(); }
   const TChartPicture& ChartPicture() const override;

@@ -25,6 +25,7 @@
 
 #include "front/file_offers.h"
 #include "front/option_values.h"
+#include "front/presets.h"
 #include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
@@ -117,6 +118,19 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     FCommands.RunHandler([&seed, &text] { seed = ReadTypedSeed(text.toStdString()); });
     if (seed) FCommands.NewSetupFrom(*seed);
   });
+
+  // The presets, each with what to look at as its status tip.
+  auto* presetMenu = new QMenu(&FWindow);
+  presetMenu->setObjectName(QStringLiteral("PresetMenu"));
+  for (const TPreset& preset : Presets) {
+    QAction* action = presetMenu->addAction(Text(preset.Title));
+    action->setObjectName(QStringLiteral("Preset_") + Text(preset.Name));
+    action->setToolTip(Text(preset.Look));
+    action->setStatusTip(Text(preset.Look));
+    connect(action, &QAction::triggered, this, [this, &preset] { FCommands.OpenPreset(preset); });
+  }
+  presetMenu->setToolTipsVisible(true);
+  Add(TCommand::Presets, [] {})->setMenu(presetMenu);
 
   QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
   FPaceGroup = new QActionGroup(this);

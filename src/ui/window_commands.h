@@ -10,6 +10,7 @@ namespace quarnel {
 
 class TChartPicture;
 class TSession;
+struct TPreset;
 
 class TWindowCommands {
  public:
@@ -19,6 +20,9 @@ class TWindowCommands {
   virtual void NewSetup() = 0;
   // A new setup that starts from the given seed.
   virtual void NewSetupFrom(std::uint64_t seed) = 0;
+  // The preset's texts and boxes in the form, then a new setup from its
+  // seed.
+  virtual void OpenPreset(const TPreset& preset) = 0;
   // Whether the timer is running.
   virtual bool Running() const = 0;
   // One step as the timer runs it, under the same rules.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,6 +236,26 @@ TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndStepZero) {
   EXPECT_EQ(PanelPicture().pixelColor(2 + 202, 2 + 210), QColor(Qt::black));
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 1 && Widget<TCaptionLabel>("lbl_Steps")->text() != count; }));
+}
+
+// A preset from the menu: its texts in the window's decimal symbol, its
+// boxes, a new setup from its seed, and the run going.
+TEST_F(MainWindowTest, APresetFillsTheFormAndStartsFromItsSeed) {
+  Form = std::make_unique<TForm1>([this](const QString& text) { Boxes << text; }, QStringLiteral(","));
+  Open();
+  Stop();
+  Widget<QLineEdit>("E_noise")->setText(QStringLiteral("1,5"));
+  Form->findChild<QAction*>(QStringLiteral("Preset_thin-branches"))->trigger();
+  EXPECT_EQ(Widget<QLineEdit>("E_thresh")->text(), QStringLiteral("0,06"));
+  EXPECT_EQ(Widget<QLineEdit>("E_noise")->text(), QStringLiteral("0,4"));  // back to its default
+  EXPECT_EQ(Form->Session().SetupSeed(), 7u);
+  EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
+  Form->findChild<QAction*>(QStringLiteral("Preset_aging"))->trigger();
+  EXPECT_TRUE(Widget<QCheckBox>("Cb_aging")->isChecked());
+  EXPECT_EQ(Widget<QLineEdit>("E_death")->text(), QStringLiteral("20"));
+  EXPECT_EQ(Widget<QLineEdit>("E_thresh")->text(), QStringLiteral("0,09"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 3; }));
+  EXPECT_TRUE(Boxes.isEmpty());
 }
 
 // "new Setup" resets the lattice before it reads the failing field: the box

@@ -82,10 +82,14 @@ QStringList Texts(const QList<QAction*>& actions) {
 TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Open();
   const QList<QAction*> items = Actions().Menu().actions();
-  EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
-                                       "Save picture…", "Save chart…", "Export data…", "Copy picture",
+  EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Presets",
+                                       "Pace", "Save picture…", "Save chart…", "Export data…", "Copy picture",
                                        "Record movie…", "Save state…", "Open state…", "Measures…", "Keys…"}));
-  QMenu* pace = items[4]->menu();
+  QMenu* presets = items[4]->menu();
+  ASSERT_NE(presets, nullptr);
+  EXPECT_EQ(Texts(presets->actions()), (QStringList{"Dendrite", "Compact crystal", "Thin branches", "Without noise",
+                                                    "Noisy crystal", "Aging", "Four crystals"}));
+  QMenu* pace = items[5]->menu();
   ASSERT_NE(pace, nullptr);
   EXPECT_EQ(Texts(pace->actions()), (QStringList{"Full speed", "200 steps per second", "60 steps per second",
                                                  "20 steps per second", "5 steps per second", "Faster", "Slower"}));
