@@ -3,7 +3,10 @@
 (its WebAssembly inside the JavaScript), the script of the page's worker and
 the page's modules inline, so the file works served or opened from disk.
 
-bundle.py PAGE_FOLDER SESSION_JS OUTPUT [FONT]
+bundle.py PAGE_FOLDER SESSION_JS PRESET_PICTURES OUTPUT [FONT]
+
+PRESET_PICTURES is the folder of the presets' pictures (NAME.png), which go
+into the page as one JSON object of data: URLs by name.
 
 FONT, a TrueType file, takes the place of the style sheet's "tahoma.ttf";
 without it the page falls back to the fonts the browser has.
@@ -12,6 +15,7 @@ The modules are joined in the order of their imports into one inline module:
 their import lines go, and so does "export" before their declarations, so
 every module's top-level names must differ from the others'."""
 import base64
+import json
 import re
 import sys
 from pathlib import Path
@@ -31,11 +35,11 @@ def ordered_modules(folder, name, seen, order):
 
 
 def main():
-    folder, session_js, output = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    folder, session_js, pictures, output = (Path(argument) for argument in sys.argv[1:5])
     html = (folder / "index.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
-    if len(sys.argv) > 4:
-        font = base64.b64encode(Path(sys.argv[4]).read_bytes()).decode("ascii")
+    if len(sys.argv) > 5:
+        font = base64.b64encode(Path(sys.argv[5]).read_bytes()).decode("ascii")
         css = css.replace('url("tahoma.ttf")', f'url("data:font/ttf;base64,{font}")')
     order = []
     ordered_modules(folder, "main.js", set(), order)
@@ -58,7 +62,11 @@ def main():
     html = html.replace(style, f"<style>\n{css}</style>")
     # The page's worker runs the session's script and its own, which the
     # page reads from these two elements.
-    html = html.replace(script, "\n".join([f'<script id="SessionScript">\n{session}\n</script>',
+    preset_pictures = json.dumps({
+        picture.stem: "data:image/png;base64," + base64.b64encode(picture.read_bytes()).decode("ascii")
+        for picture in sorted(pictures.glob("*.png"))})
+    html = html.replace(script, "\n".join([f'<script type="application/json" id="PresetPictures">{preset_pictures}</script>',
+                                           f'<script id="SessionScript">\n{session}\n</script>',
                                            f'<script type="text/plain" id="WorkerScript">\n{worker}\n</script>',
                                            '<script type="module">', *modules, "</script>"]))
     output.parent.mkdir(parents=True, exist_ok=True)

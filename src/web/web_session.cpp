@@ -22,6 +22,7 @@
 #include "front/measures_view.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
+#include "front/presets.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
 #include "front/status_fit.h"
@@ -398,6 +399,20 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
   return run;
 }
 
+// The presets: name, title, look (what to look at) and query, the link's.
+emscripten::val PresetTable() {
+  emscripten::val table = emscripten::val::array();
+  for (const TPreset& preset : Presets) {
+    emscripten::val row = emscripten::val::object();
+    row.set("name", std::string(preset.Name));
+    row.set("title", std::string(preset.Title));
+    row.set("look", std::string(preset.Look));
+    row.set("query", LinkQuery(PresetArguments(preset)));
+    table.call<void>("push", row);
+  }
+  return table;
+}
+
 emscripten::val PaceTable() {
   emscripten::val table = emscripten::val::array();
   for (const TPaceInfo& pace : Paces) {
@@ -562,6 +577,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
                        +[](const std::string& name, std::int32_t frames) { return MovieWrittenText(name, frames); });
   emscripten::constant("noteMilliseconds", NoteMilliseconds);
   emscripten::function("paces", &PaceTable);
+  emscripten::function("presetTable", &PresetTable);
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("measureNames", &MeasureNameList);

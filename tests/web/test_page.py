@@ -185,6 +185,25 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
 
 
+def test_a_preset_of_the_gallery_opens_the_batch_runners_run(browser, page_url, downloads, batch, tmp_path):
+    open_page(browser, page_url, "?steps=0")
+    gallery = browser.find_element(By.ID, "PresetGallery")
+    assert not gallery.is_displayed()
+    browser.find_element(By.ID, "Presets").click()
+    assert gallery.is_displayed()
+    cards = gallery.find_elements(By.CSS_SELECTOR, "a.preset")
+    assert len(cards) == 7
+    # Each card's picture is the preset's, drawn by the model at build time.
+    assert all(card.find_element(By.TAG_NAME, "img").get_attribute("src").startswith("data:image/png;base64,")
+               for card in cards)
+    browser.find_element(By.ID, "Preset_aging").click()
+    wait_for(lambda: browser.execute_script("return window.quarnel !== undefined && window.quarnel.stepCount() == 60 "
+                                            "&& !window.quarnel.running()"), what="the preset's step")
+    assert "aging" in browser.current_url and "death-age=20" in browser.current_url
+    subprocess.run([batch, "--preset", "aging", "--png", tmp_path / "aging.png"], check=True, capture_output=True)
+    assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "aging.png").read_bytes()
+
+
 def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):
     open_page(browser, page_url, "?seed=5&steps=10")
     wait_for(lambda: step_count(browser) == 10 and not running(browser), what="step 10")

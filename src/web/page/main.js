@@ -9,6 +9,7 @@ import { download, downloadCanvas, downloadData } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { MeasuresView } from "./measures.js";
+import { PresetGallery } from "./presets.js";
 import { RunPace } from "./run_pace.js";
 import { StepWorker } from "./step_worker.js";
 
@@ -370,9 +371,13 @@ const commands = {
   RecordMovie: toggleRecording,
   CopyLink: copyLink,
   Measures: () => measures.toggle(),
+  Presets: () => gallery.toggle(),
 };
 const measures = new MeasuresView(session, Module.measureNames());
 document.getElementById("Tools").after(measures.panel);
+const gallery = new PresetGallery(Module.presetTable(),
+                                  JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"));
+document.getElementById("Tools").after(gallery.panel);
 const keys = new Map();
 const note = document.getElementById("ToolNote");
 for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {

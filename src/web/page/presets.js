@@ -1,0 +1,33 @@
+// The gallery of presets: each a picture the model drew at build time, its
+// title and what to look at, and a link that opens it on this page.
+
+export class PresetGallery {
+  // Its panel is the caller's to place.
+  constructor(presets, pictures) {
+    this.panel = document.createElement("section");
+    this.panel.id = "PresetGallery";
+    this.panel.hidden = true;
+    this.panel.setAttribute("aria-label", "Presets");
+    for (const { name, title, look, query } of presets) {
+      const card = document.createElement("a");
+      card.className = "preset";
+      card.id = `Preset_${name}`;
+      card.href = `?${query}`;
+      const picture = document.createElement("img");
+      picture.src = pictures[name] ?? "";
+      picture.alt = "";
+      picture.width = 101;
+      picture.height = 101;
+      const heading = document.createElement("strong");
+      heading.textContent = title;
+      const text = document.createElement("span");
+      text.textContent = look;
+      card.append(picture, heading, text);
+      this.panel.append(card);
+    }
+  }
+
+  toggle() {
+    this.panel.hidden = !this.panel.hidden;
+  }
+}
