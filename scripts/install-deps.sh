@@ -20,6 +20,9 @@ packages=(
   # The page: the model compiled to WebAssembly (src/web, scripts/web.sh),
   # and the page's test in a headless browser.
   emscripten node-acorn nodejs
+  # The share panel's QR codes, bundled into the page; zbarimg reads them
+  # back in its test.
+  node-qrcode-generator zbar-tools
   chromium chromium-driver python3-selenium
 )
 

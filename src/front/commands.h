@@ -26,6 +26,7 @@ enum class TCommand {
   Measures,
   Keys,
   Presets,
+  Share,
 };
 
 struct TCommandInfo {
@@ -44,7 +45,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 18> Commands{{
+inline constexpr std::array<TCommandInfo, 19> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -70,6 +71,7 @@ inline constexpr std::array<TCommandInfo, 18> Commands{{
      "the crystal's measures, live, and one of them against the step"},
     {TCommand::Keys, "Keys", "Keys…", "", "F1", "", "these keys, in a box that hides nothing while you read"},
     {TCommand::Presets, "Presets", "Presets", "Presets", "", "", "setups that show distinct crystals, to start from"},
+    {TCommand::Share, "Share", "", "Share", "", "", "the link of this setup at its step, its QR code and the HTML that embeds it"},
 }};
 
 constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }

@@ -61,7 +61,9 @@ std::string Shortened(const std::string& name) {
   return name.size() <= Longest ? name : name.substr(0, Longest) + "…";
 }
 
+// The page's own names, which are no run options.
 constexpr std::string_view LockName = "--lock";
+constexpr std::string_view EmbedName = "--embed";
 constexpr std::string_view AllLocked = "all";
 
 // Each name=value of a query (with or without its "?"), both decoded, the
@@ -105,7 +107,7 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
   TRunOptions options;
   options.DecimalSymbol = query.empty() ? std::string(decimalSymbol) : std::string(".");
   ForEachPart(query, [&](const std::string& name, std::optional<std::string> value) {
-    if (name == LockName) return;
+    if (name == LockName || name == EmbedName) return;
     const TRunOption* option = FindRunOption(table, name);
     if (option == nullptr) throw EOptionError("The page takes no option " + Shortened(name));
     CheckValueGiven(name, option->Value.empty(), value.has_value());
@@ -145,6 +147,33 @@ TLinkLocks ReadLinkLocks(std::string_view query) {
     }
   });
   return locks;
+}
+
+bool ReadLinkEmbed(std::string_view query) {
+  bool embed = false;
+  ForEachPart(query, [&](const std::string& name, const std::optional<std::string>& value) {
+    if (name != EmbedName) return;
+    CheckValueGiven(name, false, value.has_value());
+    if (*value != "0" && *value != "1") throw EOptionError("--embed wants 1 or 0, not '" + Shortened(*value) + "'");
+    embed = *value == "1";
+  });
+  return embed;
+}
+
+std::string EmbedSnippet(std::string_view link) {
+  std::string source(link);
+  source += source.find('?') == std::string::npos ? "?embed=1" : "&embed=1";
+  std::string escaped;
+  for (const char c : source) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return "<iframe src=\"" + escaped + "\" width=\"560\" height=\"360\" style=\"border: 0\" title=\"Quarnel\"></iframe>";
 }
 
 std::string LockNote(const TLinkLocks& locks) {

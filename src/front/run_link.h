@@ -31,6 +31,12 @@ TLinkLocks ReadLinkLocks(std::string_view query);
 // What the page says of the locks; empty when nothing is locked.
 std::string LockNote(const TLinkLocks& locks);
 
+// Whether the link asks for the page to be embedded (embed=1): the lattice,
+// the chart, start / stop and the step counter alone, scaled to the frame.
+bool ReadLinkEmbed(std::string_view query);
+// The HTML that embeds the page of that link (a whole address) in another.
+std::string EmbedSnippet(std::string_view link);
+
 // The query (without "?") of a link to the session's set-up at its step:
 // the seed, every text that differs from its default, the ticked boxes, the
 // decimal symbol, a lattice other than the window's, the locks and the

@@ -3,7 +3,11 @@
 (its WebAssembly inside the JavaScript), the script of the page's worker and
 the page's modules inline, so the file works served or opened from disk.
 
-bundle.py PAGE_FOLDER SESSION_JS PRESET_PICTURES OUTPUT [FONT]
+bundle.py PAGE_FOLDER SESSION_JS QRCODE_JS PRESET_PICTURES OUTPUT [FONT]
+
+QRCODE_JS is qrcode-generator's script (Debian's node-qrcode-generator),
+which defines the global qrcode the share panel draws with; an empty name
+leaves it out, and the panel without its QR code.
 
 PRESET_PICTURES is the folder of the presets' pictures (NAME.png), which go
 into the page as one JSON object of data: URLs by name.
@@ -35,11 +39,12 @@ def ordered_modules(folder, name, seen, order):
 
 
 def main():
-    folder, session_js, pictures, output = (Path(argument) for argument in sys.argv[1:5])
+    folder, session_js, pictures, output = (Path(argument) for argument in [*sys.argv[1:3], *sys.argv[4:6]])
+    qrcode = Path(sys.argv[3]).read_text(encoding="utf-8") if sys.argv[3] else ""
     html = (folder / "index.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
-    if len(sys.argv) > 5:
-        font = base64.b64encode(Path(sys.argv[5]).read_bytes()).decode("ascii")
+    if len(sys.argv) > 6:
+        font = base64.b64encode(Path(sys.argv[6]).read_bytes()).decode("ascii")
         css = css.replace('url("tahoma.ttf")', f'url("data:font/ttf;base64,{font}")')
     order = []
     ordered_modules(folder, "main.js", set(), order)
@@ -52,7 +57,7 @@ def main():
     session = session_js.read_text(encoding="utf-8")
     worker = (folder / "model_worker.js").read_text(encoding="utf-8")
     # "</script" inside a script would end it.
-    for part in [session, worker, *modules]:
+    for part in [session, worker, qrcode, *modules]:
         if "</script" in part:
             sys.exit("bundle.py: a script contains </script")
     style = '<link rel="stylesheet" href="page.css">'
@@ -66,6 +71,7 @@ def main():
         picture.stem: "data:image/png;base64," + base64.b64encode(picture.read_bytes()).decode("ascii")
         for picture in sorted(pictures.glob("*.png"))})
     html = html.replace(script, "\n".join([f'<script type="application/json" id="PresetPictures">{preset_pictures}</script>',
+                                           f'<script>\n{qrcode}\n</script>',
                                            f'<script id="SessionScript">\n{session}\n</script>',
                                            f'<script type="text/plain" id="WorkerScript">\n{worker}\n</script>',
                                            '<script type="module">', *modules, "</script>"]))

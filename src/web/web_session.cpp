@@ -366,14 +366,16 @@ emscripten::val CheckBoxTable() {
 // The run a link asks for, as plain values: seed (digits, or empty for
 // the clock), steps (null: none), texts (null: the default), checked,
 // decimalSymbol, columns, rows, lockedFields and lockedBoxes (by table
-// index), lockNote; or { error } with the refusal.
+// index), lockNote, embed; or { error } with the refusal.
 emscripten::val ReadRunLink(const std::string& query, const std::string& decimalSymbol) {
   emscripten::val run = emscripten::val::object();
   TRunOptions options;
   TLinkLocks locks;
+  bool embed = false;
   try {
     options = ReadLink(query, decimalSymbol);
     locks = ReadLinkLocks(query);
+    embed = ReadLinkEmbed(query);
   } catch (const EOptionError& error) {
     run.set("error", std::string(error.what()));
     return run;
@@ -396,6 +398,7 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
   for (const bool locked : locks.Boxes) lockedBoxes.call<void>("push", locked);
   run.set("lockedBoxes", lockedBoxes);
   run.set("lockNote", LockNote(locks));
+  run.set("embed", embed);
   return run;
 }
 
@@ -578,6 +581,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::constant("noteMilliseconds", NoteMilliseconds);
   emscripten::function("paces", &PaceTable);
   emscripten::function("presetTable", &PresetTable);
+  emscripten::function("embedSnippet", +[](const std::string& link) { return EmbedSnippet(link); });
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("measureNames", &MeasureNameList);

@@ -146,6 +146,17 @@ TEST(RunLink, ALinkLocksFieldsAndBoxesByTheirNames) {
   }
 }
 
+TEST(RunLink, AnEmbeddedPageIsAskedForByItsLinkAndSnippet) {
+  EXPECT_TRUE(ReadLinkEmbed("?seed=3&embed=1"));
+  EXPECT_FALSE(ReadLinkEmbed("?seed=3&embed=0"));
+  EXPECT_FALSE(ReadLinkEmbed("?seed=3"));
+  EXPECT_EQ(ReadLink("?seed=3&embed=1&steps=4", ".").Steps, 4);
+  EXPECT_THROW(ReadLinkEmbed("embed=yes"), EOptionError);
+  EXPECT_EQ(EmbedSnippet("https://example.org/q/?seed=3&steps=4"),
+            "<iframe src=\"https://example.org/q/?seed=3&amp;steps=4&amp;embed=1\" width=\"560\" height=\"360\" "
+            "style=\"border: 0\" title=\"Quarnel\"></iframe>");
+}
+
 // A teacher's link keeps its locks when a student copies the run's link.
 TEST(RunLink, TheLinkOfALockedSessionLocksAsItsOwnDid) {
   TSession session(SmallRun(9, 7, 5));

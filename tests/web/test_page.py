@@ -305,6 +305,49 @@ def test_a_locked_task_keeps_its_values_and_its_links_lock_them_too(browser, pag
     assert browser.find_element(By.ID, "E_noise").get_attribute("readonly") is None
 
 
+def test_share_shows_the_link_its_qr_code_and_the_html_that_embeds_it(browser, page_url, tmp_path):
+    open_page(browser, page_url, "?seed=11&threshold=0.1&lock=E_thresh&steps=8")
+    wait_for(lambda: step_count(browser) == 8 and not running(browser), what="the link's steps")
+    browser.find_element(By.ID, "Share").click()
+    link = browser.execute_script("return window.quarnel.link()")
+    assert browser.find_element(By.ID, "ShareLink").get_attribute("value") == link
+    code = browser.find_element(By.ID, "ShareCode")
+    browser.execute_script("arguments[0].scrollIntoView()", code)
+    code.screenshot(str(tmp_path / "code.png"))
+    decoded = subprocess.run(["zbarimg", "--quiet", "--raw", tmp_path / "code.png"], check=True,
+                             capture_output=True, text=True).stdout.strip()
+    assert decoded == link
+    snippet = browser.find_element(By.ID, "ShareSnippet").get_attribute("value")
+    assert snippet.startswith('<iframe src="' + link.replace("&", "&amp;") + '&amp;embed=1"')
+
+
+def test_an_embedded_page_fills_its_frame_without_scroll_bars(browser, page_url):
+    browser.get(page_url + "?steps=0")
+    browser.execute_script(
+        "document.body.innerHTML = '';"
+        "const frame = document.createElement('iframe');"
+        "frame.width = 560; frame.height = 360; frame.style.border = '0'; frame.id = 'Embedded';"
+        "frame.src = arguments[0]; document.body.append(frame);", page_url + "?seed=3&steps=20&embed=1")
+    browser.switch_to.frame(browser.find_element(By.ID, "Embedded"))
+    try:
+        wait_for(lambda: browser.execute_script("return window.quarnel !== undefined && window.quarnel.stepCount() == 20"),
+                 what="the embedded run")
+        shown = {name: browser.find_element(By.ID, name).is_displayed()
+                 for name in ["ZeichenPanel", "Chart1", "B_stop", "lbl_Steps", "B_setup", "E_thresh", "StatusLine",
+                              "Tools"]}
+        assert shown == {"ZeichenPanel": True, "Chart1": True, "B_stop": True, "lbl_Steps": True,
+                         "B_setup": False, "E_thresh": False, "StatusLine": False, "Tools": False}
+        # No scroll bar takes room, and nothing scrolls.
+        room = browser.execute_script(
+            "const page = document.documentElement; window.scrollTo(500, 500);"
+            "return [innerWidth - page.clientWidth, innerHeight - page.clientHeight, scrollX, scrollY,"
+            "        document.getElementById('Stage').getBoundingClientRect().width];")
+        assert room[:4] == [0, 0, 0, 0], room
+        assert room[4] >= 550  # scaled to the frame's width
+    finally:
+        browser.switch_to.default_content()
+
+
 def test_start_stop_and_new_setup(browser, page_url):
     open_page(browser, page_url, "?seed=5")
     # Right after start the run is going.

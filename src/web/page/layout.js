@@ -92,13 +92,14 @@ export function buildForm(form, layout, fields, boxes) {
 }
 
 // The form at its natural size where the page has room, else scaled down
-// as a whole.
-export function fitToPage(stage) {
+// as a whole; an embedded one fills its frame, larger or smaller.
+export function fitToPage(stage, embedded) {
   const fit = () => {
-    const scale = Math.min(1, window.innerWidth / 800, window.innerHeight / stage.scrollHeight);
-    stage.style.transform = scale < 1 ? `scale(${scale})` : "";
+    const room = Math.min(window.innerWidth / 800, window.innerHeight / stage.scrollHeight);
+    const scale = embedded ? room : Math.min(1, room);
+    stage.style.transform = scale !== 1 ? `scale(${scale})` : "";
     // The scaled form fits: the room it took unscaled needs no scroll bars.
-    document.body.style.overflow = scale < 1 ? "hidden" : "";
+    document.body.style.overflow = scale !== 1 ? "hidden" : "";
   };
   window.addEventListener("resize", fit);
   fit();

@@ -10,6 +10,7 @@ import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { MeasuresView } from "./measures.js";
 import { PresetGallery } from "./presets.js";
+import { SharePanel } from "./share.js";
 import { RunPace } from "./run_pace.js";
 import { StepWorker } from "./step_worker.js";
 
@@ -35,9 +36,12 @@ const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
 
 const stage = document.getElementById("Stage");
+// Embedded in another page: the lattice, the chart, start / stop and the
+// step counter, scaled to the frame.
+document.body.classList.toggle("embed", run.embed === true);
 document.documentElement.style.setProperty("--mark", Module.markColour());
 const ui = buildForm(document.getElementById("Form1"), Module.formLayout(), fields, boxes);
-fitToPage(stage);
+fitToPage(stage, run.embed === true);
 const edits = fields.map((info) => ui.get(info.name));
 const checks = boxes.map((info) => ui.get(info.name).querySelector("input"));
 const lblSteps = ui.get("lbl_Steps");
@@ -372,12 +376,15 @@ const commands = {
   CopyLink: copyLink,
   Measures: () => measures.toggle(),
   Presets: () => gallery.toggle(),
+  Share: () => share.toggle(currentLink(), session.linkNote(), Module.embedSnippet(currentLink())),
 };
 const measures = new MeasuresView(session, Module.measureNames());
 document.getElementById("Tools").after(measures.panel);
 const gallery = new PresetGallery(Module.presetTable(),
                                   JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"));
 document.getElementById("Tools").after(gallery.panel);
+const share = new SharePanel();
+document.getElementById("Tools").after(share.panel);
 const keys = new Map();
 const note = document.getElementById("ToolNote");
 for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
