@@ -10,7 +10,13 @@ which defines the global qrcode the share panel draws with; an empty name
 leaves it out, and the panel without its QR code.
 
 PRESET_PICTURES is the folder of the presets' pictures (NAME.png), which go
-into the page as one JSON object of data: URLs by name.
+into the page as one JSON object of data: URLs by name, and of the icons
+(icons/icon-SIZE.png).
+
+Beside OUTPUT go what a server needs for the page to be installed and to
+start offline: its web app manifest, its icons and its service worker,
+whose cache is named after the page's bytes, so that a new page replaces
+the old one.
 
 FONT, a TrueType file, takes the place of the style sheet's "tahoma.ttf";
 without it the page falls back to the fonts the browser has.
@@ -19,8 +25,10 @@ The modules are joined in the order of their imports into one inline module:
 their import lines go, and so does "export" before their declarations, so
 every module's top-level names must differ from the others'."""
 import base64
+import hashlib
 import json
 import re
+import shutil
 import sys
 from pathlib import Path
 
@@ -77,6 +85,12 @@ def main():
                                            '<script type="module">', *modules, "</script>"]))
     output.parent.mkdir(parents=True, exist_ok=True)
     output.write_text(html, encoding="utf-8")
+    shutil.copyfile(folder / "manifest.webmanifest", output.parent / "manifest.webmanifest")
+    for icon in sorted((pictures / "icons").glob("*.png")):
+        shutil.copyfile(icon, output.parent / icon.name)
+    version = hashlib.sha256(html.encode("utf-8")).hexdigest()[:16]
+    worker_text = (folder / "service_worker.js").read_text(encoding="utf-8")
+    (output.parent / "service_worker.js").write_text(worker_text.replace("@VERSION@", version), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,12 @@
 """The page against the window's layout and rules, and its run against
 quarnel-batch's, byte for byte."""
 import csv
+import functools
+import http.server
 import os
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -346,6 +349,30 @@ def test_an_embedded_page_fills_its_frame_without_scroll_bars(browser, page_url)
         assert room[4] >= 550  # scaled to the frame's width
     finally:
         browser.switch_to.default_content()
+
+
+def test_a_page_visited_once_starts_and_runs_without_its_server(browser):
+    page = Path(os.environ["QUARNEL_PAGE"])
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(page.parent))
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/{page.name}"
+    try:
+        open_page(browser, url, "?steps=0")
+        manifest = browser.execute_script(
+            "return fetch(document.querySelector('link[rel=manifest]').href).then((r) => r.json())")
+        assert manifest["display"] == "standalone"
+        assert {icon["sizes"] for icon in manifest["icons"]} == {"192x192", "512x512"}
+        wait_for(lambda: browser.execute_script(
+            "return navigator.serviceWorker.controller !== null"), what="the service worker", timeout=30)
+    finally:
+        server.shutdown()
+        server.server_close()
+    open_page(browser, url, "?seed=5&steps=12")
+    wait_for(lambda: step_count(browser) == 12, what="the run without a server")
+    browser.execute_script("return navigator.serviceWorker.getRegistrations()"
+                           ".then((all) => Promise.all(all.map((r) => r.unregister())))")
 
 
 def test_start_stop_and_new_setup(browser, page_url):

@@ -456,6 +456,12 @@ window.addEventListener("beforeunload", (event) => {
   event.returnValue = "";
 });
 
+// Served, the page keeps itself for visits without a network and can be
+// installed as an app; opened from disk it needs neither.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("service_worker.js").catch(() => {});
+}
+
 // For scripts that drive the page (its test, a teacher's bookmarklet).
 window.quarnel = {
   csv: () => session.csv(),
