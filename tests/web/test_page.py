@@ -12,6 +12,7 @@ from pathlib import Path
 
 import numpy as np
 import pytest
+from selenium.webdriver import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -375,6 +376,38 @@ def test_a_page_visited_once_starts_and_runs_without_its_server(browser):
                            ".then((all) => Promise.all(all.map((r) => r.unregister())))")
 
 
+def test_on_a_phone_the_page_fits_the_screen_and_a_thumb(browser, page_url):
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+    try:
+        open_page(browser, page_url, "?seed=3&steps=10")
+        wait_for(lambda: step_count(browser) == 10, what="the link's steps")
+        sizes = browser.execute_script(
+            "const targets = [...document.querySelectorAll('button, input[type=text], select, label.checkbox')]"
+            "  .filter((e) => e.offsetParent !== null);"
+            "return {width: innerWidth, scrollWidth: document.documentElement.scrollWidth,"
+            "        lattice: document.getElementById('ZeichenPanel').getBoundingClientRect().width,"
+            "        small: targets.filter((e) => { const r = e.getBoundingClientRect();"
+            "                                      return r.height < 40 || r.width < 40; }).map((e) => e.id || e.textContent),"
+            "        wide: [...document.querySelectorAll('#Stage *')].filter((e) => e.offsetParent !== null"
+            "               && e.getBoundingClientRect().right > innerWidth + 0.5).map((e) => e.id || e.tagName),"
+            "        buttons: ['B_stop', 'PaceBox'].map((id) => document.getElementById(id).getBoundingClientRect().bottom)};")
+        assert sizes["width"] == 390
+        assert sizes["scrollWidth"] <= 390, sizes["wide"]
+        assert sizes["wide"] == []
+        assert sizes["lattice"] >= 300
+        assert sizes["small"] == []
+        # Start / stop and the pace come right under the lattice, within the
+        # first screen.
+        assert max(sizes["buttons"]) <= 844
+        # The pointer's cell is the picture's, however large the lattice shows.
+        panel = browser.find_element(By.ID, "LatticeImage")
+        ActionChains(browser).move_to_element_with_offset(panel, 0, 0).perform()
+        assert "cell 50, 50: solid" in browser.find_element(By.ID, "StatusLine").text
+    finally:
+        browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
 def test_start_stop_and_new_setup(browser, page_url):
     open_page(browser, page_url, "?seed=5")
     # Right after start the run is going.
@@ -492,7 +525,8 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
 
 
 def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):
-    browser.set_window_size(600, 480)
+    # As wide as the form but too low for it (a narrower one is a phone's).
+    browser.set_window_size(820, 420)
     try:
         open_page(browser, page_url, "?steps=0")
         # As drawn: WebDriver's own rectangles leave transforms out.

@@ -78,12 +78,28 @@ function make(component, fields, boxes) {
   }
 }
 
+// Where a component stands on a phone, where the form is one column (see
+// page.css): the lattice, the buttons, the pace and the step counter within
+// reach of a thumb, the status line, the chart, then each field under its
+// caption and the check boxes.
+const PhoneOrder = { ZeichenPanel: 0, B_stop: 1, B_setup: 2, PaceBox: 3, lbl_timesteps: 4, lbl_Steps: 5,
+                     StatusLine: 6, Chart1: 7 };
+
+function phoneOrder(component, fields) {
+  if (component.name in PhoneOrder) return PhoneOrder[component.name];
+  if (component.kind === "edit") return 10 + 2 * component.field + 1;
+  if (component.kind === "checkBox") return 40 + component.box;
+  const field = fields.findIndex((f) => f.caption === component.caption);
+  return field >= 0 ? 10 + 2 * field : 50;
+}
+
 // Builds the form inside `form` from the layout table, in its order.
 // Returns the elements by name.
 export function buildForm(form, layout, fields, boxes) {
   const byName = new Map();
   for (const component of layout) {
     const element = make(component, fields, boxes);
+    element.style.setProperty("--phone-order", String(phoneOrder(component, fields)));
     form.append(element);
     byName.set(component.name, element);
     if (component.tab >= 0) (element.querySelector("input") ?? element).tabIndex = component.tab + 1;
@@ -91,12 +107,17 @@ export function buildForm(form, layout, fields, boxes) {
   return byName;
 }
 
+// Narrower than the form, the page is one column for the screen (page.css).
+const Phone = window.matchMedia("(max-width: 799px)");
+
 // The form at its natural size where the page has room, else scaled down
-// as a whole; an embedded one fills its frame, larger or smaller.
+// as a whole; an embedded one fills its frame, larger or smaller. On a
+// phone the page lays itself out instead.
 export function fitToPage(stage, embedded) {
   const fit = () => {
     const room = Math.min(window.innerWidth / 800, window.innerHeight / stage.scrollHeight);
-    const scale = embedded ? room : Math.min(1, room);
+    const phone = !embedded && Phone.matches;
+    const scale = phone ? 1 : embedded ? room : Math.min(1, room);
     stage.style.transform = scale !== 1 ? `scale(${scale})` : "";
     // The scaled form fits: the room it took unscaled needs no scroll bars.
     document.body.style.overflow = scale !== 1 ? "hidden" : "";

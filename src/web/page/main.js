@@ -272,7 +272,9 @@ ui.get("B_stop").addEventListener("click", startStop);
 ui.get("B_setup").addEventListener("click", newSetup);
 
 image.addEventListener("mousemove", (event) => {
-  status.pointer = [Math.floor(event.offsetX), Math.floor(event.offsetY)];
+  // In the picture's pixels, however large the page shows it.
+  const scale = image.width / image.clientWidth;
+  status.pointer = [Math.floor(event.offsetX * scale), Math.floor(event.offsetY * scale)];
   updateStatus();
 });
 image.addEventListener("mouseleave", () => {
