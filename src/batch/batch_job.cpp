@@ -160,7 +160,7 @@ TBatchOptions TBatchJob::Inputs() const {
 void TBatchJob::Run() {
   const TSimulation& simulation = FSession->Simulation();
   std::optional<TOutputFile>& csv = FFiles[static_cast<std::size_t>(TOutput::Csv)];
-  if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
+  if (FFrames) FFrames->Record(*FSession);
   if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation.Lattice());
   if (csv) csv->Stream() << CsvHeader << '\n';
   std::optional<TOutputFile>& measuresFile = FFiles[static_cast<std::size_t>(TOutput::Measures)];
@@ -180,7 +180,7 @@ void TBatchJob::Run() {
         // Nobody reads on: the run stops, the other outputs still get its state.
         if (csv->ReaderGone()) FReaderGone = true;
       }
-      if (FFrames) FFrames->Record(*simulation.Picture(), simulation.StepCount);
+      if (FFrames) FFrames->Record(*FSession);
       if (measures) {
         measures->Step(simulation);
         if (measuresFile->ReaderGone()) FReaderGone = true;

@@ -1,6 +1,8 @@
 #include "batch/batch_options.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "batch/output_clashes.h"
 #include "batch/output_table.h"
 #include "front/option_values.h"
+#include "front/picture_run.h"
 #include "front/run_options.h"
 
 namespace quarnel::batch {
@@ -68,6 +71,17 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                      },
                      option.SetUp});
   }
+  table.push_back({"--replay", "FILE",
+                   "the run a lattice picture of Quarnel holds (of --png, --frames, the window or the page), up to "
+                   "the picture's step; options after it change it",
+                   [](TBatchOptions& options, std::string_view path) {
+                     if (path.empty()) throw EUsageError("--replay needs a file name");
+                     std::ifstream in{std::string(path), std::ios::binary};
+                     if (!in) throw EUsageError("--replay cannot read " + std::string(path));
+                     const std::string picture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                     ApplyArguments(RunOptionTable("."), options, ReadPictureRun(picture, path));
+                   },
+                   true});
   table.push_back({"--resume", "FILE",
                    "go on from a state file (of --save, the window or Python) instead of a setup: its lattice, seed, "
                    "texts, check boxes and decimal symbol, which cannot be given with it",

@@ -8,6 +8,7 @@
 
 #include "batch/batch_outputs.h"
 #include "batch/frame_names.h"
+#include "front/picture_run.h"
 #include "model/lattice_png.h"
 
 namespace quarnel::batch {
@@ -42,18 +43,20 @@ TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standar
   }
 }
 
-void TFrameOutputs::Record(const TLatticePicture& picture, std::int32_t step) {
-  if (step % FEvery != 0) return;
-  if (!FFolder.empty() && FFramesError.empty()) WriteFrame(picture, step);
-  if (FMovieFile) AddToMovie(picture);
+void TFrameOutputs::Record(const TSession& session) {
+  if (session.Simulation().StepCount % FEvery != 0) return;
+  if (!FFolder.empty() && FFramesError.empty()) WriteFrame(session);
+  if (FMovieFile) AddToMovie(*session.Simulation().Picture());
 }
 
-void TFrameOutputs::WriteFrame(const TLatticePicture& picture, std::int32_t step) {
-  const std::string path = FramePath(FFolder, step);
+// Each frame holds the run to its step, as a picture of --png does.
+void TFrameOutputs::WriteFrame(const TSession& session) {
+  const std::string path = FramePath(FFolder, session.Simulation().StepCount);
   try {
     std::optional<TOutputFile> later;
     TOutputFile& file = FFirstFrame ? *FFirstFrame : later.emplace(path, FStandardOutput);
-    FinishEncoded(file, path, "PNG", WriteLatticePng(picture, file.Stream()));
+    FinishEncoded(file, path, "PNG",
+                  WriteLatticePng(*session.Simulation().Picture(), file.Stream(), PictureRunTexts(session)));
     file.Publish();
   } catch (const EOutputError& error) {
     FFramesError = error.what();

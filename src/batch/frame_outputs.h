@@ -11,6 +11,7 @@
 #include "batch/batch_options.h"
 #include "files/output_file.h"
 #include "model/lattice_picture.h"
+#include "model/session.h"
 #include "render/gif_movie.h"
 
 namespace quarnel::batch {
@@ -27,7 +28,7 @@ class TFrameOutputs {
   // The picture after the set-up (step 0) or a step; a frame when the step
   // is a multiple of the options' Every. After a frame's file has failed,
   // the folder gets no more.
-  void Record(const TLatticePicture& picture, std::int32_t step);
+  void Record(const TSession& session);
 
   // "cannot write ..." of the first frame file that failed; empty while
   // none has.
@@ -39,7 +40,7 @@ class TFrameOutputs {
   bool FinishMovie() { return FMovie && FMovie->Finish(); }
 
  private:
-  void WriteFrame(const TLatticePicture& picture, std::int32_t step);
+  void WriteFrame(const TSession& session);
   void AddToMovie(const TLatticePicture& picture);
 
   std::ostream& FStandardOutput;

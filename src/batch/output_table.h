@@ -7,6 +7,7 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_outputs.h"
+#include "front/picture_run.h"
 #include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
@@ -57,8 +58,10 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
      "the crystal's measures every --every steps (else every step), from the set-up on: step, "
      "solid_cells, ..., touches_edge, growth_velocity; - for standard output"},
     {TOutput::Png, "--png", "FILE", false, true, "PNG",
-     [](std::ostream& out, const TSession& session) { return WriteLatticePng(*session.Simulation().Picture(), out); },
-     "the lattice picture, pixel for pixel"},
+     [](std::ostream& out, const TSession& session) {
+       return WriteLatticePng(*session.Simulation().Picture(), out, PictureRunTexts(session));
+     },
+     "the lattice picture, pixel for pixel, holding its run (--replay)"},
     {TOutput::ChartPng, "--chart-png", "FILE", false, false, "PNG",
      [](std::ostream& out, const TSession& session) { return SaveChartPng(session.Chart(), out); },
      "the potential chart as the window draws it"},

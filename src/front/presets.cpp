@@ -26,11 +26,15 @@ TRunOptions PresetRun(const TPreset& preset, std::string_view decimalSymbol) {
   const std::vector<TRunOption> table = RunOptionTable(".");
   TRunOptions run;
   ApplyArguments(table, run, PresetArguments(preset));
+  return InDecimalSymbol(std::move(run), decimalSymbol);
+}
+
+TRunOptions InDecimalSymbol(TRunOptions run, std::string_view decimalSymbol) {
   for (const TFieldInfo& info : Fields) {
     std::optional<std::string>& text = run.Text(info.Field);
     if (!text || info.Kind != TFieldKind::Real) continue;
-    const std::size_t dot = text->find('.');
-    if (dot != std::string::npos) text->replace(dot, 1, decimalSymbol);
+    const std::size_t symbol = text->find(run.DecimalSymbol);
+    if (symbol != std::string::npos) text->replace(symbol, run.DecimalSymbol.size(), decimalSymbol);
   }
   run.DecimalSymbol = std::string(decimalSymbol);
   return run;

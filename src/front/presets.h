@@ -46,6 +46,8 @@ std::vector<std::string> PresetArguments(const TPreset& preset);
 // The run it sets up, its real texts written with the given decimal
 // symbol, as the window's fields take them.
 TRunOptions PresetRun(const TPreset& preset, std::string_view decimalSymbol);
+// The run with its real texts' decimal symbol changed to the given one.
+TRunOptions InDecimalSymbol(TRunOptions run, std::string_view decimalSymbol);
 // The names, as "dendrite, compact, …".
 std::string PresetNames();
 

@@ -116,6 +116,16 @@ TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
   return options;
 }
 
+std::vector<std::string> LinkArguments(std::string_view query) {
+  std::vector<std::string> arguments;
+  ForEachPart(query, [&](const std::string& name, const std::optional<std::string>& value) {
+    if (name == LockName || name == EmbedName) return;
+    arguments.push_back(name);
+    if (value) arguments.push_back(*value);
+  });
+  return arguments;
+}
+
 TLinkLocks ReadLinkLocks(std::string_view query) {
   TLinkLocks locks;
   ForEachPart(query, [&](const std::string& name, const std::optional<std::string>& value) {

@@ -19,6 +19,10 @@ namespace quarnel {
 // for the first value it cannot take.
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol);
 
+// The run options of a link as quarnel-batch's arguments ("--seed", "7",
+// "--aging"), decoded, the page's own names left out.
+std::vector<std::string> LinkArguments(std::string_view query);
+
 // The fields and check boxes a link locks, by their object names:
 // lock=E_thresh,E_noise, or lock=all for every one. A teacher's task keeps
 // its values: the page shows them read-only, and its links lock them too.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/deflate_stream.h"
+#include "model/png_chunks.h"
 
 namespace quarnel {
 
@@ -16,55 +17,31 @@ constexpr std::uint32_t DotsPerMeter = 3937;
 // The compressed data goes out in IDAT chunks of up to this many bytes.
 constexpr std::size_t ChunkData = 1 << 16;
 
-std::array<std::uint32_t, 256> CrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
 void BigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// A chunk: its length, type, data and the CRC of type and data.
-void WriteChunk(std::ostream& out, const char* type, const std::uint8_t* data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = CrcTable();
-  std::vector<std::uint8_t> chunk;
-  chunk.reserve(size + 12);
-  BigEndian(chunk, static_cast<std::uint32_t>(size));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), data, data + size);
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 4; i < chunk.size(); ++i) crc = table[(crc ^ chunk[i]) & 0xFFu] ^ (crc >> 8);
-  BigEndian(chunk, crc ^ 0xFFFFFFFFu);
-  out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-}
-
 }  // namespace
 
-bool WriteLatticePng(const TLatticePicture& picture, std::ostream& out) {
-  static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.write(reinterpret_cast<const char*>(Signature), sizeof Signature);
+bool WriteLatticePng(const TLatticePicture& picture, std::ostream& out, const TPngTexts& texts) {
+  out.write(PngSignature.data(), static_cast<std::streamsize>(PngSignature.size()));
   std::vector<std::uint8_t> header;
   BigEndian(header, static_cast<std::uint32_t>(picture.Width()));
   BigEndian(header, static_cast<std::uint32_t>(picture.Height()));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filters, no interlace
-  WriteChunk(out, "IHDR", header.data(), header.size());
+  WritePngChunk(out, "IHDR", header.data(), header.size());
   std::vector<std::uint8_t> resolution;
   BigEndian(resolution, DotsPerMeter);
   BigEndian(resolution, DotsPerMeter);
   resolution.push_back(1);  // per metre
-  WriteChunk(out, "pHYs", resolution.data(), resolution.size());
+  WritePngChunk(out, "pHYs", resolution.data(), resolution.size());
+  for (const auto& [keyword, text] : texts) WritePngText(out, keyword, text);
 
   std::vector<std::uint8_t> pending;
   TDeflateStream deflate([&](const std::uint8_t* bytes, std::size_t count) {
     pending.insert(pending.end(), bytes, bytes + count);
     std::size_t start = 0;
-    for (; pending.size() - start >= ChunkData; start += ChunkData) WriteChunk(out, "IDAT", &pending[start], ChunkData);
+    for (; pending.size() - start >= ChunkData; start += ChunkData) WritePngChunk(out, "IDAT", &pending[start], ChunkData);
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
   });
   const auto width = static_cast<std::size_t>(picture.Width());
@@ -83,14 +60,14 @@ bool WriteLatticePng(const TLatticePicture& picture, std::ostream& out) {
     deflate.Add(row.data(), row.size());
   }
   deflate.Finish();
-  if (!pending.empty()) WriteChunk(out, "IDAT", pending.data(), pending.size());
-  WriteChunk(out, "IEND", nullptr, 0);
+  if (!pending.empty()) WritePngChunk(out, "IDAT", pending.data(), pending.size());
+  WritePngChunk(out, "IEND", nullptr, 0);
   return static_cast<bool>(out);
 }
 
-std::string LatticePng(const TLatticePicture& picture) {
+std::string LatticePng(const TLatticePicture& picture, const TPngTexts& texts) {
   std::ostringstream out;
-  WriteLatticePng(picture, out);
+  WriteLatticePng(picture, out, texts);
   return std::move(out).str();
 }
 

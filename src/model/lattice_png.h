@@ -3,15 +3,17 @@
 // row but the first filtered as its difference to the row above, compressed
 // by TDeflateStream. Every front end writes it with this code, so the same
 // state gives the same bytes in the window, quarnel-batch and the page.
+// The texts go into tEXt chunks before the pixels.
 #include <ostream>
 #include <string>
 
 #include "model/lattice_picture.h"
+#include "model/png_chunks.h"
 
 namespace quarnel {
 
 // Returns whether the stream took every byte.
-bool WriteLatticePng(const TLatticePicture& picture, std::ostream& out);
-std::string LatticePng(const TLatticePicture& picture);
+bool WriteLatticePng(const TLatticePicture& picture, std::ostream& out, const TPngTexts& texts = {});
+std::string LatticePng(const TLatticePicture& picture, const TPngTexts& texts = {});
 
 }  // namespace quarnel

@@ -23,6 +23,7 @@
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/picture_run.h"
 #include "front/presets.h"
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
@@ -286,11 +287,13 @@ void TForm1::ConnectEvents() {
     });
   }
   connect(B_stop, &QPushButton::clicked, this, [this] {
+    EndWayToTarget();
     FRun->ButtonClicked();
     FRun->Errors().Run([this] { B_stopClick(); });
     UpdateStatus();
   });
   connect(B_setup, &QPushButton::clicked, this, [this] {
+    EndWayToTarget();
     FRun->NewSetupClicked();
     FRun->Errors().Run([this] { B_setupClick(); });
     // The new lattice and its step count belong together, even while the
@@ -321,6 +324,11 @@ void TForm1::TimerStep() {
       });
   if (result.Tick != TFormRun::TTick::Held) RepaintLattice();
   if (result.Tick == TFormRun::TTick::Done) RecordFrame();
+  if (result.Tick == TFormRun::TTick::Done && FTargetStep && FSession->Simulation().StepCount >= *FTargetStep) {
+    Timer1->stop();
+    EndWayToTarget();
+    UpdateStatus();
+  }
   if (result.StatusChanged) UpdateStatus();
 }
 
@@ -378,10 +386,7 @@ void TForm1::NewSetupFrom(std::uint64_t seed) {
   B_setup->click();
 }
 
-// As if the user typed the preset's texts and ticked its boxes, then asked
-// for a new setup with its seed; a stopped run starts, to show the crystal.
-void TForm1::OpenPreset(const TPreset& preset) {
-  const TRunOptions run = PresetRun(preset, FDecimalSymbol.toStdString());
+void TForm1::ShowRun(const TRunOptions& run) {
   for (const TFieldInfo& info : Fields) {
     const std::optional<std::string>& text = run.Text(info.Field);
     FEdits[static_cast<std::size_t>(info.Field)]->setText(
@@ -391,8 +396,55 @@ void TForm1::OpenPreset(const TPreset& preset) {
   for (const TCheckBoxInfo& info : CheckBoxes) {
     FCheckBoxes[static_cast<std::size_t>(info.Box)]->setChecked(run.IsChecked(info.Box));
   }
+}
+
+// As if the user typed the preset's texts and ticked its boxes, then asked
+// for a new setup with its seed; a stopped run starts, to show the crystal.
+void TForm1::OpenPreset(const TPreset& preset) {
+  const TRunOptions run = PresetRun(preset, FDecimalSymbol.toStdString());
+  ShowRun(run);
   NewSetupFrom(*run.Seed);
   if (!Running()) StartStop();
+}
+
+// A click of either button, or the step reached, ends the way to a
+// picture's step and its full speed.
+void TForm1::EndWayToTarget() {
+  if (std::exchange(FTargetStep, std::nullopt)) FActions->SetPace(FPaceBeforeTarget);
+}
+
+void TForm1::OpenPicture(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error(QStringLiteral("Cannot open %1: the file cannot be read").arg(path).toStdString());
+  }
+  const QByteArray bytes = file.readAll();
+  TRunOptions run;
+  ApplyArguments(RunOptionTable("."), run,
+                 ReadPictureRun(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                name.toStdString()));
+  const std::int32_t columns = FSession->Simulation().ColCount();
+  const std::int32_t rows = FSession->Simulation().RowCount();
+  if (run.Columns != columns || run.Rows != rows) {
+    throw std::runtime_error(QStringLiteral("Cannot open %1: its run is on a %2 x %3 lattice, the window's is %4 x %5 "
+                                            "(quarnel-batch --replay repeats it)")
+                                 .arg(name)
+                                 .arg(run.Columns)
+                                 .arg(run.Rows)
+                                 .arg(columns)
+                                 .arg(rows)
+                                 .toStdString());
+  }
+  ShowRun(InDecimalSymbol(run, FDecimalSymbol.toStdString()));
+  NewSetupFrom(*run.Seed);
+  if (run.Steps == 0) return;
+  // The click that starts the run would end the way to its step: first
+  // the click, then the way.
+  if (!Running()) StartStop();
+  FTargetStep = run.Steps;
+  FPaceBeforeTarget = FActions->Pace();
+  FActions->SetPace(0);
 }
 
 bool TForm1::Running() const { return Timer1->isActive(); }

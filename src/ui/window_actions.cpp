@@ -25,6 +25,7 @@
 
 #include "front/file_offers.h"
 #include "front/option_values.h"
+#include "front/picture_run.h"
 #include "front/presets.h"
 #include "model/lattice_png.h"
 #include "model/session.h"
@@ -153,7 +154,8 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   FMenu->addSeparator();
 
   Add(TCommand::SavePicture, [this] {
-    const std::string png = LatticePng(*FCommands.Session().Simulation().Picture());
+    const std::string png =
+        LatticePng(*FCommands.Session().Simulation().Picture(), PictureRunTexts(FCommands.Session()));
     Save(TCommand::SavePicture, QStringLiteral("Save picture"), QStringLiteral("PNG images (*.png)"),
          QStringLiteral("png"), [&png](QIODevice& file) {
            return file.write(png.data(), static_cast<qint64>(png.size())) == static_cast<qint64>(png.size());
@@ -190,8 +192,16 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
          });
   });
   Add(TCommand::OpenState, [this] {
-    const QString path = FAskOpenPath(QStringLiteral("Open state"), QStringLiteral("Quarnel states (*.state)"));
-    if (!path.isEmpty()) FCommands.RunHandler([&] { FCommands.OpenState(path); });
+    const QString path =
+        FAskOpenPath(QStringLiteral("Open"), QStringLiteral("Quarnel states and pictures (*.state *.png)"));
+    if (path.isEmpty()) return;
+    FCommands.RunHandler([&] {
+      if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        FCommands.OpenPicture(path);
+      } else {
+        FCommands.OpenState(path);
+      }
+    });
   });
   Add(TCommand::Measures, [this] {
     if (FMeasures == nullptr) FMeasures = new TMeasuresWindow(&FWindow, FCommands);

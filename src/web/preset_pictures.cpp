@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "front/picture_run.h"
 #include "front/presets.h"
 #include "model/lattice_png.h"
 #include "model/session.h"
@@ -18,7 +19,10 @@ namespace {
 
 bool WritePicture(const quarnel::TSession& session, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  if (quarnel::WriteLatticePng(*session.Simulation().Picture(), out) && out.flush()) return true;
+  if (quarnel::WriteLatticePng(*session.Simulation().Picture(), out, quarnel::PictureRunTexts(session)) &&
+      out.flush()) {
+    return true;
+  }
   std::fprintf(stderr, "preset_pictures: cannot write %s\n", path.c_str());
   return false;
 }

@@ -22,6 +22,7 @@
 #include "front/measures_view.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
+#include "front/picture_run.h"
 #include "front/presets.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
@@ -266,7 +267,7 @@ class TWebSession {
   emscripten::val PicturePng() const {
     const TLatticePicture* picture = FSession->Simulation().Picture();
     if (picture == nullptr) return emscripten::val::null();
-    const std::string png = LatticePng(*picture);
+    const std::string png = LatticePng(*picture, PictureRunTexts(*FSession));
     // A copy: the view is of memory the string gives back.
     return emscripten::val::global("Uint8Array")
         .new_(emscripten::typed_memory_view(png.size(), reinterpret_cast<const unsigned char*>(png.data())));
@@ -399,6 +400,19 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
   run.set("lockedBoxes", lockedBoxes);
   run.set("lockNote", LockNote(locks));
   run.set("embed", embed);
+  return run;
+}
+
+// The run a dropped picture holds, as { query } of its link, or { error }.
+emscripten::val ReadDroppedPicture(const emscripten::val& bytes, const std::string& name) {
+  const std::vector<std::uint8_t> data = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+  emscripten::val run = emscripten::val::object();
+  try {
+    run.set("query", LinkQuery(ReadPictureRun(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                              name)));
+  } catch (const EOptionError& error) {
+    run.set("error", std::string(error.what()));
+  }
   return run;
 }
 
@@ -581,6 +595,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::constant("noteMilliseconds", NoteMilliseconds);
   emscripten::function("paces", &PaceTable);
   emscripten::function("presetTable", &PresetTable);
+  emscripten::function("readDroppedPicture", &ReadDroppedPicture);
   emscripten::function("embedSnippet", +[](const std::string& link) { return EmbedSnippet(link); });
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);

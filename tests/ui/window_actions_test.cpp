@@ -34,6 +34,7 @@
 #include "model/totals_csv.h"
 #include "render/png_file.h"
 #include "front/commands.h"
+#include "front/picture_run.h"
 #include "ui/chart/line_chart.h"
 #include "ui/lattice_view.h"
 #include "ui/run_pace.h"
@@ -84,7 +85,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Presets",
                                        "Pace", "Save picture…", "Save chart…", "Export data…", "Copy picture",
-                                       "Record movie…", "Save state…", "Open state…", "Measures…", "Keys…"}));
+                                       "Record movie…", "Save state…", "Open…", "Measures…", "Keys…"}));
   QMenu* presets = items[4]->menu();
   ASSERT_NE(presets, nullptr);
   EXPECT_EQ(Texts(presets->actions()), (QStringList{"Dendrite", "Compact crystal", "Thin branches", "Without noise",
@@ -245,7 +246,8 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
                          .arg(Form->Session().SetupSeed())
                          .arg(Steps(), 6, 10, QLatin1Char('0')));
   const QByteArray picture = Contents(Dir.filePath("picture.png"));
-  EXPECT_EQ(picture, QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture())));
+  EXPECT_EQ(picture,
+            QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture(), PictureRunTexts(Form->Session()))));
   const QImage image = QImage::fromData(picture);
   EXPECT_EQ(image.size(), QSize(404, 404));
   EXPECT_EQ(image.pixel(200, 200), Form->Simulation().Picture()->Pixel(200, 200));
@@ -740,7 +742,7 @@ TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) 
   EXPECT_EQ(Widget<QLineEdit>("E_noise")->text(), QStringLiteral("0,3"));
   EXPECT_TRUE(Widget<QCheckBox>("Cb_Field")->isChecked());
   EXPECT_FALSE(Widget<QCheckBox>("Cb_aging")->isChecked());
-  EXPECT_EQ(QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture())),
+  EXPECT_EQ(QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture(), PictureRunTexts(Form->Session()))),
             Contents(Dir.filePath("picture.png")));
   EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }),
             Contents(Dir.filePath("chart.png")));
@@ -748,6 +750,34 @@ TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) 
   AnswerDialogsWith("window.state");
   Actions().SaveState()->trigger();
   EXPECT_TRUE(Contents(Dir.filePath("window.state")) == Contents(Dir.filePath("straight.state")));
+}
+
+// A picture the program saved opens its run: the texts in the window's
+// decimal symbol, then at full speed to the picture's step, where the run
+// stops at the pace it had.
+TEST_F(WindowActionsTest, OpenAPictureRunsItsRunToItsStepAndStops) {
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--aging", "--noise", "0.3", "--decimal-symbol", ".", "--steps",
+                                  "25", "--png", "picture.png", "--chart-png", "chart.png"}),
+            "");
+  Open(QStringLiteral(","));
+  Stop();
+  const std::size_t pace = Actions().Pace();
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("picture.png"); });
+  Actions().OpenState()->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Widget<QTimer>("Timer1")->isActive(); }));
+  ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+  EXPECT_EQ(Steps(), 25);
+  EXPECT_EQ(Actions().Pace(), pace);
+  EXPECT_EQ(Widget<QLineEdit>("E_noise")->text(), QStringLiteral("0,3"));
+  EXPECT_TRUE(Widget<QCheckBox>("Cb_aging")->isChecked());
+  EXPECT_EQ(QImage::fromData(Contents(Dir.filePath("picture.png"))).convertToFormat(QImage::Format_RGB32),
+            LatticeFileImage(*Form->Simulation().Picture()).convertToFormat(QImage::Format_RGB32));
+
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("chart.png"); });
+  Actions().OpenState()->trigger();
+  ASSERT_EQ(Boxes.size(), 1);
+  EXPECT_TRUE(Boxes[0].startsWith("chart.png cannot be replayed: it holds no run of Quarnel")) << Boxes[0].toStdString();
+  EXPECT_EQ(Steps(), 25);
 }
 
 TEST_F(WindowActionsTest, AStateFileThatCannotBeOpenedGetsABoxAndTheRunStays) {

@@ -1,5 +1,6 @@
 """The page against the window's layout and rules, and its run against
 quarnel-batch's, byte for byte."""
+import base64
 import csv
 import functools
 import http.server
@@ -206,6 +207,32 @@ def test_a_preset_of_the_gallery_opens_the_batch_runners_run(browser, page_url, 
     assert "aging" in browser.current_url and "death-age=20" in browser.current_url
     subprocess.run([batch, "--preset", "aging", "--png", tmp_path / "aging.png"], check=True, capture_output=True)
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "aging.png").read_bytes()
+
+
+def drop_file(browser, data, name):
+    """Drops a file of these bytes on the page, as a user drags one onto it."""
+    browser.execute_script(
+        "const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));"
+        "const transfer = new DataTransfer();"
+        "transfer.items.add(new File([bytes], arguments[1], {type: 'image/png'}));"
+        "document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));",
+        base64.b64encode(data).decode("ascii"), name)
+
+
+def test_a_dropped_picture_repeats_its_run_to_its_step(browser, page_url, downloads, batch, tmp_path):
+    subprocess.run([batch, "--seed", "21", "--threshold", "0.1", "--aging", "--steps", "33", "--png", tmp_path / "run.png",
+                    "--chart-png", tmp_path / "chart.png"], check=True, capture_output=True)
+    open_page(browser, page_url, "?steps=0")
+    drop_file(browser, (tmp_path / "run.png").read_bytes(), "run.png")
+    wait_for(lambda: "seed=21" in browser.current_url, what="the picture's link")
+    wait_for(lambda: browser.execute_script("return window.quarnel !== undefined && window.quarnel.stepCount() == 33 "
+                                            "&& !window.quarnel.running()"), what="the picture's step")
+    assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "run.png").read_bytes()
+    # A picture without a run says so, and the page goes on.
+    drop_file(browser, (tmp_path / "chart.png").read_bytes(), "chart.png")
+    assert wait_for(lambda: box_text(browser), what="the box").startswith(
+        "chart.png cannot be replayed: it holds no run of Quarnel")
+    browser.find_element(By.ID, "BoxOk").click()
 
 
 def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):

@@ -458,6 +458,23 @@ window.addEventListener("beforeunload", (event) => {
   event.returnValue = "";
 });
 
+// A picture the program saved, dropped on the page, opens its run: the
+// page follows the run's link, which repeats it to the picture's step.
+document.addEventListener("dragover", (event) => {
+  if (event.dataTransfer.types.includes("Files")) event.preventDefault();
+});
+document.addEventListener("drop", async (event) => {
+  const file = event.dataTransfer.files[0];
+  if (!file) return;
+  event.preventDefault();
+  const run = Module.readDroppedPicture(new Uint8Array(await file.arrayBuffer()), file.name);
+  if (run.error) {
+    showError(run.error);
+  } else {
+    location.search = `?${run.query}`;
+  }
+});
+
 // Served, the page keeps itself for visits without a network and can be
 // installed as an app; opened from disk it needs neither.
 if ("serviceWorker" in navigator && location.protocol !== "file:") {

@@ -1,0 +1,22 @@
+#pragma once
+// A picture carries the run that made it: the lattice pictures every front
+// end writes hold the link of the run at the picture's step in a PNG text,
+// and opening such a picture repeats that run, bit for bit.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/png_chunks.h"
+#include "model/session.h"
+
+namespace quarnel {
+
+// The texts of a picture of the session as it stands.
+TPngTexts PictureRunTexts(const TSession& session);
+
+// The run a picture (a whole PNG file, named so in messages) carries, as
+// quarnel-batch's arguments; throws EOptionError with what keeps it from
+// being repeated.
+std::vector<std::string> ReadPictureRun(std::string_view file, std::string_view name);
+
+}  // namespace quarnel
