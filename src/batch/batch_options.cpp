@@ -72,8 +72,8 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                      option.SetUp});
   }
   table.push_back({"--replay", "FILE",
-                   "the run a lattice picture of Quarnel holds (of --png, --frames, the window or the page), up to "
-                   "the picture's step; options after it change it",
+                   "the run a lattice picture or movie of Quarnel holds (of --png, --frames, --movie, the window "
+                   "or the page), up to its (last) step; options after it change it",
                    [](TBatchOptions& options, std::string_view path) {
                      if (path.empty()) throw EUsageError("--replay needs a file name");
                      std::ifstream in{std::string(path), std::ios::binary};

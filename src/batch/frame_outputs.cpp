@@ -46,7 +46,10 @@ TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standar
 void TFrameOutputs::Record(const TSession& session) {
   if (session.Simulation().StepCount % FEvery != 0) return;
   if (!FFolder.empty() && FFramesError.empty()) WriteFrame(session);
-  if (FMovieFile) AddToMovie(*session.Simulation().Picture());
+  if (FMovieFile) {
+    AddToMovie(*session.Simulation().Picture());
+    FMovieRun = PictureRunComment(session);
+  }
 }
 
 // Each frame holds the run to its step, as a picture of --png does.

@@ -37,7 +37,7 @@ class TFrameOutputs {
   // The movie's file, empty without --movie; it is complete once
   // FinishMovie has ended the GIF (false when the GIF could not be written).
   std::optional<TOutputFile>& MovieFile() { return FMovieFile; }
-  bool FinishMovie() { return FMovie && FMovie->Finish(); }
+  bool FinishMovie() { return FMovie && FMovie->Finish(FMovieRun); }
 
  private:
   void WriteFrame(const TSession& session);
@@ -51,6 +51,7 @@ class TFrameOutputs {
   std::string FFramesError;
   std::optional<TOutputFile> FMovieFile;
   std::optional<TGifMovie> FMovie;  // made with the first frame, which gives its size
+  std::string FMovieRun;  // the run to the last frame, the movie's comment
 };
 
 }  // namespace quarnel::batch

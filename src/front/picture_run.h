@@ -13,10 +13,12 @@ namespace quarnel {
 
 // The texts of a picture of the session as it stands.
 TPngTexts PictureRunTexts(const TSession& session);
+// The comment of a movie whose last frame is the session as it stands.
+std::string PictureRunComment(const TSession& session);
 
-// The run a picture (a whole PNG file, named so in messages) carries, as
-// quarnel-batch's arguments; throws EOptionError with what keeps it from
-// being repeated.
+// The run a picture or a movie (a whole PNG or GIF file, named so in
+// messages) carries, as quarnel-batch's arguments; throws EOptionError with
+// what keeps it from being repeated.
 std::vector<std::string> ReadPictureRun(std::string_view file, std::string_view name);
 
 }  // namespace quarnel

@@ -52,7 +52,7 @@ void WritePngText(std::ostream& out, const std::string& keyword, const std::stri
 }
 
 TPngTexts ReadPngTexts(std::string_view file) {
-  if (!file.starts_with(PngSignature)) throw EPngError("it is not a PNG file");
+  if (!file.starts_with(PngSignature)) throw EPngError("it is neither a PNG nor a GIF file");
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
   TPngTexts texts;
   for (std::size_t at = PngSignature.size();;) {

@@ -68,8 +68,9 @@ bool TGifMovie::AddFrame(const TLatticePicture& picture) {
   return written;
 }
 
-bool TGifMovie::Finish() {
+bool TGifMovie::Finish(const std::string& comment) {
   if (FGif == nullptr) return false;  // a GIF needs a frame
+  if (!comment.empty() && EGifPutComment(FGif, comment.c_str()) != GIF_OK) FFailed = true;
   int error = 0;
   const bool closed = EGifCloseFile(FGif, &error) == GIF_OK;
   FGif = nullptr;

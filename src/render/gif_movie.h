@@ -4,6 +4,7 @@
 // movie plays once.
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "model/lattice_picture.h"
 
@@ -29,8 +30,9 @@ class TGifMovie {
 
   // A picture of the movie's size. False when it could not be written.
   bool AddFrame(const TLatticePicture& picture);
-  // Ends the file. False when anything could not be written.
-  bool Finish();
+  // Ends the file, with a comment when one is given. False when anything
+  // could not be written.
+  bool Finish(const std::string& comment = {});
 
   // Hundredths of a second each frame stands.
   int Delay() const { return FDelay; }

@@ -526,7 +526,8 @@ void TForm1::OpenState(const QString& path) {
 
 void TForm1::RecordFrame() {
   if (FRecording && FSession->Simulation().Picture() != nullptr) {
-    FRecording->Record(*FSession->Simulation().Picture(), FSession->Simulation().StepCount);
+    FRecording->Record(*FSession->Simulation().Picture(), FSession->Simulation().StepCount,
+                       PictureRunComment(*FSession));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/movie_recording.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "front/file_offers.h"
 
@@ -8,7 +9,7 @@ namespace quarnel {
 
 TMovieRecording::TMovieRecording(const QString& path, std::int32_t every) : FFile(path), FEvery(every) {}
 
-void TMovieRecording::Record(const TLatticePicture& picture, std::int32_t step) {
+void TMovieRecording::Record(const TLatticePicture& picture, std::int32_t step, std::string run) {
   if (step % FEvery != 0) return;
   if (!FMovie) {
     FMovie.emplace(
@@ -18,6 +19,7 @@ void TMovieRecording::Record(const TLatticePicture& picture, std::int32_t step) 
         picture.Width(), picture.Height(), DefaultFramesPerSecond);
   }
   FMovie->AddFrame(picture);
+  FRun = std::move(run);
   ++FFrames;
 }
 
@@ -26,7 +28,7 @@ void TMovieRecording::Finish() {
     FFile.Cancel();
     throw std::runtime_error(NoMovieText(FFile.FileName().toStdString(), FEvery));
   }
-  FFile.Commit(FMovie->Finish());
+  FFile.Commit(FMovie->Finish(FRun));
 }
 
 }  // namespace quarnel

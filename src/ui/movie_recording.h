@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "render/gif_movie.h"
 #include "ui/window_file.h"
@@ -20,8 +21,9 @@ class TMovieRecording {
   // cannot be.
   TMovieRecording(const QString& path, std::int32_t every);
 
-  // The picture after a set-up or a step.
-  void Record(const TLatticePicture& picture, std::int32_t step);
+  // The picture after a set-up or a step, and the run to it (the movie's
+  // comment, from its last frame).
+  void Record(const TLatticePicture& picture, std::int32_t step, std::string run);
   // Ends the movie and puts the file in place; throws as the constructor.
   void Finish();
   QString FileName() const { return FFile.FileName(); }
@@ -32,6 +34,7 @@ class TMovieRecording {
   std::int32_t FEvery;
   std::optional<TGifMovie> FMovie;
   std::int32_t FFrames = 0;  // made with the first frame, which gives its size
+  std::string FRun;
 };
 
 }  // namespace quarnel

@@ -226,6 +226,8 @@ class TWebSession {
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
+  // What a movie whose last frame is this step says of its run.
+  std::string PictureRunComment() const { return quarnel::PictureRunComment(*FSession); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -571,6 +573,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("lock", &TWebSession::Lock)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
+      .function("pictureRunComment", &TWebSession::PictureRunComment)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
       .function("lookAtMeasures", &TWebSession::LookAtMeasures)

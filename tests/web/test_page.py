@@ -543,11 +543,14 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     browser.find_element(By.ID, "RecordMovie").click()
     movie = wait_for(lambda: [f for f in downloads.glob("*.gif") if f.stat().st_size > 0], what="the GIF")[0]
     time.sleep(0.2)
-    subprocess.run([batch, "--seed", "7", "--steps", "20", "--movie", tmp_path / "batch.gif", "--every", "10"],
-                   check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
+    subprocess.run([batch, "--seed", "7", "--steps", "20", "--movie", tmp_path / "batch.gif", "--every", "10",
+                    "--dump", tmp_path / "batch.dump"], check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
     frames = gray_frames(movie, tmp_path)
     assert len(frames) == 3 * 404 * 404
     assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)
+    # The movie holds the run to its last frame.
+    subprocess.run([batch, "--replay", movie, "--dump", tmp_path / "replayed.dump"], check=True, capture_output=True)
+    assert (tmp_path / "replayed.dump").read_bytes() == (tmp_path / "batch.dump").read_bytes()
     assert not browser.execute_script(leave)
 
 

@@ -3,8 +3,19 @@
 
 const FramesPerSecond = 25;
 
+// Bytes as GIF sub-blocks of at most 255 bytes, ended by an empty one.
+function subBlocks(bytes) {
+  const blocks = [];
+  for (let at = 0; at < bytes.length; at += 255) {
+    const block = bytes.slice(at, at + 255);
+    blocks.push(block.length, ...block);
+  }
+  blocks.push(0);
+  return Uint8Array.from(blocks);
+}
+
 // The LZW codes of one frame's pixels, packed least significant bit first
-// into sub-blocks of at most 255 bytes.
+// into sub-blocks.
 function lzw(pixels) {
   const clear = 256;
   const end = 257;
@@ -49,13 +60,7 @@ function lzw(pixels) {
   emit(prefix);
   emit(end);
   if (bits > 0) out.push(buffer & 0xff);
-  const blocks = [];
-  for (let at = 0; at < out.length; at += 255) {
-    const block = out.slice(at, at + 255);
-    blocks.push(block.length, ...block);
-  }
-  blocks.push(0);
-  return Uint8Array.from(blocks);
+  return subBlocks(out);
 }
 
 const word = (value) => [value & 0xff, value >> 8];
@@ -72,8 +77,10 @@ export class GifMovie {
     this.parts = [Uint8Array.from([...new TextEncoder().encode("GIF89a"), ...word(width), ...word(height), 0xf7, 0, 0, ...palette])];
   }
 
-  // The picture as RGBA bytes of gray pixels.
-  add(rgba) {
+  // The picture as RGBA bytes of gray pixels, and the run to it, which the
+  // last frame gives the movie's comment.
+  add(rgba, run) {
+    this.run = run;
     const grays = new Uint8Array(this.width * this.height);
     for (let i = 0; i < grays.length; i++) grays[i] = rgba[i * 4];
     const delay = Math.max(1, Math.round(100 / FramesPerSecond));
@@ -86,6 +93,7 @@ export class GifMovie {
   }
 
   finish() {
-    return new Blob([...this.parts, Uint8Array.of(0x3b)], { type: "image/gif" });
+    const comment = Uint8Array.from([0x21, 0xfe, ...subBlocks([...new TextEncoder().encode(this.run)])]);
+    return new Blob([...this.parts, comment, Uint8Array.of(0x3b)], { type: "image/gif" });
   }
 }

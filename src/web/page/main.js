@@ -331,7 +331,7 @@ function copyPicture() {
 // The picture every so many steps, as the window's movie takes it.
 function recordFrame() {
   const pixels = session.picture();
-  if (movie && pixels && session.stepCount() % movie.every === 0) movie.add(pixels);
+  if (movie && pixels && session.stepCount() % movie.every === 0) movie.add(pixels, session.pictureRunComment());
 }
 
 async function toggleRecording() {
