@@ -20,11 +20,11 @@ void WriteTrace(std::ostream& out, const TChartRecord& chart) {
   }
 }
 
-bool SaveChartPng(const TChartRecord& chart, std::ostream& out) {
+bool SaveChartPng(const TChartRecord& chart, std::ostream& out, const TPngTexts& texts) {
   TChartPicture picture;
   TChartBinding binding(picture);
   chart.Replay(binding);
-  return SaveChartPng(picture, out);
+  return SaveChartPng(picture, out, texts);
 }
 
 void FinishEncoded(TOutputFile& file, const std::string& path, std::string_view format, bool encoded) {

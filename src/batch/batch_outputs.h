@@ -9,6 +9,7 @@
 #include "files/output_file.h"
 #include "model/chart_record.h"
 #include "model/dump_text.h"  // the dump, written by the model itself
+#include "model/png_chunks.h"
 #include "model/simulation.h"
 
 namespace quarnel::batch {
@@ -18,7 +19,7 @@ void WriteTrace(std::ostream& out, const TChartRecord& chart);
 // The chart drawn from the run's requests on a chart picture of the
 // window's size, as a repaint by the window system shows it. Drawing its
 // text needs a QGuiApplication. False when the encoder fails.
-bool SaveChartPng(const TChartRecord& chart, std::ostream& out);
+bool SaveChartPng(const TChartRecord& chart, std::ostream& out, const TPngTexts& texts);
 
 // Completes a file that an encoder of the format has written. Throws
 // EOutputError: the stream's reason first, as it is the likelier cause of

@@ -63,7 +63,9 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
      },
      "the lattice picture, pixel for pixel, holding its run (--replay)"},
     {TOutput::ChartPng, "--chart-png", "FILE", false, false, "PNG",
-     [](std::ostream& out, const TSession& session) { return SaveChartPng(session.Chart(), out); },
+     [](std::ostream& out, const TSession& session) {
+       return SaveChartPng(session.Chart(), out, PictureRunTexts(session));
+     },
      "the potential chart as the window draws it"},
     {TOutput::Frames, "--frames", "DIR", false, true, "PNG", nullptr,
      "the lattice picture every --every steps, from the set-up on, as the PNG files "

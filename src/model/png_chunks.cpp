@@ -1,6 +1,7 @@
 #include "model/png_chunks.h"
 
 #include <array>
+#include <sstream>
 
 namespace quarnel {
 
@@ -49,6 +50,18 @@ void WritePngText(std::ostream& out, const std::string& keyword, const std::stri
   data.push_back(0);
   data.insert(data.end(), text.begin(), text.end());
   WritePngChunk(out, "tEXt", data.data(), data.size());
+}
+
+std::string WithPngTexts(std::string_view file, const TPngTexts& texts) {
+  constexpr std::size_t HeaderEnd = 8 + 12 + 13;  // the signature and IHDR
+  if (!file.starts_with(PngSignature) || file.size() < HeaderEnd || file.substr(12, 4) != "IHDR") {
+    throw EPngError("it is not a PNG file");
+  }
+  std::ostringstream out;
+  out << file.substr(0, HeaderEnd);
+  for (const auto& [keyword, text] : texts) WritePngText(out, keyword, text);
+  out << file.substr(HeaderEnd);
+  return std::move(out).str();
 }
 
 TPngTexts ReadPngTexts(std::string_view file) {

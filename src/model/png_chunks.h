@@ -27,6 +27,11 @@ inline constexpr std::string_view PngSignature{"\x89PNG\r\n\x1A\n", 8};
 void WritePngChunk(std::ostream& out, const char* type, const std::uint8_t* data, std::size_t size);
 void WritePngText(std::ostream& out, const std::string& keyword, const std::string& text);
 
+// The file with tEXt chunks of the texts after its header chunk: what
+// another encoder made, given the texts this program's pictures carry.
+// Throws EPngError for a file that does not start as a PNG does.
+std::string WithPngTexts(std::string_view file, const TPngTexts& texts);
+
 // The tEXt chunks of a whole file, after checking its signature and every
 // chunk's length and CRC up to IEND; throws EPngError.
 TPngTexts ReadPngTexts(std::string_view file);

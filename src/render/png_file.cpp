@@ -1,9 +1,13 @@
 #include "render/png_file.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QIODevice>
 #include <QImage>
 
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "render/chart/chart_picture.h"
 #include "render/picture_image.h"
@@ -56,8 +60,18 @@ QImage ChartFileImage(const TChartPicture& chart) {
   return copy.Image();
 }
 
-bool SaveChartPng(const TChartPicture& chart, QIODevice& device) { return WritePng(ChartFileImage(chart), device); }
+bool SaveChartPng(const TChartPicture& chart, QIODevice& device, const TPngTexts& texts) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePng(ChartFileImage(chart), buffer)) return false;
+  const std::string file = WithPngTexts(std::string_view(png.constData(), static_cast<std::size_t>(png.size())), texts);
+  return device.write(file.data(), static_cast<qint64>(file.size())) == static_cast<qint64>(file.size());
+}
 
-bool SaveChartPng(const TChartPicture& chart, std::ostream& out) { return WritePng(ChartFileImage(chart), out); }
+bool SaveChartPng(const TChartPicture& chart, std::ostream& out, const TPngTexts& texts) {
+  TStreamDevice device(out);
+  return SaveChartPng(chart, device, texts);
+}
 
 }  // namespace quarnel

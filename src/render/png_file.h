@@ -3,6 +3,8 @@
 // runner: the same state gives the same bytes.
 #include <ostream>
 
+#include "model/png_chunks.h"
+
 class QImage;
 class QIODevice;
 
@@ -24,7 +26,8 @@ QImage LatticeFileImage(const TLatticePicture& picture);
 // What a chart draws, composed at one pixel per chart pixel in a chart
 // picture's own look, as a repaint by the window system shows it.
 QImage ChartFileImage(const TChartPicture& chart);
-bool SaveChartPng(const TChartPicture& chart, QIODevice& device);
-bool SaveChartPng(const TChartPicture& chart, std::ostream& out);
+// With the texts (model/png_chunks.h) after its header.
+bool SaveChartPng(const TChartPicture& chart, QIODevice& device, const TPngTexts& texts = {});
+bool SaveChartPng(const TChartPicture& chart, std::ostream& out, const TPngTexts& texts = {});
 
 }  // namespace quarnel

@@ -162,10 +162,10 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
          });
   });
   Add(TCommand::SaveChart, [this] {
-    const QImage image = ChartFileImage(FCommands.ChartPicture());
     Save(TCommand::SaveChart, QStringLiteral("Save chart"), QStringLiteral("PNG images (*.png)"),
-         QStringLiteral("png"),
-         [&image](QIODevice& file) { return WritePng(image, file); });
+         QStringLiteral("png"), [this](QIODevice& file) {
+           return SaveChartPng(FCommands.ChartPicture(), file, PictureRunTexts(FCommands.Session()));
+         });
   });
   Add(TCommand::ExportData, [this] {
     Save(TCommand::ExportData, QStringLiteral("Export data"), QStringLiteral("CSV files (*.csv)"),

@@ -274,6 +274,14 @@ class TWebSession {
     return emscripten::val::global("Uint8Array")
         .new_(emscripten::typed_memory_view(png.size(), reinterpret_cast<const unsigned char*>(png.data())));
   }
+  // A PNG the browser encoded (the chart's), with the texts of the run.
+  emscripten::val WithRun(const emscripten::val& png) const {
+    const std::vector<std::uint8_t> bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(png);
+    const std::string file = WithPngTexts(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), PictureRunTexts(*FSession));
+    return emscripten::val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(file.size(), reinterpret_cast<const unsigned char*>(file.data())));
+  }
   int PictureWidth() const { return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Width() : 0; }
   int PictureHeight() const {
     return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Height() : 0;
@@ -576,6 +584,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("pictureRunComment", &TWebSession::PictureRunComment)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
+      .function("withRun", &TWebSession::WithRun)
       .function("lookAtMeasures", &TWebSession::LookAtMeasures)
       .function("measureRows", &TWebSession::MeasureRows)
       .function("measurePoints", &TWebSession::MeasurePoints)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch_support.h"
+#include "model/lattice_png.h"
 
 namespace quarnel {
 namespace {
@@ -20,17 +21,18 @@ TEST_F(ReplayTest, EveryLatticePictureRepeatsItsRunToItsStep) {
   const std::vector<std::string> run{"--seed", "9", "--threshold", "0,1", "--decimal-symbol", ",", "--aging",
                                      "--lattice", "41x33", "--steps", "30"};
   std::vector<std::string> original = run;
-  original.insert(original.end(), {"--png", "last.png", "--frames", "frames", "--movie", "movie.gif", "--every", "10",
-                                   "--dump", "30.dump"});
+  original.insert(original.end(), {"--png", "last.png", "--chart-png", "chart.png", "--frames", "frames", "--movie",
+                                   "movie.gif", "--every", "10", "--dump", "30.dump"});
   std::filesystem::create_directory(Folder / "frames");
   ASSERT_EQ(Run(original).ExitCode, 0);
   ASSERT_EQ(Run({"--seed", "9", "--threshold", "0,1", "--decimal-symbol", ",", "--aging", "--lattice", "41x33",
                  "--steps", "20", "--dump", "20.dump"})
                 .ExitCode,
             0);
-  // The picture's own run; a frame's is the run to its step, a movie's the
-  // run to its last frame.
+  // The picture's own run, the chart's too; a frame's is the run to its
+  // step, a movie's the run to its last frame.
   const std::pair<std::string, std::string> pictures[] = {{"last.png", "30.dump"},
+                                                          {"chart.png", "30.dump"},
                                                           {"frames/frame-00000030.png", "30.dump"},
                                                           {"frames/frame-00000020.png", "20.dump"},
                                                           {"movie.gif", "30.dump"}};
@@ -46,7 +48,8 @@ TEST_F(ReplayTest, EveryLatticePictureRepeatsItsRunToItsStep) {
 }
 
 TEST_F(ReplayTest, APictureThatHoldsNoRunIsRefusedWithWhatIsWrong) {
-  ASSERT_EQ(Run({"--seed", "1", "--steps", "2", "--png", "run.png", "--chart-png", "chart.png"}).ExitCode, 0);
+  ASSERT_EQ(Run({"--seed", "1", "--steps", "2", "--png", "run.png"}).ExitCode, 0);
+  std::ofstream(Folder / "plain.png", std::ios::binary) << LatticePng(TLatticePicture(4, 4));
   std::string damaged = ReadFile(Folder / "run.png");
   damaged[damaged.find("Quarnel run") + 9] = 'X';
   std::ofstream(Folder / "damaged.png", std::ios::binary) << damaged;
@@ -55,7 +58,7 @@ TEST_F(ReplayTest, APictureThatHoldsNoRunIsRefusedWithWhatIsWrong) {
   std::ofstream(Folder / "text.png") << "not a picture";
   std::ofstream(Folder / "short.gif", std::ios::binary) << "GIF89a\x01\x00\x01\x00\x80";
   const std::pair<std::string, std::string> cases[] = {
-      {"chart.png", "chart.png cannot be replayed: it holds no run of Quarnel"},
+      {"plain.png", "plain.png cannot be replayed: it holds no run of Quarnel"},
       {"damaged.png", "damaged.png cannot be replayed: the PNG file is damaged (a chunk's checksum is wrong)"},
       {"short.png", "short.png cannot be replayed: the PNG file is cut short"},
       {"text.png", "text.png cannot be replayed: it is neither a PNG nor a GIF file"},

@@ -255,7 +255,9 @@ TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   AnswerDialogsWith("chart.png");
   Actions().SaveChart()->trigger();
   EXPECT_EQ(Contents(Dir.filePath("chart.png")),
-            Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }));
+            Encoded([this](QIODevice& out) {
+              return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out, PictureRunTexts(Form->Session()));
+            }));
   EXPECT_EQ(QImage::fromData(Contents(Dir.filePath("chart.png"))).size(), QSize(369, 320));
 
   AnswerDialogsWith("run.csv");
@@ -744,7 +746,9 @@ TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) 
   EXPECT_FALSE(Widget<QCheckBox>("Cb_aging")->isChecked());
   EXPECT_EQ(QByteArray::fromStdString(LatticePng(*Form->Simulation().Picture(), PictureRunTexts(Form->Session()))),
             Contents(Dir.filePath("picture.png")));
-  EXPECT_EQ(Encoded([this](QIODevice& out) { return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out); }),
+  EXPECT_EQ(Encoded([this](QIODevice& out) {
+              return SaveChartPng(Widget<TLineChart>("Chart1")->Picture(), out, PictureRunTexts(Form->Session()));
+            }),
             Contents(Dir.filePath("chart.png")));
   for (int k = 0; k < 10; ++k) Actions().Step()->trigger();
   AnswerDialogsWith("window.state");
@@ -757,8 +761,9 @@ TEST_F(WindowActionsTest, OpenStatePutsBackTextsCheckBoxesPictureChartAndSteps) 
 // stops at the pace it had.
 TEST_F(WindowActionsTest, OpenAPictureRunsItsRunToItsStepAndStops) {
   ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--aging", "--noise", "0.3", "--decimal-symbol", ".", "--steps",
-                                  "25", "--png", "picture.png", "--chart-png", "chart.png"}),
+                                  "25", "--png", "picture.png"}),
             "");
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(Dir.filePath("plain.png")));
   Open(QStringLiteral(","));
   Stop();
   const std::size_t pace = Actions().Pace();
@@ -773,10 +778,10 @@ TEST_F(WindowActionsTest, OpenAPictureRunsItsRunToItsStepAndStops) {
   EXPECT_EQ(QImage::fromData(Contents(Dir.filePath("picture.png"))).convertToFormat(QImage::Format_RGB32),
             LatticeFileImage(*Form->Simulation().Picture()).convertToFormat(QImage::Format_RGB32));
 
-  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("chart.png"); });
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("plain.png"); });
   Actions().OpenState()->trigger();
   ASSERT_EQ(Boxes.size(), 1);
-  EXPECT_TRUE(Boxes[0].startsWith("chart.png cannot be replayed: it holds no run of Quarnel")) << Boxes[0].toStdString();
+  EXPECT_TRUE(Boxes[0].startsWith("plain.png cannot be replayed: it holds no run of Quarnel")) << Boxes[0].toStdString();
   EXPECT_EQ(Steps(), 25);
 }
 

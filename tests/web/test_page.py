@@ -5,10 +5,12 @@ import csv
 import functools
 import http.server
 import os
+import struct
 import subprocess
 import sys
 import threading
 import time
+import zlib
 from pathlib import Path
 
 import numpy as np
@@ -183,8 +185,13 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "run.png").read_bytes()
     # The chart's data area, frame and lines: the pixels of the desktop's
     # chart (the text around it is the browser's).
-    chart = read_rgb(download(browser, downloads, "SaveChart", "png"))
+    chart_file = download(browser, downloads, "SaveChart", "png")
+    chart = read_rgb(chart_file)
     assert np.array_equal(chart[20:281, 50:350], read_rgb(tmp_path / "chart.png")[20:281, 50:350])
+    # The chart holds its run, as the picture does.
+    subprocess.run([batch, "--replay", chart_file, "--dump", tmp_path / "replayed.dump"], check=True,
+                   capture_output=True)
+    assert (tmp_path / "replayed.dump").read_bytes() == (tmp_path / "run.dump").read_bytes()
     # The link of this state names the same run.
     link = browser.execute_script("return window.quarnel.link()")
     assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
@@ -209,6 +216,14 @@ def test_a_preset_of_the_gallery_opens_the_batch_runners_run(browser, page_url, 
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "aging.png").read_bytes()
 
 
+def plain_png():
+    """A PNG of one black pixel, as another program writes one: no run."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(b"\x00\x00")) + chunk(b"IEND", b""))
+
+
 def drop_file(browser, data, name):
     """Drops a file of these bytes on the page, as a user drags one onto it."""
     browser.execute_script(
@@ -220,8 +235,8 @@ def drop_file(browser, data, name):
 
 
 def test_a_dropped_picture_repeats_its_run_to_its_step(browser, page_url, downloads, batch, tmp_path):
-    subprocess.run([batch, "--seed", "21", "--threshold", "0.1", "--aging", "--steps", "33", "--png", tmp_path / "run.png",
-                    "--chart-png", tmp_path / "chart.png"], check=True, capture_output=True)
+    subprocess.run([batch, "--seed", "21", "--threshold", "0.1", "--aging", "--steps", "33", "--png", tmp_path / "run.png"],
+                   check=True, capture_output=True)
     open_page(browser, page_url, "?steps=0")
     drop_file(browser, (tmp_path / "run.png").read_bytes(), "run.png")
     wait_for(lambda: "seed=21" in browser.current_url, what="the picture's link")
@@ -229,9 +244,9 @@ def test_a_dropped_picture_repeats_its_run_to_its_step(browser, page_url, downlo
                                             "&& !window.quarnel.running()"), what="the picture's step")
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "run.png").read_bytes()
     # A picture without a run says so, and the page goes on.
-    drop_file(browser, (tmp_path / "chart.png").read_bytes(), "chart.png")
-    assert wait_for(lambda: box_text(browser), what="the box").startswith(
-        "chart.png cannot be replayed: it holds no run of Quarnel")
+    drop_file(browser, plain_png(), "plain.png")
+    assert wait_for(lambda: box_text(browser), what="the box", timeout=20).startswith(
+        "plain.png cannot be replayed: it holds no run of Quarnel")
     browser.find_element(By.ID, "BoxOk").click()
 
 

@@ -16,6 +16,10 @@ export function downloadData(data, name, type) {
   download(new Blob([data], { type }), name);
 }
 
-export function downloadCanvas(canvas, name) {
-  canvas.toBlob((blob) => download(blob, name), "image/png");
+// A canvas as PNG, its bytes first handed to finish (which adds the run's
+// texts).
+export function downloadCanvas(canvas, name, finish) {
+  canvas.toBlob(async (blob) => {
+    downloadData(finish(new Uint8Array(await blob.arrayBuffer())), name, "image/png");
+  }, "image/png");
 }

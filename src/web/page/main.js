@@ -370,7 +370,7 @@ const commands = {
   Faster: () => setPace(Module.fasterPace(pace.pace)),
   Slower: () => setPace(Module.slowerPace(pace.pace)),
   SavePicture: () => downloadData(session.picturePng(), session.offeredName("SavePicture", "png"), "image/png"),
-  SaveChart: () => downloadCanvas(chart, session.offeredName("SaveChart", "png")),
+  SaveChart: () => downloadCanvas(chart, session.offeredName("SaveChart", "png"), (png) => session.withRun(png)),
   ExportData: () => downloadData(session.csv(), session.offeredName("ExportData", "csv"), "text/csv"),
   CopyPicture: copyPicture,
   SaveDump: () => downloadData(session.dump(), session.offeredName("SaveDump", "txt"), "text/plain"),
