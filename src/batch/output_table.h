@@ -66,7 +66,7 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
      [](std::ostream& out, const TSession& session) {
        return SaveChartPng(session.Chart(), out, PictureRunTexts(session));
      },
-     "the potential chart as the window draws it"},
+     "the potential chart as the window draws it, holding its run (--replay)"},
     {TOutput::Frames, "--frames", "DIR", false, true, "PNG", nullptr,
      "the lattice picture every --every steps, from the set-up on, as the PNG files "
      "DIR/frame-<step, 8 digits>.png"},
