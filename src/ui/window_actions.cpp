@@ -193,10 +193,11 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   });
   Add(TCommand::OpenState, [this] {
     const QString path =
-        FAskOpenPath(QStringLiteral("Open"), QStringLiteral("Quarnel states and pictures (*.state *.png)"));
+        FAskOpenPath(QStringLiteral("Open"), QStringLiteral("Quarnel states, pictures and movies (*.state *.png *.gif)"));
     if (path.isEmpty()) return;
     FCommands.RunHandler([&] {
-      if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+      if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ||
+          path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
         FCommands.OpenPicture(path);
       } else {
         FCommands.OpenState(path);

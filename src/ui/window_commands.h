@@ -40,8 +40,8 @@ class TWindowCommands {
   // boxes, lattice, chart and step count. Throws when the file cannot be
   // read, and the run stays as it was.
   virtual void OpenState(const QString& path) = 0;
-  // The run a lattice picture the program saved holds, set up and run at
-  // full speed to the picture's step. Throws when the picture holds none.
+  // The run a picture or movie the program saved holds, set up and run at
+  // full speed to its (last) step. Throws when the file holds none.
   virtual void OpenPicture(const QString& path) = 0;
 
   virtual const TSession& Session() const = 0;
