@@ -12,6 +12,7 @@
 
 #include "batch/sweep_rows.h"
 #include "files/output_file.h"
+#include "front/html_text.h"
 #include "front/run_link.h"
 #include "render/png_file.h"
 
@@ -145,20 +146,6 @@ QImage SheetImage(const TSheetGrid& sheet, const fs::path& folder, const TSweepD
   return image;
 }
 
-std::string Html(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 // The hover text of each run that has a row.
 std::map<std::int64_t, std::string> HoverTexts(const fs::path& folder) {
   std::ifstream in(folder / "runs.csv", std::ios::binary);
@@ -184,21 +171,21 @@ std::map<std::int64_t, std::string> HoverTexts(const fs::path& folder) {
 std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definition, const std::string& page,
                       const std::map<std::int64_t, std::string>& hovers) {
   std::string html;
-  if (!sheet.Title.empty()) html += "<h2>" + Html(sheet.Title) + "</h2>\n";
+  if (!sheet.Title.empty()) html += "<h2>" + HtmlEscaped(sheet.Title) + "</h2>\n";
   html += "<table>\n";
   if (sheet.Columns) {
-    html += "<tr><th>" + (sheet.Rows ? Html(sheet.Rows->Name) + " \\ " : std::string()) + Html(sheet.Columns->Name) + "</th>";
-    for (const std::string& value : sheet.Columns->Values) html += "<th>" + Html(value) + "</th>";
+    html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Name) + " \\ " : std::string()) + HtmlEscaped(sheet.Columns->Name) + "</th>";
+    for (const std::string& value : sheet.Columns->Values) html += "<th>" + HtmlEscaped(value) + "</th>";
     html += "</tr>\n";
   }
   for (std::size_t r = 0; r < sheet.Points.size(); ++r) {
-    html += "<tr><th>" + (sheet.Rows ? Html(sheet.Rows->Values[r]) : std::string()) + "</th>";
+    html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Values[r]) : std::string()) + "</th>";
     for (const std::int64_t point : sheet.Points[r]) {
       const std::int64_t run = point * definition.Repeat;
       const auto hover = hovers.find(run);
       const std::string title = hover == hovers.end() ? "run " + std::to_string(run) + ": no row yet" : hover->second;
-      html += "<td><a href=\"" + Html(page + "?" + LinkQuery(definition.RunArguments(run))) + "\" title=\"" +
-              Html(title) + "\"><img src=\"" + Html(PicturePath(".", run).string().substr(2)) + "\" alt=\"run " +
+      html += "<td><a href=\"" + HtmlEscaped(page + "?" + LinkQuery(definition.RunArguments(run))) + "\" title=\"" +
+              HtmlEscaped(title) + "\"><img src=\"" + HtmlEscaped(PicturePath(".", run).string().substr(2)) + "\" alt=\"run " +
               std::to_string(run) + "\"></a></td>";
     }
     html += "</tr>\n";

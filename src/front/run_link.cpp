@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "front/html_text.h"
 #include "front/option_values.h"
 
 namespace quarnel {
@@ -173,17 +174,7 @@ bool ReadLinkEmbed(std::string_view query) {
 std::string EmbedSnippet(std::string_view link) {
   std::string source(link);
   source += source.find('?') == std::string::npos ? "?embed=1" : "&embed=1";
-  std::string escaped;
-  for (const char c : source) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return "<iframe src=\"" + escaped + "\" width=\"560\" height=\"360\" style=\"border: 0\" title=\"Quarnel\"></iframe>";
+  return "<iframe src=\"" + HtmlEscaped(source) + "\" width=\"560\" height=\"360\" style=\"border: 0\" title=\"Quarnel\"></iframe>";
 }
 
 std::string LockNote(const TLinkLocks& locks) {
