@@ -4,6 +4,7 @@
 
 #include "front/option_values.h"
 #include "front/run_link.h"
+#include "model/version.h"
 
 namespace quarnel {
 
@@ -17,13 +18,15 @@ constexpr std::string_view SetupKeyword = "Quarnel setup";
 }  // namespace
 
 TPngTexts PictureRunTexts(const TSession& session) {
-  return {{"Software", "Quarnel"},
+  return {{"Software", "Quarnel " + std::string(ProgramVersion())},
           {std::string(session.EditedSinceSetUp() ? SetupKeyword : RunKeyword), LinkQuery(session)}};
 }
 
+// The same texts, a line each.
 std::string PictureRunComment(const TSession& session) {
-  const TPngTexts texts = PictureRunTexts(session);
-  return texts[1].first + ": " + texts[1].second;
+  std::string comment;
+  for (const auto& [keyword, text] : PictureRunTexts(session)) comment += keyword + ": " + text + "\n";
+  return comment;
 }
 
 namespace {
@@ -92,8 +95,14 @@ TPngTexts PictureTexts(std::string_view file) {
   if (!file.starts_with("GIF87a") && !file.starts_with("GIF89a")) return ReadPngTexts(file);
   TPngTexts texts;
   for (const std::string& comment : GifComments(file)) {
-    const std::size_t colon = comment.find(": ");
-    if (colon != std::string::npos) texts.emplace_back(comment.substr(0, colon), comment.substr(colon + 2));
+    std::string_view lines = comment;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      const std::string_view line = lines.substr(0, end);
+      lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
+      const std::size_t colon = line.find(": ");
+      if (colon != std::string_view::npos) texts.emplace_back(line.substr(0, colon), line.substr(colon + 2));
+    }
   }
   return texts;
 }

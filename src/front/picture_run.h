@@ -13,7 +13,8 @@ namespace quarnel {
 
 // The texts of a picture of the session as it stands.
 TPngTexts PictureRunTexts(const TSession& session);
-// The comment of a movie whose last frame is the session as it stands.
+// The comment of a movie whose last frame is the session as it stands: the
+// same texts, "keyword: text" a line each.
 std::string PictureRunComment(const TSession& session);
 
 // The run a picture or a movie (a whole PNG or GIF file, named so in
