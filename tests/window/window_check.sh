@@ -24,12 +24,27 @@ trap finish EXIT
 managed=false
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && managed=true
 
-"$program" >"$work/log" 2>&1 &
-pid=$!
+fail() { echo "window check failed ($($managed && echo with || echo without) a window manager): $*"; exit 1; }
 find_window() { xdotool search --onlyvisible --name '^Quarnel$' 2>/dev/null | head -1; }
-for _ in $(seq 50); do
-  [ -n "$(find_window)" ] && break
-  sleep 0.2
+# Starts the program and waits for its window; false when the program ends
+# before its window shows.
+start_program() {
+  "$program" >"$work/log" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do
+    [ -n "$(find_window)" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+}
+# Now and then a display that has just let xprop in refuses the program's
+# connection (Qt then ends at once): only that is tried again.
+for attempt in 1 2 3; do
+  start_program && break
+  wait "$pid" 2>/dev/null || true
+  grep -q 'could not connect to display' "$work/log" && [ "$attempt" != 3 ] || fail "the program ended before its window showed"
+  echo "the program could not connect to the display (attempt $attempt); again"
+  sleep 1
 done
 window=$(find_window)
 sleep 1.5
@@ -53,7 +68,6 @@ type_into() {
   sleep 0.2
 }
 same() { cmp -s <(convert "$work/$1.png" rgb:-) <(convert "$work/$2.png" rgb:-); }
-fail() { echo "window check failed ($($managed && echo with || echo without) a window manager): $*"; exit 1; }
 
 # The outer size is the layout's, frame included, once the frame is known.
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
