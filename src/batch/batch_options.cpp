@@ -9,6 +9,7 @@
 #include "batch/exit_codes.h"
 #include "batch/output_clashes.h"
 #include "batch/output_table.h"
+#include "batch/wrapped_lines.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/run_options.h"
@@ -38,24 +39,6 @@ struct TOption {
 
 // A GIF's frames a second.
 constexpr TCountOption FpsOption{"--fps", 1, MaxFramesPerSecond, ""};
-
-// Lines of at most width characters, broken between words; a word longer
-// than that stands alone.
-std::vector<std::string> WrappedLines(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, {}));
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  lines.push_back(line);
-  return lines;
-}
 
 // The exit codes' paragraph stays clear of the help's right margin.
 constexpr std::size_t ExitCodesWidth = 76;
@@ -112,6 +95,8 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
   table.push_back({"--no-header", "", "leave out the header line of --summary, so that rows can be concatenated",
                    [](TBatchOptions& options, std::string_view) { options.NoHeader = true; }});
   table.push_back({"--help", "", "this text", [](TBatchOptions& options, std::string_view) { options.Help = true; }});
+  table.push_back({"--version", "", "the program's version",
+                   [](TBatchOptions& options, std::string_view) { options.Version = true; }});
   return table;
 }
 
@@ -170,7 +155,7 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
 
 std::string Usage(std::string_view decimalSymbol) {
   std::string text =
-      "usage: quarnel-batch [options]\n"
+      "Usage: quarnel-batch [options]\n"
       "Runs the growth model without a window: the set-up of a new window, then\n"
       "a number of steps, and writes what was asked for.\n\n";
   constexpr std::size_t HelpColumn = 26;

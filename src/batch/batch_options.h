@@ -35,6 +35,7 @@ struct TBatchOptions : TRunOptions {
   // --summary without its header line.
   bool NoHeader = false;
   bool Help = false;
+  bool Version = false;
 
   std::string& Path(TOutput output) { return Paths[static_cast<std::size_t>(output)]; }
   const std::string& Path(TOutput output) const { return Paths[static_cast<std::size_t>(output)]; }

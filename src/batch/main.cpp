@@ -8,11 +8,13 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/batch_main.h"
 #include "files/output_file.h"
+#include "model/version.h"
 #include "render/text_drawing.h"
 
 int main(int argc, char** argv) {
@@ -40,8 +42,9 @@ int main(int argc, char** argv) {
     std::cerr << "quarnel-batch: " << error.what() << "\n\n" << Usage(decimalSymbol);
     return ExitBadInput;
   }
-  if (options.Help) {
-    if (standardOutput << Usage(decimalSymbol) << std::flush) return ExitDone;
+  if (options.Help || options.Version) {
+    const std::string text = options.Help ? Usage(decimalSymbol) : VersionLine("quarnel-batch") + "\n";
+    if (standardOutput << text << std::flush) return ExitDone;
     if (standardOutputBuffer.Error() == EPIPE) return ExitReaderGone;
     std::cerr << "quarnel-batch: " << EOutputError("-", std::strerror(standardOutputBuffer.Error())).what() << '\n';
     return ExitWriteFailed;

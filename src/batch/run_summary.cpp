@@ -8,6 +8,7 @@
 #include "model/crystal_measures.h"
 #include "model/number_text.h"
 #include "model/totals.h"
+#include "model/version.h"
 
 namespace quarnel::batch {
 
@@ -69,7 +70,9 @@ std::string SummaryHeader() {
   for (const char* name : MeasureNames) {
     if (!IsOutcomeColumn(name)) header += std::string(",") + name;
   }
-  return header;
+  // Which program made the row, so that rows from several versions can be
+  // told apart.
+  return header + ",quarnel_version";
 }
 
 std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome) {
@@ -101,7 +104,7 @@ std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome)
   for (std::size_t i = 0; i < measures.size(); ++i) {
     if (!IsOutcomeColumn(MeasureNames[i])) row += "," + measures[i];
   }
-  return row;
+  return row + "," + std::string(ProgramVersion());
 }
 
 }  // namespace quarnel::batch

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "batch/wrapped_lines.h"
 #include "front/option_values.h"
 #include "front/run_options.h"
 
@@ -185,6 +186,8 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
     };
     if (name == "--help") {
       command.Help = true;
+    } else if (name == "--version") {
+      command.Version = true;
     } else if (name == "--list") {
       command.List = true;
     } else if (name == "--page") {
@@ -227,7 +230,7 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
       }
     }
   }
-  if (command.Help) return command;
+  if (command.Help || command.Version) return command;
   if (command.Slurm && command.List) throw EUsageError("--slurm and --list do not go together");
   if (command.Folder.empty()) throw EUsageError("the experiment's folder is missing");
   const std::vector<TRunOption> table = RunOptionTable(definition.DecimalSymbol);
@@ -274,8 +277,7 @@ std::string Difference(const std::string& written, const std::string& asked) {
 }
 
 std::string SweepUsage() {
-  return R"(usage: quarnel-sweep DIR --vary NAME=VALUES [--vary ...] [--repeat N] [--seed N]
-                     [--jobs N | --list | --slurm ...] [quarnel-batch set-up options]
+  std::string text = R"(Usage: quarnel-sweep DIR --vary NAME=VALUES... [options] [set-up options]
 
 Runs quarnel-batch over the grid of the varied parameters, each point
 --repeat times, and keeps every finished run's row in DIR/runs.csv. The same
@@ -306,13 +308,23 @@ point's first repetition (a sheet per value of a third varied parameter).
   --slurm-chunk N           runs per task (default 1)
   --slurm-throttle N        tasks at once (sbatch's %N)
   --slurm-arg ARG           an argument for sbatch (--partition=..., ...)
-  --steps N, the fields' options, the check boxes', --lattice:
-                            as quarnel-batch takes them, for every run
+  --version                 the program's version
+  --help                    this text
+
+@SETUP@
 
 Exit status: 0 when every run has its row (a failed run keeps its row,
 with its exit status and message), 2 for a command line or folder it
 refuses, 1 when a file cannot be written, 128 + the signal that stopped it.
 )";
+  // quarnel-batch's set-up options by name, from its table.
+  std::string names;
+  for (const TRunOption& option : RunOptionTable(".")) {
+    if (!SweepsOwn(option.Name) && option.Name != "--decimal-symbol") names += (names.empty() ? "" : " ") + option.Name;
+  }
+  std::string lines = "quarnel-batch's set-up options, for every run as it takes them:";
+  for (const std::string& line : batch::WrappedLines(names, 74)) lines += "\n  " + line;
+  return text.replace(text.find("@SETUP@"), 7, lines);
 }
 
 }  // namespace quarnel::sweep

@@ -54,6 +54,7 @@ struct TSweepCommand {
   int Jobs = 0;  // 0: the cores the process may use
   bool List = false;
   bool Help = false;
+  bool Version = false;
   // The page's address, which the sheet's tiles link to.
   std::string Page = "index.html";
   // The runs as a Slurm job array: runs per task, tasks at once (0: as

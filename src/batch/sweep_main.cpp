@@ -22,6 +22,7 @@
 #include "batch/sweep_stats.h"
 #include "files/output_file.h"
 #include "model/limits.h"
+#include "model/version.h"
 #include "render/text_drawing.h"
 
 namespace quarnel::sweep {
@@ -224,6 +225,10 @@ int main(int argc, char** argv) {
     const TSweepCommand command = ParseSweepCommand(args);
     if (command.Help) {
       std::cout << SweepUsage();
+      return quarnel::batch::ExitDone;
+    }
+    if (command.Version) {
+      std::cout << quarnel::VersionLine("quarnel-sweep") << '\n';
       return quarnel::batch::ExitDone;
     }
     // The sheets' labels.

@@ -27,6 +27,7 @@ enum class TCommand {
   Keys,
   Presets,
   Share,
+  About,
 };
 
 struct TCommandInfo {
@@ -45,7 +46,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 19> Commands{{
+inline constexpr std::array<TCommandInfo, 20> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -73,6 +74,7 @@ inline constexpr std::array<TCommandInfo, 19> Commands{{
     {TCommand::Keys, "Keys", "Keys…", "", "F1", "", "these keys, in a box that hides nothing while you read"},
     {TCommand::Presets, "Presets", "Presets", "Presets", "", "", "setups that show distinct crystals, to start from"},
     {TCommand::Share, "Share", "", "Share", "", "", "the link of this setup at its step, its QR code and the HTML that embeds it"},
+    {TCommand::About, "About", "About Quarnel…", "About", "", "", "the program's version"},
 }};
 
 constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }

@@ -11,6 +11,7 @@
 #include "model/limits.h"
 #include "model/number_text.h"
 #include "model/session.h"
+#include "model/version.h"
 
 namespace quarnel {
 
@@ -101,6 +102,8 @@ class TLineReader {
     FIn.peek();
     return FIn.eof();
   }
+  // The next line is a comment ("# ...").
+  bool AtComment() { return FIn.peek() == '#'; }
   [[noreturn]] void Fail(const std::string& reason) const { throw EStateFileError(FLine, reason); }
   std::int64_t Line() const { return FLine; }
 
@@ -246,6 +249,7 @@ void WriteState(std::ostream& out, const TSession& session) {
   const TSimulation& simulation = session.Simulation();
   const TFieldTexts& texts = session.Texts();
   std::string text(StateFileFormat);
+  text += "\n# written by Quarnel " + std::string(ProgramVersion());
   text += "\nlattice ";
   AppendInteger(text, simulation.ColCount());
   text += ' ';
@@ -318,6 +322,9 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
     }
     lines.Fail("not a state file: the first line must be \"" + std::string(StateFileFormat) + "\"");
   }
+  // Comments after it (the program that wrote it); files without them read
+  // as well.
+  while (lines.AtComment()) lines.Next("");
   const auto size = lines.Words(lines.After("lattice"), 2);
   state.Columns = lines.Integer<std::int32_t>(size[0], "the column count", 1, MaxLatticeSide);
   state.Rows = lines.Integer<std::int32_t>(size[1], "the row count", 1, MaxLatticeSide);

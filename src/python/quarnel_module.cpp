@@ -17,6 +17,7 @@
 #include "model/limits.h"
 #include "model/session.h"
 #include "model/totals.h"
+#include "model/version.h"
 #include "model_arrays.h"
 #include "simulation_object.h"
 
@@ -363,6 +364,7 @@ using namespace quarnel::python;
 
 PYBIND11_MODULE(quarnel, module) {
   module.doc() = ModuleDoc;
+  module.attr("__version__") = std::string(quarnel::ProgramVersion());
 
   const py::object convertError =
       py::exception<EConvertError>(module, "ConvertError", PyExc_ValueError);

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "front/about_text.h"
 #include "front/file_offers.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
@@ -214,6 +215,12 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   Add(TCommand::Keys, [this] {
     QMessageBox box(QMessageBox::Information, QApplication::applicationName(), KeysHelp(), QMessageBox::Ok, &FWindow);
     box.setObjectName(QStringLiteral("KeysBox"));
+    box.exec();
+  });
+  Add(TCommand::About, [this] {
+    QMessageBox box(QMessageBox::Information, MenuText(TCommand::About).remove(QChar(u'…')),
+                    QString::fromStdString(AboutText()), QMessageBox::Ok, &FWindow);
+    box.setObjectName(QStringLiteral("AboutBox"));
     box.exec();
   });
   // Nothing to save or copy before the lattice exists.

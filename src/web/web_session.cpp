@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "front/about_text.h"
 #include "front/commands.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
@@ -611,6 +612,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("embedSnippet", +[](const std::string& link) { return EmbedSnippet(link); });
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
+  emscripten::function("aboutText", &AboutText);
   emscripten::function("measureNames", &MeasureNameList);
   emscripten::value_object<TPlotRange>("PlotRange")
       .field("stepLow", &TPlotRange::StepLow)

@@ -9,6 +9,7 @@
 #include "batch/measure_rows.h"
 #include "batch_support.h"
 #include "model/crystal_measures.h"
+#include "model/version.h"
 
 namespace quarnel::batch {
 namespace {
@@ -25,8 +26,8 @@ const std::string Header =
     "field,lattice,decimal_symbol,seed,steps,steps_run,exit_status,message,solid_cells,potential_sum_hex,"
     "potential_sum,last_growth_step,perimeter,box_dimension,wall_seconds,perimeter_edges,gyration_radius,anisotropy,"
     "extent,mass_dimension,mass_dimension_r2,mass_dimension_from,mass_dimension_to,box_dimension_r2,"
-    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge";
-const std::size_t Columns = 38;
+    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge,quarnel_version";
+const std::size_t Columns = 39;
 // Where the outcome's columns start.
 const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18, SumHex = 19, Sum = 20,
                   LastGrowth = 21, PerimeterColumn = 22, Dimension = 23, WallSeconds = 24;
@@ -61,6 +62,8 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[StepsRun], "40");
   EXPECT_EQ(row[ExitStatus], "0");
   EXPECT_EQ(row[Message], "");
+  // The program that wrote the row.
+  EXPECT_EQ(row.back(), ProgramVersion());
 
   TFieldTexts texts(".");
   texts.SetText(TField::Noise, " .4 ");
@@ -97,7 +100,7 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[Dimension], measures[10]);
   std::vector<std::string> newOnes(measures.begin() + 2, measures.end());
   newOnes.erase(newOnes.begin() + 8);  // box_dimension, in its old column
-  EXPECT_EQ(std::vector<std::string>(row.begin() + WallSeconds + 1, row.end()), newOnes);
+  EXPECT_EQ(std::vector<std::string>(row.begin() + WallSeconds + 1, row.end() - 1), newOnes);
   EXPECT_GE(std::strtod(row[WallSeconds].c_str(), nullptr), 0.0);
 }
 

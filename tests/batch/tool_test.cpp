@@ -7,6 +7,7 @@
 
 #include "batch_support.h"
 #include "comma_locale.h"
+#include "model/version.h"
 
 namespace quarnel::batch {
 namespace {
@@ -106,19 +107,22 @@ TEST_F(ToolTest, ASetUpCutShortWritesNothing) {
   EXPECT_FALSE(Exists("d.txt") || Exists("c.csv") || Exists("p.png"));
 }
 
-TEST_F(ToolTest, BadOptionsShowTheUsage) {
+TEST_F(ToolTest, BadOptionsShowTheUsageAndHelpAndVersionAnswer) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"}, {"--steps", "many"}, {"--lattice", "0x0"}, {"--decimal-symbol", "::"}, {"--seed"}, {"extra"},
   };
   for (const auto& args : cases) {
     const auto result = Run(args);
     EXPECT_EQ(result.ExitCode, 2) << args[0];
-    EXPECT_NE(result.Err.find("usage: quarnel-batch"), std::string::npos) << args[0];
+    EXPECT_NE(result.Err.find("Usage: quarnel-batch"), std::string::npos) << args[0];
     EXPECT_EQ(result.Out, "");
   }
   const auto help = Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_NE(help.Out.find("usage: quarnel-batch"), std::string::npos);
+  EXPECT_NE(help.Out.find("Usage: quarnel-batch"), std::string::npos);
+  const auto version = Run({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, "quarnel-batch (Quarnel) " + std::string(ProgramVersion()) + "\n");
 }
 
 TEST_F(ToolTest, UnwritableOutputsFailBeforeTheRun) {

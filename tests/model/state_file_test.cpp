@@ -16,6 +16,7 @@
 #include "model/session.h"
 #include "model/state_file.h"
 #include "model/totals_csv.h"
+#include "model/version.h"
 
 namespace quarnel::testing {
 namespace {
@@ -219,6 +220,22 @@ TEST(StateFile, TextsWithControlCharactersAndBackslashesComeBack) {
   session.Load(in);
   EXPECT_EQ(session.Texts().FieldText(TField::Threshold), "a\tb\\");
   EXPECT_EQ(Saved(session), file);
+}
+
+TEST(StateFile, NamesTheProgramInACommentThatFilesMayLackOrRepeat) {
+  const std::vector<std::string> written = Lines(SmallRunFile());
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(written[1], "# written by Quarnel " + std::string(ProgramVersion()));
+  std::vector<std::string> without = written;
+  without.erase(without.begin() + 1);
+  std::vector<std::string> more = written;
+  more.insert(more.begin() + 1, "# kept for the course of 3 March");
+  for (const auto& lines : {without, more}) {
+    TSession session(TSessionOptions{});
+    std::istringstream in(Joined(lines));
+    session.Load(in);
+    EXPECT_EQ(Saved(session), Joined(written));
+  }
 }
 
 struct TEdit {

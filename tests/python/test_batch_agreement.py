@@ -1,10 +1,12 @@
 """A Simulation gives exactly what quarnel-batch gives for the same options
 and seed: every cell, the potentials bit for bit, the chart and the picture."""
+import subprocess
+
 import numpy as np
 import pytest
 
 import quarnel
-from batch_files import Dump, exact_hex, exact_longdoubles, read_trace, run_batch
+from batch_files import BATCH, Dump, exact_hex, exact_longdoubles, read_trace, run_batch
 from png_reader import read_rgb
 
 # (keywords, steps); the batch options follow from the keywords.
@@ -63,6 +65,11 @@ def test_run_equals_batch(tmp_path, keywords, steps):
     assert simulation.chart_segments == read_trace(paths["trace"])
     np.testing.assert_array_equal(simulation.picture, read_rgb(paths["png"]))
     assert simulation.solid_cells == int(dump.states.sum())
+
+
+def test_the_module_has_the_batch_runners_version():
+    line = subprocess.run([BATCH, "--version"], capture_output=True, text=True, check=True).stdout
+    assert line == f"quarnel-batch (Quarnel) {quarnel.__version__}\n"
 
 
 def test_potential_sum_is_the_80_bit_sum_in_scan_order():

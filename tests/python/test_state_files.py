@@ -102,7 +102,7 @@ def test_a_text_that_is_not_utf8_loads_and_is_said(tmp_path):
         loaded.step()
     damaged = paths["save"].read_bytes().replace(b"\nlattice 101 101", b"\nlattice 1\xff1 101")
     (tmp_path / "bad.state").write_bytes(damaged)
-    with pytest.raises(quarnel.StateFileError, match=r"bad.state: line 2: .*\\xff"):
+    with pytest.raises(quarnel.StateFileError, match=r"bad.state: line 3: .*\\xff"):
         quarnel.Simulation.load(tmp_path / "bad.state")
 
 

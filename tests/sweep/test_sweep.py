@@ -172,6 +172,15 @@ def test_a_command_it_cannot_run_is_refused_before_anything_is_written(tmp_path,
     assert not (tmp_path / "experiment").exists()
 
 
+def test_every_row_names_the_version_of_both_programs(tmp_path):
+    batch = subprocess.run([BATCH, "--version"], capture_output=True, text=True, check=True).stdout
+    version = batch.split()[-1]
+    assert batch == f"quarnel-batch (Quarnel) {version}\n"
+    assert sweep(tmp_path, "--version").stdout == f"quarnel-sweep (Quarnel) {version}\n"
+    sweep(tmp_path, "--vary", "threshold=0.1,0.2", "--steps", "3", "--lattice", "11x11")
+    assert [row["quarnel_version"] for row in rows(tmp_path)] == [version, version]
+
+
 def test_a_failed_run_keeps_its_row_and_the_rest_go_on(tmp_path):
     result = sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", check=False)
     assert result.returncode == 0, result.stderr

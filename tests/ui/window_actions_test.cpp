@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 
 #include "model/crystal_measures.h"
 #include "model/lattice_png.h"
+#include "model/version.h"
 #include "model/number_text.h"
 #include "model/session.h"
 #include "model/totals.h"
@@ -80,12 +82,26 @@ QStringList Texts(const QList<QAction*>& actions) {
   return texts;
 }
 
+TEST_F(WindowActionsTest, AboutTellsTheProgramsVersion) {
+  Open();
+  QString said;
+  QTimer::singleShot(0, [&said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    said = box->windowTitle() + "|" + box->text();
+    box->accept();
+  });
+  Actions().Action(TCommand::About)->trigger();
+  EXPECT_TRUE(said.startsWith(QStringLiteral("About Quarnel|Quarnel ") + QString::fromUtf8(ProgramVersion()) + "\n"))
+      << said.toStdString();
+}
+
 TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Open();
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Presets",
                                        "Pace", "Save picture…", "Save chart…", "Export data…", "Copy picture",
-                                       "Record movie…", "Save state…", "Open…", "Measures…", "Keys…"}));
+                                       "Record movie…", "Save state…", "Open…", "Measures…", "Keys…", "About Quarnel…"}));
   QMenu* presets = items[4]->menu();
   ASSERT_NE(presets, nullptr);
   EXPECT_EQ(Texts(presets->actions()), (QStringList{"Dendrite", "Compact crystal", "Thin branches", "Without noise",

@@ -450,6 +450,15 @@ def test_on_a_phone_the_page_fits_the_screen_and_a_thumb(browser, page_url):
         browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
+def test_about_names_the_batch_runners_version(browser, page_url, batch):
+    open_page(browser, page_url, "?steps=0")
+    browser.find_element(By.ID, "About").click()
+    version = subprocess.run([batch, "--version"], capture_output=True, text=True, check=True).stdout.split()[-1]
+    assert wait_for(lambda: box_text(browser), what="the box").startswith(f"Quarnel {version}\n")
+    # It tells; the error's icon stays hidden.
+    assert not browser.find_element(By.ID, "BoxIcon").is_displayed()
+
+
 def test_start_stop_and_new_setup(browser, page_url):
     open_page(browser, page_url, "?seed=5")
     # Right after start the run is going.

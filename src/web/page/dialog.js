@@ -62,6 +62,11 @@ export function showError(text) {
   return showBox(text);
 }
 
+// A box that tells, not warns: no icon.
+export function showMessage(text) {
+  return showBox(text, { icon: false });
+}
+
 export function askText(text, current) {
   return showBox(text, { icon: false, prompt: current });
 }

@@ -4,7 +4,7 @@
 // elements to it, draws, and does what is the browser's own (downloads,
 // the clipboard, keys).
 import { drawChart, imageData } from "./chart.js";
-import { askText, boxIsOpen, setBoxListener, showError } from "./dialog.js";
+import { askText, boxIsOpen, setBoxListener, showError, showMessage } from "./dialog.js";
 import { download, downloadCanvas, downloadData } from "./files.js";
 import { GifMovie } from "./gif_movie.js";
 import { buildForm, fitToPage } from "./layout.js";
@@ -379,6 +379,7 @@ const commands = {
   Measures: () => measures.toggle(),
   Presets: () => gallery.toggle(),
   Share: () => share.toggle(currentLink(), session.linkNote(), Module.embedSnippet(currentLink())),
+  About: () => showMessage(Module.aboutText()),
 };
 const measures = new MeasuresView(session, Module.measureNames());
 document.getElementById("Tools").after(measures.panel);
