@@ -24,6 +24,8 @@ packages=(
   # back in its test.
   node-qrcode-generator zbar-tools
   chromium chromium-driver python3-selenium
+  # The Debian package (scripts/package.sh), and its checks.
+  dpkg-dev help2man lintian desktop-file-utils appstream bash-completion man-db
 )
 
 missing=()

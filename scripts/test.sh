@@ -32,3 +32,8 @@ bash scripts/web.sh --build-only
 cmake -S . -B build-web "-DQUARNEL_BATCH=$PWD/build/src/batch/quarnel-batch" >/dev/null
 NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build build-web -j2
 ctest --test-dir build-web --output-on-failure
+
+# The Debian package of the build tested above: lintian, its desktop entry
+# and AppStream data, then installed, used and purged (as root).
+package=$(bash scripts/package.sh build | tail -n 1)
+bash tests/package/check.sh "${package#The package: }"
