@@ -39,7 +39,8 @@ declare -A summary=(
 )
 mkdir -p "$stage/usr/share/man/man1" "$stage/usr/share/bash-completion/completions"
 for program in quarnel quarnel-batch quarnel-sweep; do
-  help2man --no-info --no-discard-stderr --name "${summary[$program]}" "$stage/usr/bin/$program" |
+  help2man --no-info --no-discard-stderr --include packaging/see-also.h2m --name "${summary[$program]}" \
+    "$stage/usr/bin/$program" |
     gzip -9n > "$stage/usr/share/man/man1/$program.1.gz"
   python3 packaging/completion.py "$stage/usr/bin/$program" > "$stage/usr/share/bash-completion/completions/$program"
 done
