@@ -12,6 +12,7 @@
 
 #include "model/run_image.h"
 #include "model/session.h"
+#include "web/js_bytes.h"
 #include "web/step_failure.h"
 
 namespace quarnel {
@@ -44,12 +45,6 @@ class TProgressReport : public TStopRequest {
   std::chrono::steady_clock::time_point FLast;
 };
 
-emscripten::val Bytes(const std::string& bytes) {
-  // A copy: the view is of memory the string gives back.
-  return emscripten::val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
-}
-
 }  // namespace
 
 class TStepReplica {
@@ -57,8 +52,8 @@ class TStepReplica {
   // image: the page's run, or empty to go on from the last step's.
   // progress(done, total) hears how far a long step has come. Returns
   // { image, failure }.
-  emscripten::val Step(const std::string& image, const emscripten::val& progress) {
-    if (!image.empty()) Restore(ReadRunImage(image));
+  emscripten::val Step(const emscripten::val& image, const emscripten::val& progress) {
+    if (image["length"].as<std::size_t>() != 0) Restore(ReadRunImage(BytesOf(image)));
     TProgressReport report(progress);
     FSession->SetStopRequest(&report);
     std::exception_ptr failure;
@@ -69,7 +64,7 @@ class TStepReplica {
     }
     FSession->SetStopRequest(nullptr);
     emscripten::val outcome = emscripten::val::object();
-    outcome.set("image", Bytes(RunImage(SavedState(*FSession))));
+    outcome.set("image", JsBytes(RunImage(SavedState(*FSession))));
     outcome.set("failure", StepFailure(failure));
     return outcome;
   }

@@ -36,6 +36,7 @@
 #include "model/lattice_png.h"
 #include "model/run_image.h"
 #include "model/session.h"
+#include "web/js_bytes.h"
 #include "web/page_chart.h"
 #include "web/step_failure.h"
 
@@ -104,7 +105,7 @@ class TWebSession {
             return false;
           }
           const emscripten::val failure = taken["failure"];
-          FSession->TakeStep(ReadRunImage(taken["image"].as<std::string>()), failure.isNull());
+          FSession->TakeStep(ReadRunImage(BytesOf(taken["image"])), failure.isNull());
           Changed();
           if (!failure.isNull()) ThrowStepFailure(failure);
           return true;
@@ -118,11 +119,7 @@ class TWebSession {
   // The run as it stands: a number that changes with every change of it,
   // and its image for the worker.
   double State() const { return FState; }
-  emscripten::val Image() const {
-    const std::string image = RunImage(SavedState(*FSession));
-    return emscripten::val::global("Uint8Array")
-        .new_(emscripten::typed_memory_view(image.size(), reinterpret_cast<const unsigned char*>(image.data())));
-  }
+  emscripten::val Image() const { return JsBytes(RunImage(SavedState(*FSession))); }
   // The "new Setup" button: from the given seed, if any.
   void NewSetup(const std::string& seed) {
     Changed();
@@ -270,18 +267,11 @@ class TWebSession {
   emscripten::val PicturePng() const {
     const TLatticePicture* picture = FSession->Simulation().Picture();
     if (picture == nullptr) return emscripten::val::null();
-    const std::string png = LatticePng(*picture, PictureRunTexts(*FSession));
-    // A copy: the view is of memory the string gives back.
-    return emscripten::val::global("Uint8Array")
-        .new_(emscripten::typed_memory_view(png.size(), reinterpret_cast<const unsigned char*>(png.data())));
+    return JsBytes(LatticePng(*picture, PictureRunTexts(*FSession)));
   }
   // A PNG the browser encoded (the chart's), with the texts of the run.
   emscripten::val WithRun(const emscripten::val& png) const {
-    const std::vector<std::uint8_t> bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(png);
-    const std::string file = WithPngTexts(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), PictureRunTexts(*FSession));
-    return emscripten::val::global("Uint8Array")
-        .new_(emscripten::typed_memory_view(file.size(), reinterpret_cast<const unsigned char*>(file.data())));
+    return JsBytes(WithPngTexts(BytesOf(png), PictureRunTexts(*FSession)));
   }
   int PictureWidth() const { return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Width() : 0; }
   int PictureHeight() const {
