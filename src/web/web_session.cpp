@@ -406,11 +406,9 @@ emscripten::val ReadRunLink(const std::string& query, const std::string& decimal
 
 // The run a dropped picture holds, as { query } of its link, or { error }.
 emscripten::val ReadDroppedPicture(const emscripten::val& bytes, const std::string& name) {
-  const std::vector<std::uint8_t> data = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
   emscripten::val run = emscripten::val::object();
   try {
-    run.set("query", LinkQuery(ReadPictureRun(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                                              name)));
+    run.set("query", LinkQuery(ReadPictureRun(BytesOf(bytes), name)));
   } catch (const EOptionError& error) {
     run.set("error", std::string(error.what()));
   }
