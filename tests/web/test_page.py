@@ -485,6 +485,28 @@ def test_start_stop_and_new_setup(browser, page_url):
     assert running(browser)
 
 
+CHANGES = {
+    "an edit": lambda browser: browser.find_element(By.ID, "E_noise").send_keys("0"),
+    "a click on a check box": lambda browser: browser.find_element(By.ID, "Cb_Field").click(),
+    "new Setup": lambda browser: browser.find_element(By.ID, "B_setup").click(),
+}
+
+
+@pytest.mark.parametrize("change", CHANGES)
+def test_a_change_at_full_speed_lets_the_run_go_on(browser, page_url, change):
+    open_page(browser, page_url, "?seed=3")
+    browser.execute_script("window.quarnel.setPace(0)")
+    wait_for(lambda: step_count(browser) > 20, what="the first steps")
+    # At full speed the worker is nearly always taking a step: a change of
+    # the run drops it, and the next is asked for the run as it now stands.
+    for _ in range(5):
+        CHANGES[change](browser)
+        time.sleep(0.03)
+    counted = step_count(browser)
+    wait_for(lambda: step_count(browser) > counted + 20, timeout=10, what="the run going on")
+    assert running(browser)
+
+
 def test_a_long_step_leaves_the_page_answering_and_is_taken_back(browser, page_url):
     # 2·10⁹ sub-steps: a step of hours, taken by the page's worker.
     open_page(browser, page_url, "?seed=7&iterations=2000000000&steps=10")

@@ -9,12 +9,14 @@
 const DropGrace = 100;
 
 export class StepWorker {
-  // source: the worker's script. taken() is called when a step is in,
-  // progress([done, total] or null) while a long one runs.
-  constructor(source, session, taken, progress) {
+  // source: the worker's script. goOn() is called when the timer waiting
+  // for a step may go on: the step is in, or a change of the run dropped
+  // it and it is to be asked for again. progress([done, total] or null)
+  // while a long one runs.
+  constructor(source, session, goOn, progress) {
     this.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
     this.session = session;
-    this.taken = taken;
+    this.goOn = goOn;
     this.progress = progress;
     this.worker = null;
     this.sequence = 0;
@@ -86,8 +88,13 @@ export class StepWorker {
     }
   }
 
+  // The run changed (an edit, a click, a new setup): a step asked for
+  // before it is dropped, and the timer that waits for it goes on, asking
+  // again for the run as it now stands (or holding, where a field holds it).
   settle() {
-    if (this.wanted !== null && this.wanted.base !== this.session.state()) this.drop();
+    if (this.wanted === null || this.wanted.base === this.session.state()) return;
+    this.drop();
+    this.goOn();
   }
 
   // Steps nobody waits for: answers due to dropped requests, or a step
@@ -129,6 +136,6 @@ export class StepWorker {
     if (this.wanted === null || data.sequence !== this.wanted.sequence) return;
     this.result = { base: this.wanted.base, image: data.image, failure: data.failure };
     this.progress(null);
-    this.taken();
+    this.goOn();
   }
 }
