@@ -128,8 +128,15 @@ void TThreadPool::Await(const std::atomic<std::uint32_t>& flag, std::uint32_t va
   }
 }
 
+// The store is sequentially consistent, not just a release: notify_all
+// (libstdc++ 12) wakes no one unless it reads a count of sleepers, and a
+// plain store followed by that read may be reordered (x86 lets a load pass
+// an earlier store). A part about to sleep could then count itself in and
+// still read the old value while this read no sleeper: it would sleep for
+// good (seen once, a run of 15 threads standing still). A store that is
+// seen before the count is read leaves no such gap.
 void TThreadPool::Hand(std::atomic<std::uint32_t>& flag, std::uint32_t value) {
-  flag.store(value, std::memory_order_release);
+  flag.store(value, std::memory_order_seq_cst);
   flag.notify_all();
 }
 
