@@ -4,14 +4,17 @@
 page_speed.py [PAGE] [--seconds S] [--lattice COLSxROWS] [--pace N]
 
 PAGE defaults to build-web/page/index.html (scripts/web.sh --build-only).
-The page is served from a local server, runs from seed 7 at full speed, and
-the steps are counted over S seconds after the first second, against the
-clock and against the processor time of the page's thread. --pace N runs
+The page is served from a local server, isolated as scripts/web.sh serves
+it (so that its worker steps on threads where the browser has cores to
+spare), runs from seed 7 at full speed, and the steps are counted over S
+seconds after the first second, against the clock and against the
+processor time of the page's thread. --pace N runs
 at the N-th pace of the drop-down instead (0: full speed, 1: 200 steps per
 second, ...)."""
 import argparse
 import functools
 import http.server
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +22,9 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "scripts"))
+from serve_page import QuietHandler  # noqa: E402
 
 
 def thread_time(driver):
@@ -36,8 +42,8 @@ def main():
     parser.add_argument("--pace", type=int, default=0)
     args = parser.parse_args()
     page = Path(args.page).resolve()
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(page.parent))
-    handler.log_message = lambda *a: None
+    # Served as scripts/web.sh serves it: isolated, so that it may step on threads.
+    handler = functools.partial(QuietHandler, directory=str(page.parent))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     options = webdriver.ChromeOptions()
@@ -60,13 +66,15 @@ def main():
             time.sleep(args.seconds)
             last = driver.execute_script("return [window.quarnel.stepCount(), performance.now()]")
             last_cpu = thread_time(driver)
+            threads = driver.execute_script("return window.quarnel.stepThreads?.() ?? 1")
         finally:
             driver.quit()
     steps = last[0] - first[0]
     seconds = (last[1] - first[1]) / 1000
     cpu = last_cpu - first_cpu
     print(f"{args.lattice}: {steps} steps in {seconds:.2f} s, {steps / seconds:.1f} steps per second at pace {args.pace}; "
-          f"the page's thread had {cpu:.2f} s of processor time, {steps / cpu:.1f} steps per second of it")
+          f"the page's thread had {cpu:.2f} s of processor time, {steps / cpu:.1f} steps per second of it; "
+          f"the worker stepped on {threads} thread{'s' if threads > 1 else ''}")
     server.shutdown()
 
 

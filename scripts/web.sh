@@ -26,4 +26,4 @@ cmake --build build-web -j2 --target quarnel_page
 echo "The page: $PWD/build-web/page/index.html"
 ((build_only)) && exit 0
 echo "Serving it at http://localhost:$port/ (Ctrl+C ends)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/page
+exec python3 scripts/serve_page.py build-web/page "$port"

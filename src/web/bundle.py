@@ -3,7 +3,11 @@
 (its WebAssembly inside the JavaScript), the script of the page's worker and
 the page's modules inline, so the file works served or opened from disk.
 
-bundle.py PAGE_FOLDER SESSION_JS QRCODE_JS PRESET_PICTURES OUTPUT [FONT]
+bundle.py PAGE_FOLDER SESSION_JS THREADS_JS QRCODE_JS PRESET_PICTURES OUTPUT [FONT]
+
+THREADS_JS is the worker's copy of the run built with threads; the script
+its helper thread starts from lies beside it (NAME.worker.js). Both go in as
+text, for the worker to start from where the browser allows threads.
 
 QRCODE_JS is qrcode-generator's script (Debian's node-qrcode-generator),
 which defines the global qrcode the share panel draws with; an empty name
@@ -47,12 +51,13 @@ def ordered_modules(folder, name, seen, order):
 
 
 def main():
-    folder, session_js, pictures, output = (Path(argument) for argument in [*sys.argv[1:3], *sys.argv[4:6]])
-    qrcode = Path(sys.argv[3]).read_text(encoding="utf-8") if sys.argv[3] else ""
+    folder, session_js, threads_js, pictures, output = (
+        Path(argument) for argument in [*sys.argv[1:4], *sys.argv[5:7]])
+    qrcode = Path(sys.argv[4]).read_text(encoding="utf-8") if sys.argv[4] else ""
     html = (folder / "index.html").read_text(encoding="utf-8")
     css = (folder / "page.css").read_text(encoding="utf-8")
-    if len(sys.argv) > 6:
-        font = base64.b64encode(Path(sys.argv[6]).read_bytes()).decode("ascii")
+    if len(sys.argv) > 7:
+        font = base64.b64encode(Path(sys.argv[7]).read_bytes()).decode("ascii")
         css = css.replace('url("tahoma.ttf")', f'url("data:font/ttf;base64,{font}")')
     order = []
     ordered_modules(folder, "main.js", set(), order)
@@ -64,8 +69,10 @@ def main():
         modules.append(f"// --- {name}\n{text}")
     session = session_js.read_text(encoding="utf-8")
     worker = (folder / "model_worker.js").read_text(encoding="utf-8")
+    threads = threads_js.read_text(encoding="utf-8")
+    threads_helper = threads_js.with_suffix(".worker.js").read_text(encoding="utf-8")
     # "</script" inside a script would end it.
-    for part in [session, worker, qrcode, *modules]:
+    for part in [session, worker, threads, threads_helper, qrcode, *modules]:
         if "</script" in part:
             sys.exit("bundle.py: a script contains </script")
     style = '<link rel="stylesheet" href="page.css">'
@@ -73,8 +80,8 @@ def main():
     if style not in html or script not in html:
         sys.exit("bundle.py: index.html lacks the style sheet's or the main module's tag")
     html = html.replace(style, f"<style>\n{css}</style>")
-    # The page's worker runs the session's script and its own, which the
-    # page reads from these two elements.
+    # The page's worker runs the session's script (or, with threads, the
+    # threaded copy's) and its own, which the page reads from these elements.
     preset_pictures = json.dumps({
         picture.stem: "data:image/png;base64," + base64.b64encode(picture.read_bytes()).decode("ascii")
         for picture in sorted(pictures.glob("*.png"))})
@@ -82,6 +89,8 @@ def main():
                                            f'<script>\n{qrcode}\n</script>',
                                            f'<script id="SessionScript">\n{session}\n</script>',
                                            f'<script type="text/plain" id="WorkerScript">\n{worker}\n</script>',
+                                           f'<script type="text/plain" id="ThreadsScript">\n{threads}\n</script>',
+                                           f'<script type="text/plain" id="ThreadsHelperScript">\n{threads_helper}\n</script>',
                                            '<script type="module">', *modules, "</script>"]))
     output.parent.mkdir(parents=True, exist_ok=True)
     output.write_text(html, encoding="utf-8")

@@ -49,6 +49,9 @@ class TProgressReport : public TStopRequest {
 
 class TStepReplica {
  public:
+  // threads: what the copy's steps may use (1 where the module has none).
+  explicit TStepReplica(int threads) : FThreads(threads) {}
+
   // image: the page's run, or empty to go on from the last step's.
   // progress(done, total) hears how far a long step has come. Returns
   // { image, failure }.
@@ -76,18 +79,19 @@ class TStepReplica {
       options.Columns = state.Columns;
       options.Rows = state.Rows;
       options.DecimalSymbol = state.Texts.DecimalSymbol();
-      options.Threads = 1;
+      options.Threads = FThreads;
       options.WithPicture = false;
       FSession = std::make_unique<TSession>(options);
     }
     FSession->Restore(std::move(state));
   }
 
+  int FThreads;
   std::unique_ptr<TSession> FSession;
 };
 
 EMSCRIPTEN_BINDINGS(quarnel_replica) {
-  emscripten::class_<TStepReplica>("StepReplica").constructor<>().function("step", &TStepReplica::Step);
+  emscripten::class_<TStepReplica>("StepReplica").constructor<int>().function("step", &TStepReplica::Step);
 }
 
 }  // namespace quarnel

@@ -5,6 +5,7 @@ QUARNEL_BATCH: quarnel-batch, whose outputs the page's must equal."""
 import functools
 import http.server
 import os
+import sys
 import tempfile
 import threading
 from pathlib import Path
@@ -13,12 +14,15 @@ import pytest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from serve_page import QuietHandler  # noqa: E402
+
 
 @pytest.fixture(scope="session")
 def page_url():
     page = Path(os.environ["QUARNEL_PAGE"])
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(page.parent))
-    handler.log_message = lambda *args: None
+    # Served as scripts/web.sh serves it, isolated: the page may step on threads.
+    handler = functools.partial(QuietHandler, directory=str(page.parent))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

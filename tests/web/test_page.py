@@ -197,6 +197,25 @@ def test_a_link_reproduces_the_batch_runners_run(browser, page_url, downloads, b
     assert f"seed={args[args.index('--seed') + 1]}" in link and link.endswith(f"steps={steps}")
 
 
+# Isolated, with cores to spare beside the page's own thread and the
+# display's, the worker steps on two threads; else on one: the same run.
+@pytest.mark.parametrize("cores, threads", [(2, 1), (8, 2)])
+def test_the_worker_steps_on_threads_where_cores_are_to_spare(browser, page_url, batch, tmp_path, cores, threads):
+    args = ["--seed", "11", "--aging", "--death-age", "40", "--lattice", "120x90", "--steps", "150"]
+    real = browser.execute_script("return navigator.hardwareConcurrency")
+    browser.execute_cdp_cmd("Emulation.setHardwareConcurrencyOverride", {"hardwareConcurrency": cores})
+    try:
+        open_page(browser, page_url, "?seed=11&aging&death-age=40&lattice=120x90&steps=150")
+        assert browser.execute_script("return crossOriginIsolated")
+        assert browser.execute_script("return window.quarnel.stepThreads()") == threads
+        wait_for(lambda: step_count(browser) == 150 and not running(browser), what="step 150")
+        dump = browser.execute_script("return window.quarnel.dump()")
+    finally:
+        browser.execute_cdp_cmd("Emulation.setHardwareConcurrencyOverride", {"hardwareConcurrency": real})
+    subprocess.run([batch, *args, "--dump", tmp_path / "run.dump"], check=True, capture_output=True)
+    assert dump == (tmp_path / "run.dump").read_text()
+
+
 def test_a_preset_of_the_gallery_opens_the_batch_runners_run(browser, page_url, downloads, batch, tmp_path):
     open_page(browser, page_url, "?steps=0")
     gallery = browser.find_element(By.ID, "PresetGallery")

@@ -157,9 +157,20 @@ function updateStatus() {
   if (statusSpoken.textContent !== head) statusSpoken.textContent = head;
 }
 
-// The worker takes the steps; this page's session takes them over.
+// The worker takes the steps; this page's session takes them over. Where
+// the browser gives the page shared memory and cores to spare beside its
+// own thread and the display's, the worker steps on two threads.
+const StepThreads = 2;
+const threadedSteps = crossOriginIsolated && navigator.hardwareConcurrency >= StepThreads + 2;
+function workerScript() {
+  const text = (id) => document.getElementById(id).textContent;
+  if (!threadedSteps) return text("SessionScript") + text("WorkerScript");
+  const url = (id) => URL.createObjectURL(new Blob([text(id)], { type: "text/javascript" }));
+  const threads = { count: StepThreads, module: url("ThreadsScript"), helper: url("ThreadsHelperScript") };
+  return `${text("ThreadsScript")}\nconst ReplicaThreads = ${JSON.stringify(threads)};\n${text("WorkerScript")}`;
+}
 const steps = new StepWorker(
-  document.getElementById("SessionScript").textContent + document.getElementById("WorkerScript").textContent,
+  workerScript(),
   session,
   () => pace.resume(),
   (progress) => {
@@ -490,5 +501,6 @@ window.quarnel = {
   running: () => pace.running,
   link: currentLink,
   recording: () => movie !== null,
+  stepThreads: () => (threadedSteps ? StepThreads : 1),
   setPace,
 };

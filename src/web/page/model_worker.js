@@ -6,7 +6,14 @@
 // wait for it. Answers: { progress: [done, total] } while a long step
 // runs, { sequence, image, failure } for a step, { aheadDone } when the
 // step ahead is taken.
-const replica = QuarnelModule().then((Module) => new Module.StepReplica());
+// With threads, the page puts ReplicaThreads before this script: how many,
+// and the URLs of the module's script and of its helper thread's, which
+// the module starts its helper from.
+const threads = typeof ReplicaThreads === "undefined" ? null : ReplicaThreads;
+const replica = QuarnelModule(threads === null ? {} : {
+  mainScriptUrlOrBlob: threads.module,
+  locateFile: (file) => (file.endsWith(".worker.js") ? threads.helper : file),
+}).then((Module) => new Module.StepReplica(threads === null ? 1 : threads.count));
 const progress = (done, total) => postMessage({ progress: [done, total] });
 const fromCopy = new Uint8Array(0);
 // The step after the last one answered, taken before it was asked for.
