@@ -27,7 +27,10 @@ def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     handler = lambda *args, **kwargs: IsolatingHandler(*args, directory=folder, **kwargs)  # noqa: E731
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-        server.serve_forever()
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
 
 
 if __name__ == "__main__":
