@@ -8,9 +8,8 @@ The page is served from a local server, isolated as scripts/web.sh serves
 it (so that its worker steps on threads where the browser has cores to
 spare), runs from seed 7 at full speed, and the steps are counted over S
 seconds after the first second, against the clock and against the
-processor time of the page's thread. --pace N runs
-at the N-th pace of the drop-down instead (0: full speed, 1: 200 steps per
-second, ...)."""
+processor time of the page's thread. --pace N runs at the N-th pace of the
+drop-down instead (0: full speed, 1: 200 steps per second, ...)."""
 import argparse
 import functools
 import http.server
