@@ -1,5 +1,6 @@
 #include "model/state_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -366,12 +367,15 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   const auto requests = lines.Integer<std::int32_t>(lines.After("chart"), "the chart's request count", 0);
   for (std::int32_t k = 0; k < requests; ++k) state.Chart.push_back(ReadRequest(lines));
   // The previous sum is where the curve ends: the last point plotted since
-  // the chart was cleared, or 0 at a set-up.
-  std::int32_t curveEnd = 0;
-  for (const TChartRequest& request : state.Chart) {
-    if (request.Kind == TChartRequest::TKind::Clear) curveEnd = 0;
-    if (request.Kind == TChartRequest::TKind::Plot) curveEnd = static_cast<std::int32_t>(request.Y2);
-  }
+  // the chart was cleared, or 0 at a set-up. Sought from the end: GCC 12's
+  // tree vectorizer (-O3) miscompiles the forward loop that keeps the last
+  // of two conditional assignments, and answers a wrong end.
+  const auto curveLast = std::find_if(state.Chart.rbegin(), state.Chart.rend(), [](const TChartRequest& request) {
+    return request.Kind == TChartRequest::TKind::Clear || request.Kind == TChartRequest::TKind::Plot;
+  });
+  const std::int32_t curveEnd = curveLast == state.Chart.rend() || curveLast->Kind == TChartRequest::TKind::Clear
+                                    ? 0
+                                    : static_cast<std::int32_t>(curveLast->Y2);
   if (state.PrevPotentialSum != curveEnd) {
     throw EStateFileError(previousSumLine, "the previous sum " + std::to_string(state.PrevPotentialSum) +
                                                " is not where the chart's curve ends, " + std::to_string(curveEnd));

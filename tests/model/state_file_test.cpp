@@ -172,6 +172,28 @@ const TContinuedRun ContinuedRuns[] = {
 INSTANTIATE_TEST_SUITE_P(StateFile, ContinuedRun, ::testing::ValuesIn(ContinuedRuns),
                          [](const auto& run) { return std::string(run.param.Name); });
 
+// The chart's curve rises and falls every step on one dying cell, so that
+// its end lies after every count of plots and clears: each save reads back.
+// (An optimiser that vectorises the search for that end once got it wrong
+// after a multiple of four steps.)
+TEST(StateFile, FindsTheCurvesEndAfterAnyStep) {
+  TSessionOptions options;
+  options.Seed = 1;
+  options.Columns = 1;
+  options.Rows = 1;
+  options.IsChecked(TCheckBox::Aging) = true;
+  options.Text(TField::DeathAge) = "1";
+  TSession session(options);
+  session.SetUp();
+  for (int step = 0; step <= 24; ++step) {
+    std::istringstream file(Saved(session));
+    TSession resumed(options);
+    EXPECT_NO_THROW(resumed.Load(file)) << "saved after " << step << " steps";
+    EXPECT_EQ(resumed.Simulation().PrevPotentialSum, session.Simulation().PrevPotentialSum);
+    session.Step();
+  }
+}
+
 // A small run of every kind of line, for editing.
 std::string SmallRunFile() {
   TSessionOptions options;
