@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 folder=$1
 shift
 cmake -G Ninja -S . -B "$folder" "$@" >/dev/null
-cmake --build "$folder" -j2
+cmake --build "$folder" -j"$(nproc)"

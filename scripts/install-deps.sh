@@ -1,35 +1,61 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window checks need,
-# asking apt only when something is missing.
+# Installs the Debian packages one or more purposes need, asking apt only
+# when something is missing:
+#   install-deps.sh PURPOSE...
+# run      build and start the window and quarnel-batch
+# python   the Python module
+# web      build the page
+# docs     build the guide
+# package  build the Debian package (and what goes in it)
+# test     every test: all of the above and the tools the tests use
 set -euo pipefail
 
-packages=(
+declare -A lists
+lists[run]="
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libgif-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils xauth openbox fonts-dejavu-core
-  pybind11-dev python3-dev python3-numpy python3-pytest
+  fonts-dejavu-core
+  # The window's layout font: a free Tahoma, which the programs load themselves.
+  fonts-wine
+"
+lists[python]="pybind11-dev python3-dev python3-numpy"
+lists[web]="
+  cmake ninja-build python3 fonts-wine
+  # The model compiled to WebAssembly (src/web, scripts/web.sh).
+  emscripten node-acorn nodejs
+  # The share panel's QR codes, bundled into the page.
+  node-qrcode-generator
+"
+lists[docs]="python3-sphinx python3-myst-parser"
+lists[package]="dpkg-dev help2man desktop-file-utils appstream bash-completion man-db"
+lists[test]="
+  libgtest-dev libgmock-dev libbenchmark-dev python3-pytest
+  xvfb xdotool imagemagick x11-utils xauth openbox
   parallel
   # pgrep, for the sweep's test of a run killed part-way; a one-node Slurm
   # cluster for its test of --slurm (started by the test, as root).
   procps slurm-wlm munge
   # The model built for ARM64 and its tests run under qemu (tests/arm64/check.sh).
   g++-aarch64-linux-gnu qemu-user-static
-  # The window's layout font: a free Tahoma, which the programs load themselves.
-  fonts-wine
-  # The page: the model compiled to WebAssembly (src/web, scripts/web.sh),
-  # and the page's test in a headless browser.
-  emscripten node-acorn nodejs
-  # The share panel's QR codes, bundled into the page; zbarimg reads them
-  # back in its test.
-  node-qrcode-generator zbar-tools
-  chromium chromium-driver python3-selenium
-  # The Debian package (scripts/package.sh), and its checks.
-  dpkg-dev help2man lintian desktop-file-utils appstream bash-completion man-db
-)
+  # The page in a headless browser; zbarimg reads its QR codes back.
+  chromium chromium-driver python3-selenium zbar-tools
+  # The package's checks.
+  lintian
+"
+# What each purpose takes besides its own list.
+declare -A also=([package]="run python web docs" [test]="run python web docs package")
+
+(($#)) || { echo "usage: install-deps.sh PURPOSE... (${!lists[*]})" >&2; exit 2; }
+purposes=()
+for purpose in "$@"; do purposes+=("$purpose" ${also[$purpose]:-}); done
+packages=()
+for purpose in "${purposes[@]}"; do
+  [ -n "${lists[$purpose]+set}" ] || { echo "install-deps.sh: no purpose \"$purpose\" (${!lists[*]})" >&2; exit 2; }
+  packages+=($(sed 's/#.*//' <<<"${lists[$purpose]}"))
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 

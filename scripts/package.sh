@@ -13,11 +13,11 @@ out=build-package
 stage=$PWD/$out/stage
 id=org.quarnel.Quarnel
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh package
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -G Ninja -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$native" -j2 --target quarnel quarnel-batch quarnel-sweep quarnel_python
+cmake --build "$native" -j"$(nproc)" --target quarnel quarnel-batch quarnel-sweep quarnel_python
 bash scripts/web.sh --build-only >/dev/null
 
 umask 022

@@ -15,14 +15,14 @@ while (($#)); do
   esac
 done
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh web
 # Debian's emscripten finds its JavaScript modules (acorn) there.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 if [ ! -f build-web/CMakeCache.txt ]; then
   emcmake cmake -G Ninja -S . -B build-web -DQUARNEL_MODEL_ONLY=ON -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 fi
-cmake --build build-web -j2 --target quarnel_page
+cmake --build build-web -j"$(nproc)" --target quarnel_page
 echo "The page: $PWD/build-web/page/index.html"
 ((build_only)) && exit 0
 echo "Serving it at http://localhost:$port/ (Ctrl+C ends)"
