@@ -1,39 +1,76 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in an
-# optimised build (the model's tests there twice, with long double and with
-# the software type), once more with the whole program on the software type
-# (as on ARM64, where there is no x87), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the model's tests (the step's threads) once
-# more under ThreadSanitizer, the model built for ARM64 under qemu, its
-# runs compared with the x86-64 ones, and the model's tests compiled to
-# WebAssembly under Node, with the page in headless Chromium against
-# quarnel-batch.
+# Installs what is missing, builds everything and runs every test, each
+# build on every core and its tests side by side (ctest -j):
+# - the optimised build (RelWithDebInfo), the model's tests there twice,
+#   with long double and with the software type;
+# - every target on the software 80-bit type (as on ARM64, with no x87);
+# - the model's, the batch runner's and Python's suites in a Release (-O3)
+#   build, since an optimiser may get wrong what -O2 gets right;
+# - everything under AddressSanitizer and UndefinedBehaviorSanitizer (-O0),
+#   and the model's tests (the step's threads) under ThreadSanitizer;
+# - the model built for ARM64 under qemu, its runs compared with x86-64's;
+# - the model's tests compiled to WebAssembly under Node, and the page in
+#   headless Chromium against quarnel-batch;
+# - the Debian package of the first build: lintian, installed, used, purged.
+# Each phase says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test
+jobs=$(nproc)
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build --output-on-failure
+phase() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: $((SECONDS - start)) s"
+}
+checks() {
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}"
+}
 
-# Every target on the software 80-bit type, the window included: what an
-# ARM64 machine builds. Its model suite already ran as Soft.* above.
-bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON
-ctest --test-dir build-soft --output-on-failure --label-exclude model-suite
+native() {
+  bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TESTS=ON
+  checks build
+}
+# Every target, the window included: what an ARM64 machine builds. Its model
+# suite already ran as Soft.* above.
+soft() {
+  bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON
+  checks build-soft --label-exclude model-suite
+}
+release() {
+  cmake -G Ninja -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-release -j"$jobs" --target model_tests model_tests_soft batch_tests quarnel-sweep quarnel_python
+  checks build-release --label-regex suite
+}
+sanitize() {
+  bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON
+  checks build-sanitize
+}
+tsan() {
+  bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TSAN=ON
+  checks build-tsan
+}
+web() {
+  bash scripts/web.sh --build-only
+  cmake -S . -B build-web "-DQUARNEL_BATCH=$PWD/build/src/batch/quarnel-batch" >/dev/null
+  NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build build-web -j"$jobs"
+  checks build-web
+}
+package() {
+  local built
+  built=$(bash scripts/package.sh build | tail -n 1)
+  bash tests/package/check.sh "${built#The package: }"
+}
 
-bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON
-ctest --test-dir build-sanitize --output-on-failure
-
-bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TSAN=ON
-ctest --test-dir build-tsan --output-on-failure
-
-bash tests/arm64/check.sh
-
-bash scripts/web.sh --build-only
-cmake -S . -B build-web "-DQUARNEL_BATCH=$PWD/build/src/batch/quarnel-batch" >/dev/null
-NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build build-web -j2
-ctest --test-dir build-web --output-on-failure
-
-# The Debian package of the build tested above: lintian, its desktop entry
-# and AppStream data, then installed, used and purged (as root).
-package=$(bash scripts/package.sh build | tail -n 1)
-bash tests/package/check.sh "${package#The package: }"
+start=$SECONDS
+phase "installing what the tests need" bash scripts/install-deps.sh test
+phase "the optimised build" native
+phase "the software 80-bit type" soft
+phase "the Release build" release
+phase "the sanitizers" sanitize
+phase "ThreadSanitizer" tsan
+phase "ARM64 under qemu" bash tests/arm64/check.sh
+phase "the page" web
+phase "the Debian package" package
+echo "== every test passed in $((SECONDS - start)) s"

@@ -17,7 +17,7 @@ fi
 toolchain=()
 [ -f build-arm64/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
 bash scripts/build.sh build-arm64 "${toolchain[@]}" -DQUARNEL_MODEL_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build-arm64 --output-on-failure -j2
+ctest --test-dir build-arm64 --output-on-failure -j"$(nproc)"
 
 # Name, then the options both programs take. Small lattices and few steps
 # where they suffice: qemu runs the software type some twenty times slower.

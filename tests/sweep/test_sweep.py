@@ -3,51 +3,15 @@ after every kind of interruption (none run twice, none lost)."""
 import csv
 import io
 import os
-import shutil
 import signal
 import subprocess
 import time
-from pathlib import Path
 
 import numpy as np
 import pytest
 
-import sys
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "python"))
-from png_reader import read_rgb  # noqa: E402
-from slurm_cluster import SlurmCluster  # noqa: E402
-
-SWEEP = os.environ["QUARNEL_SWEEP"]
-BATCH = os.environ["QUARNEL_BATCH"]
-# A small grid of short runs: 3 x 2 points, 2 repetitions.
-GRID = ["--vary", "threshold=0.05:0.15:3", "--vary", "noise=0,0.4", "--repeat", "2", "--seed", "11",
-        "--lattice", "41x41", "--steps", "300"]
-RUNS = 12
-
-
-def sweep(folder, *args, check=True, env=None):
-    result = subprocess.run([SWEEP, str(folder), *args], capture_output=True, text=True, env=env)
-    if check:
-        assert result.returncode == 0, result.stderr
-    return result
-
-
-def rows(folder):
-    with open(folder / "runs.csv", newline="") as file:
-        return list(csv.DictReader(file))
-
-
-def comparable(row):
-    """A row without what differs from run to run of the same inputs."""
-    return {key: value for key, value in row.items() if key != "wall_seconds"}
-
-
-@pytest.fixture(scope="module")
-def reference(tmp_path_factory):
-    """The grid run whole, at once."""
-    folder = tmp_path_factory.mktemp("reference")
-    sweep(folder, *GRID, "--jobs", "2")
-    return sorted((comparable(row) for row in rows(folder)), key=lambda row: int(row["run"]))
+from png_reader import read_rgb
+from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, rows, sweep
 
 
 def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
@@ -81,7 +45,9 @@ def wait_for_rows(folder, count):
 
 
 def kill_a_worker(process):
-    for _ in range(100):
+    # Timed, not counted: on a busy machine each look takes long.
+    end = time.monotonic() + 20
+    while time.monotonic() < end and process.poll() is None:
         # A run well under way: not one that is about to end.
         children = subprocess.run(["pgrep", "-P", str(process.pid), "-r", "R,S", "-O", "0.05"],
                                   capture_output=True, text=True).stdout.split()
@@ -261,42 +227,3 @@ def test_a_third_varied_parameter_makes_a_sheet_per_value(tmp_path):
     assert sorted(path.name for path in tmp_path.glob("sheet*")) == ["sheet-0.png", "sheet-1.png", "sheet.html"]
     html = (tmp_path / "sheet.html").read_text()
     assert "<h2>aging = 0</h2>" in html and "<h2>aging = 1</h2>" in html
-
-
-@pytest.fixture(scope="module")
-def slurm(tmp_path_factory):
-    if os.geteuid() != 0:
-        pytest.skip("the Slurm cluster of this test is started as root: run the tests as root to try --slurm")
-    with SlurmCluster(tmp_path_factory.mktemp("slurm")) as cluster:
-        yield cluster
-
-
-def test_a_sweep_on_slurm_gives_the_rows_of_a_sweep_here(reference, tmp_path, slurm):
-    sweep(tmp_path, *GRID, "--slurm", "--slurm-chunk", "5", "--slurm-throttle", "2", env=slurm.environment)
-    assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
-    assert not list((tmp_path / "rows").glob("*.csv"))
-    # Five runs a task: three tasks.
-    assert len(list((tmp_path / "slurm").glob("task-*.out"))) == 3
-
-
-def test_the_runs_of_a_cancelled_array_are_submitted_again(reference, tmp_path, slurm):
-    process = subprocess.Popen([SWEEP, str(tmp_path), *GRID, "--slurm", "--slurm-throttle", "1"],
-                               env=slurm.environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    end = time.monotonic() + 60
-    while not list((tmp_path / "rows").glob("*.csv")) and time.monotonic() < end:
-        time.sleep(0.02)
-    # As an administrator, a time limit or a failing node ends it.
-    for job in slurm.run("squeue", "-h", "-o", "%A").split():
-        slurm.run("scancel", job)
-    assert process.wait(timeout=60) == 1
-    assert "did not finish; the next invocation submits them again" in process.stderr.read()
-    assert 0 < len(rows(tmp_path)) < RUNS
-    sweep(tmp_path, *GRID, "--slurm", env=slurm.environment)
-    assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
-
-
-def test_a_failed_run_on_slurm_keeps_its_row(tmp_path, slurm):
-    # The array's status is the failed run's (2): the sweep still takes the rows in.
-    sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", "--slurm", env=slurm.environment)
-    by_threshold = {row["threshold"]: row for row in rows(tmp_path)}
-    assert by_threshold["0.1"]["exit_status"] == "0" and by_threshold["x"]["exit_status"] == "2"

@@ -206,8 +206,7 @@ TEST_F(MainWindowTest, AfterAResetThePanelShowsBlackWithTheWhiteSeed) {
 
 TEST_F(MainWindowTest, TheRunGoesWithoutAClickAndStartStopToggles) {
   Open();
-  QTest::qWait(200);
-  EXPECT_GT(Steps(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() > 0; }));
   QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
   EXPECT_FALSE(Widget<QTimer>("Timer1")->isActive());
   const int stoppedAt = Steps();
@@ -225,7 +224,7 @@ TEST_F(MainWindowTest, TheRunGoesWithoutAClickAndStartStopToggles) {
 
 TEST_F(MainWindowTest, NewSetupWhileStoppedShowsTheSeedAndStepZero) {
   Open();
-  QTest::qWait(150);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 2; }));
   Stop();
   const QString count = Widget<TCaptionLabel>("lbl_Steps")->text();
   QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton);
@@ -262,7 +261,7 @@ TEST_F(MainWindowTest, APresetFillsTheFormAndStartsFromItsSeed) {
 // opens over the reset lattice, not over the crystal before it.
 TEST_F(MainWindowTest, AnErrorBoxOpensOverTheLatticeAsItStands) {
   Open();
-  QTest::qWait(150);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 3; }));
   Stop();
   QTest::qWait(20);
   ASSERT_GT(WhitePixels(OnScreen(Widget<TLatticePanel>("ZeichenPanel")->ClientArea())), 16);

@@ -113,7 +113,8 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   // The window starts at 20 steps per second.
   EXPECT_TRUE(pace->actions()[3]->isChecked());
   EXPECT_EQ(Actions().Pace(), StartPace);
-  EXPECT_GT(Widget<QTimer>("Timer1")->interval(), 1);  // re-armed for each step's due time
+  // Re-armed for each step's due time, at most a period ahead (a step that
+  // came late on a busy machine leaves less).
   EXPECT_LE(Widget<QTimer>("Timer1")->interval(), 50);
   // No tooltip of keys covers the lattice or the chart; F1 shows them.
   for (QWidget* panel : {Widget<QWidget>("ZeichenPanel"), Widget<QWidget>("Chart1")}) {
@@ -314,7 +315,7 @@ TEST_F(WindowActionsTest, AFileThatCannotBeWrittenGetsABoxAndNothingElseChanges)
 
 TEST_F(WindowActionsTest, TheMeasuresWindowShowsTheCrystalLiveAndPlotsAMeasure) {
   Open();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Steps() >= 5; }));
   const QRect button = Widget<QPushButton>("B_setup")->geometry();
   Actions().Action(TCommand::Measures)->trigger();
   auto* window = Form->findChild<QDialog*>(QStringLiteral("MeasuresWindow"));
