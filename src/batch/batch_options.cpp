@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/exit_codes.h"
+#include "batch/option_arguments.h"
 #include "batch/output_clashes.h"
 #include "batch/output_table.h"
 #include "batch/wrapped_lines.h"
@@ -39,9 +40,6 @@ struct TOption {
 
 // A GIF's frames a second.
 constexpr TCountOption FpsOption{"--fps", 1, MaxFramesPerSecond, ""};
-
-// The exit codes' paragraph stays clear of the help's right margin.
-constexpr std::size_t ExitCodesWidth = 76;
 
 // Every option, in the order the help lists them. The fields and check
 // boxes come from the model's tables.
@@ -116,15 +114,9 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
   options.DecimalSymbol = regionalDecimalSymbol;
   std::string_view setUpOption;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
-    std::optional<std::string_view> inlineValue;
-    if (name.starts_with("--")) {
-      if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-        inlineValue = name.substr(eq + 1);
-        name = name.substr(0, eq);
-      }
-    }
-    if (name == "-h") name = "--help";
+    TOptionArgument argument = SplitOptionArgument(args[i]);
+    if (argument.Name == "-h") argument.Name = "--help";
+    const std::string_view name = argument.Name;
     const TOption* option = nullptr;
     for (const TOption& candidate : table) {
       if (candidate.Name == name) option = &candidate;
@@ -134,12 +126,8 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
       throw EUsageError("unexpected argument '" + std::string(name) + "'");
     }
     if (option->SetUp && setUpOption.empty()) setUpOption = option->Name;
-    const bool isSwitch = option->Value.empty();
     try {
-      // Values are taken as they stand, also when they start with "-": a
-      // negative death age is a text like any other.
-      CheckValueGiven(name, isSwitch, inlineValue || (!isSwitch && i + 1 < args.size()));
-      option->Take(options, inlineValue ? *inlineValue : isSwitch ? std::string_view{} : args[++i]);
+      option->Take(options, TakeOptionValue(args, i, argument, option->Value.empty()));
     } catch (const EOptionError& error) {
       throw EUsageError(error.what());
     }
@@ -158,25 +146,8 @@ std::string Usage(std::string_view decimalSymbol) {
       "Usage: quarnel-batch [options]\n"
       "Runs the growth model without a window: the set-up of a new window, then\n"
       "a number of steps, and writes what was asked for.\n\n";
-  constexpr std::size_t HelpColumn = 26;
-  constexpr std::size_t LineWidth = 79;
-  for (const TOption& option : OptionTable(decimalSymbol)) {
-    std::string line = "  " + option.Name;
-    if (!option.Value.empty()) line += " " + option.Value;
-    if (line.size() >= HelpColumn) {
-      text += line + "\n";
-      line.clear();
-    }
-    // The help goes in a column of its own, wrapped between words.
-    for (const std::string& helpLine : WrappedLines(option.Help, LineWidth - HelpColumn)) {
-      line.resize(HelpColumn, ' ');
-      text += line + helpLine + "\n";
-      line.clear();
-    }
-  }
-  text += "\n";
-  for (const std::string& line : WrappedLines(ExitCodesText(), ExitCodesWidth)) text += line + "\n";
-  return text;
+  for (const TOption& option : OptionTable(decimalSymbol)) text += OptionEntry(option.Name, option.Value, option.Help);
+  return text + "\n" + HelpParagraph(ExitCodesText());
 }
 
 }  // namespace quarnel::batch

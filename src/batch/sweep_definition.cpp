@@ -1,10 +1,15 @@
 #include "batch/sweep_definition.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <utility>
 
+#include "batch/option_arguments.h"
 #include "batch/wrapped_lines.h"
 #include "front/option_values.h"
 #include "front/run_options.h"
@@ -110,6 +115,66 @@ TVaried ReadVaried(std::string_view given, const std::string& decimalSymbol, con
   return varied;
 }
 
+// What the command line gives, in its order: the command, and what is read
+// only once the decimal symbol is known.
+struct TGiven {
+  TSweepCommand Command;
+  std::vector<std::string_view> Varies;
+  // quarnel-batch's set-up options: the name, and the value but for a switch.
+  std::vector<std::pair<std::string, std::optional<std::string>>> RunOptions;
+};
+
+// One of quarnel-sweep's own options: its name, the placeholder of its
+// value (empty for a switch), its help, and what it sets from its value.
+struct TSweepOption {
+  std::string_view Name;
+  std::string_view Value;
+  std::string_view Help;
+  void (*Take)(TGiven& given, std::string_view value);
+};
+
+// In the order the help lists them.
+constexpr TSweepOption SweepOptions[] = {
+    {"--vary", "NAME=VALUES",
+     "NAME=V1,V2,...: the texts as given (\";\" between them where the decimal symbol is \",\"), a check box takes "
+     "0,1; NAME=FROM:TO:COUNT: COUNT texts evenly spaced (fields only). NAME is a field's option (threshold, noise, "
+     "...), a check box's (aging, random-seed, field) or lattice",
+     [](TGiven& given, std::string_view text) { given.Varies.push_back(text); }},
+    {"--repeat", "N", "runs of every point (default 1); repetition r of every point runs with the seed N + r",
+     [](TGiven& given, std::string_view text) {
+       given.Command.Definition.Repeat = Whole<std::int32_t>("--repeat", text, 1);
+     }},
+    {"--seed", "N", "the first repetition's seed (default 1)",
+     [](TGiven& given, std::string_view text) {
+       given.Command.Definition.Seed = Whole<std::uint64_t>("--seed", text, 0);
+     }},
+    {"--decimal-symbol", "C", "the decimal symbol of the texts (default \".\")",
+     [](TGiven& given, std::string_view text) { given.Command.Definition.DecimalSymbol = ReadDecimalSymbol(text); }},
+    {"--jobs", "N", "runs at once (default: the cores the process may use), each on one thread",
+     [](TGiven& given, std::string_view text) { given.Command.Jobs = Whole<int>("--jobs", text, 1); }},
+    {"--list", "",
+     "print a quarnel-batch command per run without a row instead; each writes DIR/rows/RUN.csv, which the next "
+     "plain invocation takes into runs.csv",
+     [](TGiven& given, std::string_view) { given.Command.List = true; }},
+    {"--page", "URL",
+     "the page the tiles of DIR/sheet.html open their runs in (default index.html, beside sheet.html)",
+     [](TGiven& given, std::string_view text) { given.Command.Page = text; }},
+    {"--slurm", "",
+     "run them as one Slurm job array instead, wait for it and take its rows in; runs a task did not finish are "
+     "submitted again next time",
+     [](TGiven& given, std::string_view) { given.Command.Slurm = true; }},
+    {"--slurm-chunk", "N", "runs per task (default 1)",
+     [](TGiven& given, std::string_view text) { given.Command.SlurmChunk = Whole<int>("--slurm-chunk", text, 1); }},
+    {"--slurm-throttle", "N", "tasks at once (sbatch's %N)",
+     [](TGiven& given, std::string_view text) {
+       given.Command.SlurmThrottle = Whole<int>("--slurm-throttle", text, 1);
+     }},
+    {"--slurm-arg", "ARG", "an argument for sbatch (--partition=..., ...)",
+     [](TGiven& given, std::string_view text) { given.Command.SlurmArguments.emplace_back(text); }},
+    {"--version", "", "the program's version", [](TGiven& given, std::string_view) { given.Command.Version = true; }},
+    {"--help", "", "this text", [](TGiven& given, std::string_view) { given.Command.Help = true; }},
+};
+
 }  // namespace
 
 std::int64_t TSweepDefinition::PointCount() const {
@@ -161,93 +226,55 @@ std::string TSweepDefinition::Text() const {
 }
 
 TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
-  TSweepCommand command;
-  TSweepDefinition& definition = command.Definition;
-  std::vector<std::string_view> varies;
-  std::vector<std::pair<std::string, std::string>> runOptions;  // name, value (switch: none)
-  std::vector<bool> switches;
+  const std::vector<TRunOption> batchTable = RunOptionTable(".");
+  TGiven given;
+  TSweepCommand& command = given.Command;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (!arg.starts_with("--")) {
-      if (!command.Folder.empty()) throw EUsageError("one folder only: '" + std::string(arg) + "' is another");
-      command.Folder = arg;
+    if (!args[i].starts_with("--")) {
+      if (!command.Folder.empty()) throw EUsageError("one folder only: '" + std::string(args[i]) + "' is another");
+      command.Folder = args[i];
       continue;
     }
-    std::string name(arg);
-    std::optional<std::string_view> inlineValue;
-    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
-      name = arg.substr(0, equals);
-      inlineValue = arg.substr(equals + 1);
+    batch::TOptionArgument argument = batch::SplitOptionArgument(args[i]);
+    const std::string name(argument.Name);
+    const auto own = std::ranges::find(SweepOptions, argument.Name, &TSweepOption::Name);
+    const bool isOwn = own != std::end(SweepOptions);
+    const TRunOption* option = isOwn ? nullptr : FindRunOption(batchTable, name);
+    if (!isOwn && (option == nullptr || SweepsOwn(name))) {
+      throw EUsageError("quarnel-sweep takes no option " + name + ": its runs' outputs are its own");
     }
-    const auto value = [&]() -> std::string_view {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw EUsageError(name + " needs a value");
-      return args[++i];
-    };
-    if (name == "--help") {
-      command.Help = true;
-    } else if (name == "--version") {
-      command.Version = true;
-    } else if (name == "--list") {
-      command.List = true;
-    } else if (name == "--page") {
-      command.Page = value();
-    } else if (name == "--slurm") {
-      command.Slurm = true;
-    } else if (name == "--slurm-chunk") {
-      command.SlurmChunk = Whole<int>(name, value(), 1);
-    } else if (name == "--slurm-throttle") {
-      command.SlurmThrottle = Whole<int>(name, value(), 1);
-    } else if (name == "--slurm-arg") {
-      command.SlurmArguments.emplace_back(value());
-    } else if (name == "--vary") {
-      varies.push_back(value());
-    } else if (name == "--repeat") {
-      definition.Repeat = Whole<std::int32_t>(name, value(), 1);
-    } else if (name == "--seed") {
-      definition.Seed = Whole<std::uint64_t>(name, value(), 0);
-    } else if (name == "--jobs") {
-      command.Jobs = Whole<int>(name, value(), 1);
-    } else if (name == "--decimal-symbol") {
-      try {
-        definition.DecimalSymbol = ReadDecimalSymbol(value());
-      } catch (const EOptionError& error) {
-        throw EUsageError(error.what());
-      }
-    } else {
-      const std::vector<TRunOption> table = RunOptionTable(".");
-      const TRunOption* option = FindRunOption(table, name);
-      if (option == nullptr || SweepsOwn(name)) {
-        throw EUsageError("quarnel-sweep takes no option " + name + ": its runs' outputs are its own");
-      }
-      if (option->Value.empty()) {
-        if (inlineValue) throw EUsageError(name + " takes no value");
-        runOptions.emplace_back(name, std::string());
-        switches.push_back(true);
-      } else {
-        runOptions.emplace_back(name, std::string(value()));
-        switches.push_back(false);
-      }
-    }
-  }
-  if (command.Help || command.Version) return command;
-  if (command.Slurm && command.List) throw EUsageError("--slurm and --list do not go together");
-  if (command.Folder.empty()) throw EUsageError("the experiment's folder is missing");
-  const std::vector<TRunOption> table = RunOptionTable(definition.DecimalSymbol);
-  for (std::size_t k = 0; k < runOptions.size(); ++k) {
-    const auto& [name, text] = runOptions[k];
-    definition.Options.push_back(name);
-    if (switches[k]) continue;
-    TRunOptions scratch;
+    const bool isSwitch = isOwn ? own->Value.empty() : option->Value.empty();
+    // A switch of its own leaves a value given after "=" unread.
+    if (isOwn && isSwitch) argument.InlineValue.reset();
     try {
-      FindRunOption(table, name)->Take(scratch, text);
+      const std::string_view value = batch::TakeOptionValue(args, i, argument, isSwitch);
+      if (isOwn) {
+        own->Take(given, value);
+      } else {
+        given.RunOptions.emplace_back(name, isSwitch ? std::nullopt : std::optional<std::string>(value));
+      }
     } catch (const EOptionError& error) {
       throw EUsageError(error.what());
     }
-    definition.Options.push_back(text);
   }
-  for (const std::string_view given : varies) {
-    definition.Varied.push_back(ReadVaried(given, definition.DecimalSymbol, table));
+  if (command.Help || command.Version) return std::move(command);
+  if (command.Slurm && command.List) throw EUsageError("--slurm and --list do not go together");
+  if (command.Folder.empty()) throw EUsageError("the experiment's folder is missing");
+  TSweepDefinition& definition = command.Definition;
+  const std::vector<TRunOption> table = RunOptionTable(definition.DecimalSymbol);
+  for (const auto& [name, text] : given.RunOptions) {
+    definition.Options.push_back(name);
+    if (!text) continue;
+    TRunOptions scratch;
+    try {
+      FindRunOption(table, name)->Take(scratch, *text);
+    } catch (const EOptionError& error) {
+      throw EUsageError(error.what());
+    }
+    definition.Options.push_back(*text);
+  }
+  for (const std::string_view vary : given.Varies) {
+    definition.Varied.push_back(ReadVaried(vary, definition.DecimalSymbol, table));
     for (std::size_t k = 0; k + 1 < definition.Varied.size(); ++k) {
       if (definition.Varied[k].Name == definition.Varied.back().Name) {
         throw EUsageError("--vary " + definition.Varied.back().Name + " is given twice");
@@ -260,7 +287,7 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
     if (runs > MostRuns / static_cast<std::int64_t>(varied.Values.size())) throw EUsageError("the grid is too large");
     runs *= static_cast<std::int64_t>(varied.Values.size());
   }
-  return command;
+  return std::move(command);
 }
 
 std::string Difference(const std::string& written, const std::string& asked) {
@@ -277,54 +304,26 @@ std::string Difference(const std::string& written, const std::string& asked) {
 }
 
 std::string SweepUsage() {
-  std::string text = R"(Usage: quarnel-sweep DIR --vary NAME=VALUES... [options] [set-up options]
-
-Runs quarnel-batch over the grid of the varied parameters, each point
---repeat times, and keeps every finished run's row in DIR/runs.csv. The same
-command on DIR goes on with the runs that have no row yet; another
-definition on it is refused. DIR/stats.csv gives each point's means and
-deviations, DIR/sheet.png and DIR/sheet.html the final picture of each
-point's first repetition (a sheet per value of a third varied parameter).
-
-  --vary NAME=V1,V2,...     the texts as given (";" between them where the
-                            decimal symbol is ","); a check box takes 0,1
-  --vary NAME=FROM:TO:COUNT COUNT texts evenly spaced (fields only)
-                            NAME: a field's option (threshold, noise, ...),
-                            a check box's (aging, random-seed, field) or lattice
-  --repeat N                runs of every point (default 1); repetition r
-                            of every point runs with the seed N + r
-  --seed N                  the first repetition's seed (default 1)
-  --decimal-symbol C        the decimal symbol of the texts (default ".")
-  --jobs N                  runs at once (default: the cores the process
-                            may use), each on one thread
-  --list                    print a quarnel-batch command per run without a
-                            row instead; each writes DIR/rows/RUN.csv, which
-                            the next plain invocation takes into runs.csv
-  --page URL                the page the tiles of DIR/sheet.html open their
-                            runs in (default index.html, beside sheet.html)
-  --slurm                   run them as one Slurm job array instead, wait
-                            for it and take its rows in; runs a task did
-                            not finish are submitted again next time
-  --slurm-chunk N           runs per task (default 1)
-  --slurm-throttle N        tasks at once (sbatch's %N)
-  --slurm-arg ARG           an argument for sbatch (--partition=..., ...)
-  --version                 the program's version
-  --help                    this text
-
-@SETUP@
-
-Exit status: 0 when every run has its row (a failed run keeps its row,
-with its exit status and message), 2 for a command line or folder it
-refuses, 1 when a file cannot be written, 128 + the signal that stopped it.
-)";
+  std::string text = "Usage: quarnel-sweep DIR --vary NAME=VALUES... [options] [set-up options]\n\n" +
+                     batch::HelpParagraph(
+                         "Runs quarnel-batch over the grid of the varied parameters, each point --repeat times, and "
+                         "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
+                         "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
+                         "point's means and deviations, DIR/sheet.png and DIR/sheet.html the final picture of each "
+                         "point's first repetition (a sheet per value of a third varied parameter).") +
+                     "\n";
+  for (const TSweepOption& option : SweepOptions) text += batch::OptionEntry(option.Name, option.Value, option.Help);
   // quarnel-batch's set-up options by name, from its table.
   std::string names;
   for (const TRunOption& option : RunOptionTable(".")) {
     if (!SweepsOwn(option.Name) && option.Name != "--decimal-symbol") names += (names.empty() ? "" : " ") + option.Name;
   }
-  std::string lines = "quarnel-batch's set-up options, for every run as it takes them:";
-  for (const std::string& line : batch::WrappedLines(names, 74)) lines += "\n  " + line;
-  return text.replace(text.find("@SETUP@"), 7, lines);
+  text += "\nquarnel-batch's set-up options, for every run as it takes them:\n";
+  for (const std::string& line : batch::WrappedLines(names, 74)) text += "  " + line + "\n";
+  return text + "\n" +
+         batch::HelpParagraph("Exit status: 0 when every run has its row (a failed run keeps its row, with its exit "
+                              "status and message), 2 for a command line or folder it refuses, 1 when a file cannot "
+                              "be written, 128 + the signal that stopped it.");
 }
 
 }  // namespace quarnel::sweep

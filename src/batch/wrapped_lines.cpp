@@ -4,6 +4,15 @@
 
 namespace quarnel::batch {
 
+namespace {
+
+constexpr std::size_t HelpColumn = 26;
+constexpr std::size_t LineWidth = 79;
+// Paragraphs stay clear of the right margin that the options' help reaches.
+constexpr std::size_t ParagraphWidth = 76;
+
+}  // namespace
+
 std::vector<std::string> WrappedLines(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::string line;
@@ -18,6 +27,28 @@ std::vector<std::string> WrappedLines(const std::string& text, std::size_t width
   }
   lines.push_back(line);
   return lines;
+}
+
+std::string HelpParagraph(const std::string& text) {
+  std::string paragraph;
+  for (const std::string& line : WrappedLines(text, ParagraphWidth)) paragraph += line + "\n";
+  return paragraph;
+}
+
+std::string OptionEntry(std::string_view name, std::string_view value, std::string_view help) {
+  std::string entry;
+  std::string line = "  " + std::string(name);
+  if (!value.empty()) line += " " + std::string(value);
+  if (line.size() >= HelpColumn) {
+    entry += line + "\n";
+    line.clear();
+  }
+  for (const std::string& helpLine : WrappedLines(std::string(help), LineWidth - HelpColumn)) {
+    line.resize(HelpColumn, ' ');
+    entry += line + helpLine + "\n";
+    line.clear();
+  }
+  return entry;
 }
 
 }  // namespace quarnel::batch

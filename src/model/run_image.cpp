@@ -47,6 +47,10 @@ class TImageReader {
     std::memcpy(&value, Take(sizeof value), sizeof value);
     return value;
   }
+  template <typename T>
+  void GetInto(T& value) {
+    value = Get<T>();
+  }
   std::string GetText() {
     const auto size = Count(1);
     return std::string(Take(size), size);
@@ -90,12 +94,7 @@ std::string RunImage(const TSavedState& state) {
   out.PutText(state.Texts.DecimalSymbol());
   for (const TFieldInfo& field : Fields) out.PutText(state.Texts.FieldText(field.Field));
   for (const TCheckBoxInfo& box : CheckBoxes) out.Put(state.Texts.IsChecked(box.Box));
-  out.Put(state.StepCount);
-  out.Put(state.PrevPotentialSum);
-  out.Put(state.DiffusionSteps);
-  out.Put(state.DiffusionConst);
-  out.Put(state.InterfaceConst);
-  out.Put(state.PotentialMultiplier);
+  ForEachRunScalar([&](const auto& scalar) { out.Put(state.*scalar.Member); });
   out.PutList(state.Chart);
   out.PutList(state.Cells);
   return std::move(out).Bytes();
@@ -113,12 +112,7 @@ TSavedState ReadRunImage(std::string_view image) {
   state.Texts = TFieldTexts(in.GetText());
   for (const TFieldInfo& field : Fields) state.Texts.SetText(field.Field, in.GetText());
   for (const TCheckBoxInfo& box : CheckBoxes) state.Texts.SetChecked(box.Box, in.Get<bool>());
-  state.StepCount = in.Get<std::int32_t>();
-  state.PrevPotentialSum = in.Get<std::int32_t>();
-  state.DiffusionSteps = in.Get<std::int32_t>();
-  state.DiffusionConst = in.Get<double>();
-  state.InterfaceConst = in.Get<double>();
-  state.PotentialMultiplier = in.Get<double>();
+  ForEachRunScalar([&](const auto& scalar) { in.GetInto(state.*scalar.Member); });
   state.Chart = in.GetList<TChartRequest>();
   state.Cells = in.GetList<TSavedCell>();
   const auto cells = static_cast<std::uint64_t>(state.Columns) * static_cast<std::uint64_t>(state.Rows);

@@ -61,12 +61,7 @@ void TSimulation::Restore(const TSavedState& state, bool withPicture) {
     cell.GrayLevel = saved.GrayLevel;
     DrawCell(cell);
   }
-  StepCount = state.StepCount;
-  PrevPotentialSum = state.PrevPotentialSum;
-  DiffusionSteps = state.DiffusionSteps;
-  DiffusionConst = state.DiffusionConst;
-  InterfaceConst = state.InterfaceConst;
-  PotentialMultiplier = state.PotentialMultiplier;
+  TRunScalars::operator=(state);
 }
 
 void TSimulation::ReadSetupFields() {

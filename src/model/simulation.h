@@ -15,6 +15,7 @@
 #include "model/parameters.h"
 #include "model/random_source.h"
 #include "model/recolouring.h"
+#include "model/run_scalars.h"
 #include "model/solidification.h"
 #include "model/state_file.h"
 #include "model/stop_request.h"
@@ -25,7 +26,8 @@ namespace quarnel {
 // Display values below this step count also go to the chart.
 constexpr std::int32_t PlottedSteps = 500;
 
-class TSimulation {
+// The run's scalars (StepCount, DiffusionSteps, ...) are its public members.
+class TSimulation : public TRunScalars {
  public:
   TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds);
 
@@ -91,13 +93,6 @@ class TSimulation {
   // The lattice picture; null until the set-up has created it, and in a
   // set-up without one.
   const TLatticePicture* Picture() const { return FPicture ? &*FPicture : nullptr; }
-
-  std::int32_t StepCount = 0;
-  std::int32_t PrevPotentialSum = 0;
-  std::int32_t DiffusionSteps = 0;
-  double DiffusionConst = 0;
-  double InterfaceConst = 0;
-  double PotentialMultiplier = 0;
 
  private:
   void ReadSetupFields();

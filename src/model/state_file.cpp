@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ constexpr TRequestName RequestNames[] = {
     {TChartRequest::TKind::StartRanges, "start-ranges", 1},
     {TChartRequest::TKind::Plot, "plot", 4},
 };
+
+// The lines of the run's scalars, in the file's order, before the chart's;
+// the step count's line is the dump's, after them.
+constexpr std::string_view ScalarLines[] = {"setup", "multiplier", "previous-sum"};
 
 // The longest line read: far beyond any this program writes but a text of
 // millions of characters.
@@ -216,8 +221,50 @@ void CheckStepsAgainstSeeds(const TLineReader& lines, std::int32_t count, std::s
              " seeds drawn: every set-up and every step draws one");
 }
 
+// A scalar's word, read only as this program writes it: a count in
+// decimal, a double in hexadecimal.
+void ReadScalar(const TLineReader& lines, std::string_view word, std::string_view what, std::int32_t& value) {
+  value = lines.Integer<std::int32_t>(word, what);
+}
+void ReadScalar(const TLineReader& lines, std::string_view word, std::string_view what, double& value) {
+  value = lines.Double(word, what);
+}
+
+// The number of scalars a line holds.
+std::size_t ScalarCount(std::string_view line) {
+  std::size_t count = 0;
+  ForEachRunScalar([&](const auto& scalar) { count += scalar.Line == line ? 1 : 0; });
+  return count;
+}
+
+// "LINE VALUE...": the scalars it holds. A line of one takes its whole
+// rest as the value, so that a stray blank is refused as the value's.
+void ReadScalarLine(TLineReader& lines, std::string_view line, TRunScalars& scalars) {
+  const std::string_view rest = lines.After(line);
+  const std::size_t count = ScalarCount(line);
+  const std::vector<std::string_view> words = count == 1 ? std::vector{rest} : lines.Words(rest, count);
+  std::size_t k = 0;
+  ForEachRunScalar([&](const auto& scalar) {
+    if (scalar.Line == line) ReadScalar(lines, words[k++], scalar.What, scalars.*scalar.Member);
+  });
+}
+
+void AppendScalar(std::string& text, std::int32_t value) { AppendInteger(text, value); }
+void AppendScalar(std::string& text, double value) { text += DoubleHex(value); }
+
+// The same line as written, after a line break.
+void AppendScalarLine(std::string& text, std::string_view line, const TRunScalars& scalars) {
+  text += '\n';
+  text += line;
+  ForEachRunScalar([&](const auto& scalar) {
+    if (scalar.Line != line) return;
+    text += ' ';
+    AppendScalar(text, scalars.*scalar.Member);
+  });
+}
+
 void ReadCells(TLineReader& lines, TSavedState& state) {
-  state.StepCount = lines.Integer<std::int32_t>(lines.After("steps"), "the step count");
+  ReadScalarLine(lines, "steps", state);
   CheckStepsAgainstSeeds(lines, state.StepCount, "the step count", state.SeedsDrawn);
   for (std::int32_t row = 0; row < state.Rows; ++row) {
     for (std::int32_t column = 0; column < state.Columns; ++column) {
@@ -264,12 +311,7 @@ void WriteState(std::ostream& out, const TSession& session) {
   for (const TCheckBoxInfo& box : CheckBoxes) {
     text += "\ncheck " + std::string(box.Name) + (texts.IsChecked(box.Box) ? " 1" : " 0");
   }
-  text += "\nsetup ";
-  AppendInteger(text, simulation.DiffusionSteps);
-  text += ' ' + DoubleHex(simulation.DiffusionConst) + ' ' + DoubleHex(simulation.InterfaceConst);
-  text += "\nmultiplier " + DoubleHex(simulation.PotentialMultiplier);
-  text += "\nprevious-sum ";
-  AppendInteger(text, simulation.PrevPotentialSum);
+  for (const std::string_view line : ScalarLines) AppendScalarLine(text, line, simulation);
   const std::vector<TChartRequest>& requests = session.Chart().Requests();
   text += "\nchart ";
   AppendInteger(text, static_cast<std::int64_t>(requests.size()));
@@ -300,12 +342,7 @@ TSavedState SavedState(const TSession& session) {
   state.SeedsDrawn = session.SeedsDrawn();
   state.SeedGiven = session.Options().Seed.has_value();
   state.Texts = session.Texts();
-  state.StepCount = simulation.StepCount;
-  state.PrevPotentialSum = simulation.PrevPotentialSum;
-  state.DiffusionSteps = simulation.DiffusionSteps;
-  state.DiffusionConst = simulation.DiffusionConst;
-  state.InterfaceConst = simulation.InterfaceConst;
-  state.PotentialMultiplier = simulation.PotentialMultiplier;
+  static_cast<TRunScalars&>(state) = simulation;
   state.Chart = session.Chart().Requests();
   const std::vector<TCell>& cells = simulation.Lattice().CellList();
   state.Cells.reserve(cells.size());
@@ -356,12 +393,8 @@ TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
     state.Texts.SetChecked(box.Box, lines.Integer<int>(words[1], "a check box", 0, 1) == 1);
   }
 
-  const auto setup = lines.Words(lines.After("setup"), 3);
-  state.DiffusionSteps = lines.Integer<std::int32_t>(setup[0], "the diffusion sub-steps");
-  state.DiffusionConst = lines.Double(setup[1], "the diffusion constant");
-  state.InterfaceConst = lines.Double(setup[2], "the interface constant");
-  state.PotentialMultiplier = lines.Double(lines.After("multiplier"), "the multiplier");
-  state.PrevPotentialSum = lines.Integer<std::int32_t>(lines.After("previous-sum"), "the previous sum");
+  for (const std::string_view line : ScalarLines) ReadScalarLine(lines, line, state);
+  static_assert(ScalarLines[std::size(ScalarLines) - 1] == "previous-sum");
   const std::int64_t previousSumLine = lines.Line();
 
   const auto requests = lines.Integer<std::int32_t>(lines.After("chart"), "the chart's request count", 0);

@@ -15,6 +15,7 @@
 #include "model/errors.h"
 #include "model/extended.h"
 #include "model/parameters.h"
+#include "model/run_scalars.h"
 
 namespace quarnel {
 
@@ -33,7 +34,7 @@ struct TSavedCell {
 
 // Everything a run reads from one step to the next, and what it was set up
 // with.
-struct TSavedState {
+struct TSavedState : TRunScalars {
   std::int32_t Columns = 0;
   std::int32_t Rows = 0;
   std::uint64_t SeedBase = 0;
@@ -42,12 +43,6 @@ struct TSavedState {
   // then goes on with its sequence.
   bool SeedGiven = false;
   TFieldTexts Texts;
-  std::int32_t StepCount = 0;
-  std::int32_t PrevPotentialSum = 0;
-  std::int32_t DiffusionSteps = 0;
-  double DiffusionConst = 0;
-  double InterfaceConst = 0;
-  double PotentialMultiplier = 0;
   std::vector<TChartRequest> Chart;
   std::vector<TSavedCell> Cells;  // scan order
 };

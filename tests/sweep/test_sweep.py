@@ -138,6 +138,42 @@ def test_a_command_it_cannot_run_is_refused_before_anything_is_written(tmp_path,
     assert not (tmp_path / "experiment").exists()
 
 
+@pytest.mark.parametrize("args, message", [
+    ([], "the experiment's folder is missing"),
+    (["--list", "--vary", "noise=0,1"], "the experiment's folder is missing"),
+    (["d", "e"], "one folder only: 'e' is another"),
+    (["d", "--bogus"], "quarnel-sweep takes no option --bogus: its runs' outputs are its own"),
+    (["d", "--threads", "2"], "quarnel-sweep takes no option --threads: its runs' outputs are its own"),
+    (["d", "--"], "quarnel-sweep takes no option --: its runs' outputs are its own"),
+    (["d", "--seed"], "--seed needs a value"),
+    (["d", "--vary"], "--vary needs a value"),
+    (["d", "--threshold"], "--threshold needs a value"),
+    (["d", "--aging=1"], "--aging takes no value"),
+    (["d", "--seed", "-1"], "--seed wants a whole number from 0, not '-1'"),
+    (["d", "--seed=18446744073709551616"], "--seed wants a whole number from 0, not '18446744073709551616'"),
+    (["d", "--repeat", "2147483648"], "--repeat wants a whole number from 1, not '2147483648'"),
+    (["d", "--jobs", "0"], "--jobs wants a whole number from 1, not '0'"),
+    (["d", "--slurm-chunk", "0"], "--slurm-chunk wants a whole number from 1, not '0'"),
+    (["d", "--slurm-throttle", "x"], "--slurm-throttle wants a whole number from 1, not 'x'"),
+    (["d", "--decimal-symbol", "ab"], "--decimal-symbol wants one character, not 'ab'"),
+    (["d", "--slurm", "--list"], "--slurm and --list do not go together"),
+    (["d", "--vary", "x"], "--vary wants NAME=VALUES, not 'x'"),
+    (["d", "--vary", "steps=1:2:3"], "--vary takes a field, a check box or lattice, not 'steps'"),
+    (["d", "--vary", "threshold=1:2:0"], "the COUNT of --vary threshold wants a whole number from 1, not '0'"),
+    (["d", "--steps", "x"], "--steps wants a count of steps, not 'x'"),
+    (["d", "--lattice", "0x0"], "--lattice wants COLSxROWS, each from 1 to 10000, not '0x0'"),
+    (["d", "--vary", "threshold=1:2:1000000", "--vary", "noise=1:2:1000000", "--vary", "diffusion=1:2:1000000"],
+     "the grid is too large"),
+    # A value is read where it is given, before --help is seen.
+    (["--jobs", "x", "--help"], "--jobs wants a whole number from 1, not 'x'"),
+])
+def test_each_misuse_is_named_and_nothing_is_written(tmp_path, args, message):
+    result = subprocess.run([SWEEP, *args], capture_output=True, text=True, cwd=tmp_path)
+    assert (result.returncode, result.stdout) == (2, "")
+    assert result.stderr == f"quarnel-sweep: {message}\n(quarnel-sweep --help shows the usage)\n"
+    assert list(tmp_path.iterdir()) == []
+
+
 def test_every_row_names_the_version_of_both_programs(tmp_path):
     batch = subprocess.run([BATCH, "--version"], capture_output=True, text=True, check=True).stdout
     version = batch.split()[-1]
