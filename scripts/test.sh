@@ -35,8 +35,8 @@ native() {
 # Every target, the window included: what an ARM64 machine builds. Its model
 # suite already ran as Soft.* above.
 soft() {
-  bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON
-  checks build-soft --label-exclude model-suite
+  bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON -DQUARNEL_MODEL_SUITE=OFF
+  checks build-soft
 }
 release() {
   cmake -G Ninja -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
