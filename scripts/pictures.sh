@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Makes every picture of the README and the guide, in docs/pictures/, from
+# the programs as they are built, so that none shows an older program:
+#   window  the window in a virtual X display under openbox (xdotool, import)
+#   page    the page in headless Chromium (page_pictures.py)
+#   batch   quarnel-batch's picture, chart and movie, quarnel-sweep's sheet
+# Usage: pictures.sh [window|page|batch]...   (default: all three)
+# Builds what is missing first: the programs in build/, the page in
+# build-web/. Remake the pictures whenever what they show changes, and
+# commit them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/docs/pictures
+parts=("$@")
+((${#parts[@]})) || parts=(window page batch)
+for part in "${parts[@]}"; do
+  case $part in
+    window | page | batch) ;;
+    *) echo "usage: pictures.sh [window|page|batch]..." >&2; exit 2 ;;
+  esac
+done
+
+# The virtual display, openbox, xdotool, ImageMagick, Chromium and Selenium
+# come with the tests' list.
+bash scripts/install-deps.sh test
+[ -f build/CMakeCache.txt ] || cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target quarnel quarnel-batch quarnel-sweep >/dev/null
+batch=$root/build/src/batch/quarnel-batch
+mkdir -p "$out"
+# The same texts and captions in every locale.
+export LC_ALL=C.UTF-8
+
+# Runs inside the display that with_display.sh starts.
+shoot_window() {
+  local program=$root/build/src/app/quarnel window="" measures=""
+  "$program" >/dev/null 2>&1 &
+  local pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    window=$(xdotool search --onlyvisible --name '^Quarnel$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { echo "pictures.sh: the window did not show" >&2; return 1; }
+  sleep 1
+  # The client area's place on the screen (inside openbox's frame), for
+  # shots of the screen.
+  local area
+  area=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+                                       /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h "+" x "+" y}')
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove --window "$window" 100 470 click 1  # the keyboard's focus: the status line
+  # Stopped, a new setup from seed 7, then 45 single steps: the run of
+  # quarnel-batch --seed 7 --steps 45, whatever the machine's speed.
+  xdotool key --window "$window" F5
+  sleep 0.3
+  xdotool key --window "$window" ctrl+shift+n
+  sleep 0.8
+  xdotool key ctrl+a
+  xdotool type 7
+  xdotool key Return
+  sleep 0.5
+  xdotool key --delay 60 --repeat 45 F10
+  sleep 0.8
+  xdotool mousemove --window "$window" 790 300  # off the lattice: no cell on the status line
+  sleep 0.5
+  import -window "$window" "$out/window.png"
+
+  # The menu, on a right click of the lattice, with its presets open.
+  xdotool mousemove --window "$window" 40 40 click 3
+  sleep 0.6
+  xdotool key --delay 100 Down Down Down Down Down Right
+  sleep 0.8
+  import -window root -crop "$area" +repage "$out/window-menu.png"
+  xdotool key Escape Escape
+  sleep 0.3
+
+  # Measures…, its plot from step 45 on while the run goes at 20 steps a second.
+  xdotool windowactivate --sync "$window"
+  xdotool key F5 ctrl+m
+  for _ in $(seq 50); do
+    measures=$(xdotool search --onlyvisible --name '^Measures$' 2>/dev/null | head -1)
+    [ -n "$measures" ] && break
+    sleep 0.2
+  done
+  [ -n "$measures" ] || { echo "pictures.sh: Measures… did not show" >&2; return 1; }
+  sleep 3
+  xdotool windowactivate --sync "$window"
+  xdotool key F5
+  sleep 0.8
+  import -window "$measures" "$out/window-measures.png"
+  xdotool windowclose "$measures" 2>/dev/null || xdotool key --window "$measures" Escape
+  sleep 0.3
+
+  # A field whose text does not convert, with the reason as its tooltip.
+  xdotool windowactivate --sync "$window"
+  xdotool mousemove --window "$window" 555 58 click 1  # E_thresh
+  xdotool key ctrl+a
+  xdotool type '0,1'  # a comma where the decimal symbol is "."
+  sleep 0.5
+  xdotool mousemove --window "$window" 300 470 sleep 0.3 mousemove --window "$window" 550 58 sleep 0.2 \
+    mousemove --window "$window" 556 59
+  sleep 2.5
+  import -window root -crop "$area" +repage "$out/window-red-field.png"
+}
+
+for part in "${parts[@]}"; do
+  case $part in
+    window)
+      export -f shoot_window
+      export root out
+      tests/window/with_display.sh --wm bash -c shoot_window
+      ;;
+    page)
+      bash scripts/web.sh --build-only >/dev/null
+      /usr/bin/python3 scripts/page_pictures.py "$root/build-web/page/index.html" "$out"
+      ;;
+    batch)
+      "$batch" --seed 7 --steps 60 --png "$out/crystal.png"
+      "$batch" --seed 7 --steps 300 --chart-png "$out/chart.png"
+      "$batch" --seed 7 --steps 60 --every 2 --movie "$out/growth.gif" --fps 10
+      # The experiment of the guide's page on quarnel-sweep.
+      work=$(mktemp -d)
+      trap 'rm -rf "$work"' EXIT
+      build/src/batch/quarnel-sweep "$work/dendrites" --vary threshold=0.05:0.30:6 --vary noise=0,0.2,0.4 \
+        --repeat 3 --seed 1 --steps 300 >/dev/null
+      cp "$work/dendrites/sheet.png" "$out/sheet.png"
+      ;;
+  esac
+done
+echo "The pictures: $out"
