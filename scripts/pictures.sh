@@ -28,44 +28,68 @@ bash scripts/install-deps.sh test
 cmake --build build --target quarnel quarnel-batch quarnel-sweep >/dev/null
 batch=$root/build/src/batch/quarnel-batch
 mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 # The same texts and captions in every locale.
 export LC_ALL=C.UTF-8
 
-# Runs inside the display that with_display.sh starts.
-shoot_window() {
-  local program=$root/build/src/app/quarnel window="" measures=""
-  "$program" >/dev/null 2>&1 &
-  local pid=$!
-  trap 'kill "$pid" 2>/dev/null || true' EXIT
+# The id of the shown window titled $1, once it shows (10 s at most).
+shown_window() {
+  local id
   for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name '^Quarnel$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
-  [ -n "$window" ] || { echo "pictures.sh: the window did not show" >&2; return 1; }
+  echo "pictures.sh: the window \"$1\" did not show" >&2
+  return 1
+}
+
+# The keyboard's focus on the window $1: activated, its status line clicked.
+focus_window() {
+  xdotool windowactivate --sync "$1"
+  xdotool mousemove --window "$1" 100 470 click 1
+}
+
+# Runs inside the display that with_display.sh starts.
+shoot_window() {
+  local window measures
+  "$root/build/src/app/quarnel" >/dev/null 2>&1 &
+  quarnel=$!
+  trap 'kill "$quarnel" 2>/dev/null || true' EXIT
+  window=$(shown_window Quarnel)
+  # openbox takes the size the window asks for as its frame's, which would
+  # scale the form down a little: the form's own size, so that the picture
+  # shows it pixel for pixel.
+  xdotool windowsize --sync "$window" 800 512
   sleep 1
   # The client area's place on the screen (inside openbox's frame), for
   # shots of the screen.
   local area
   area=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
                                        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print w "x" h "+" x "+" y}')
-  xdotool windowactivate --sync "$window"
-  xdotool mousemove --window "$window" 100 470 click 1  # the keyboard's focus: the status line
+  focus_window "$window"
   # Stopped, a new setup from seed 7, then 45 single steps: the run of
   # quarnel-batch --seed 7 --steps 45, whatever the machine's speed.
-  xdotool key --window "$window" F5
+  xdotool key F5
   sleep 0.3
-  xdotool key --window "$window" ctrl+shift+n
-  sleep 0.8
-  xdotool key ctrl+a
-  xdotool type 7
-  xdotool key Return
+  xdotool key ctrl+shift+n
+  shown_window "New setup with seed" >/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a 7 Return
   sleep 0.5
   xdotool key --delay 60 --repeat 45 F10
   sleep 0.8
   xdotool mousemove --window "$window" 790 300  # off the lattice: no cell on the status line
   sleep 0.5
   import -window "$window" "$out/window.png"
+  # The shot must show that run: the lattice inside its frame is the
+  # picture quarnel-batch writes, pixel for pixel.
+  "$batch" --seed 7 --steps 45 --png "$work/seed7.png"
+  convert "$out/window.png" -crop 400x400+10+11 +repage "$work/shown.png"
+  convert "$work/seed7.png" -crop 400x400+0+0 +repage "$work/written.png"
+  [ "$(compare -metric AE "$work/shown.png" "$work/written.png" null: 2>&1)" = 0 ] ||
+    { echo "pictures.sh: the window does not show the run of seed 7 at step 45" >&2; return 1; }
 
   # The menu, on a right click of the lattice, with its presets open.
   xdotool mousemove --window "$window" 40 40 click 3
@@ -77,16 +101,11 @@ shoot_window() {
   sleep 0.3
 
   # Measures…, its plot from step 45 on while the run goes at 20 steps a second.
-  xdotool windowactivate --sync "$window"
+  focus_window "$window"
   xdotool key F5 ctrl+m
-  for _ in $(seq 50); do
-    measures=$(xdotool search --onlyvisible --name '^Measures$' 2>/dev/null | head -1)
-    [ -n "$measures" ] && break
-    sleep 0.2
-  done
-  [ -n "$measures" ] || { echo "pictures.sh: Measures… did not show" >&2; return 1; }
+  measures=$(shown_window Measures)
   sleep 3
-  xdotool windowactivate --sync "$window"
+  focus_window "$window"
   xdotool key F5
   sleep 0.8
   import -window "$measures" "$out/window-measures.png"
@@ -94,7 +113,7 @@ shoot_window() {
   sleep 0.3
 
   # A field whose text does not convert, with the reason as its tooltip.
-  xdotool windowactivate --sync "$window"
+  focus_window "$window"
   xdotool mousemove --window "$window" 555 58 click 1  # E_thresh
   xdotool key ctrl+a
   xdotool type '0,1'  # a comma where the decimal symbol is "."
@@ -108,9 +127,9 @@ shoot_window() {
 for part in "${parts[@]}"; do
   case $part in
     window)
-      export -f shoot_window
-      export root out
-      tests/window/with_display.sh --wm bash -c shoot_window
+      export -f shoot_window shown_window focus_window
+      export root out batch work
+      tests/window/with_display.sh --wm bash -c "set -euo pipefail; shoot_window"
       ;;
     page)
       bash scripts/web.sh --build-only >/dev/null
@@ -121,8 +140,6 @@ for part in "${parts[@]}"; do
       "$batch" --seed 7 --steps 300 --chart-png "$out/chart.png"
       "$batch" --seed 7 --steps 60 --every 2 --movie "$out/growth.gif" --fps 10
       # The experiment of the guide's page on quarnel-sweep.
-      work=$(mktemp -d)
-      trap 'rm -rf "$work"' EXIT
       build/src/batch/quarnel-sweep "$work/dendrites" --vary threshold=0.05:0.30:6 --vary noise=0,0.2,0.4 \
         --repeat 3 --seed 1 --steps 300 >/dev/null
       cp "$work/dendrites/sheet.png" "$out/sheet.png"
