@@ -58,9 +58,9 @@ shoot_window() {
   quarnel=$!
   trap 'kill "$quarnel" 2>/dev/null || true' EXIT
   window=$(shown_window Quarnel)
-  # openbox takes the size the window asks for as its frame's, which would
-  # scale the form down a little: the form's own size, so that the picture
-  # shows it pixel for pixel.
+  # openbox takes the size the window asks for as its frame's, leaving the
+  # client 2 x 25 pixels short of the form: the form's own size, as a window
+  # without a manager has it.
   xdotool windowsize --sync "$window" 800 512
   sleep 1
   # The client area's place on the screen (inside openbox's frame), for
