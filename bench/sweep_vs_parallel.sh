@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The same experiment two ways, to time side by side: 200 runs of 101 x 101
 # cells and 300 steps, two at a time, by quarnel-sweep (with its pictures,
-# stats and sheet) or by the README's GNU parallel recipe (rows alone).
+# stats and sheet) or by the guide's GNU parallel recipe (rows alone).
 #   sweep_vs_parallel.sh sweep|parallel [FOLDER OF THE PROGRAMS]
 # Each call starts afresh in a temporary folder, which it removes.
 set -euo pipefail

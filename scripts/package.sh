@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package build-package/quarnel_VERSION_ARCH.deb from the
 # native build (default: build-package/build, made here; scripts/test.sh
-# passes the build it tested) and the page (build-web, made by web.sh):
+# passes the build it tested), the page (build-web, made by web.sh) and the
+# guide (build-docs, made by docs.sh):
 #   package.sh [NATIVE_BUILD]
 # The manual pages and the bash completion are made from each program's
 # --help, the icons by quarnel-batch itself, the dependencies from the
@@ -19,6 +20,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" -j"$(nproc)" --target quarnel quarnel-batch quarnel-sweep quarnel_python
 bash scripts/web.sh --build-only >/dev/null
+bash scripts/docs.sh >/dev/null
 
 umask 022
 rm -rf "$stage"
@@ -45,7 +47,7 @@ for program in quarnel quarnel-batch quarnel-sweep; do
   python3 packaging/completion.py "$stage/usr/bin/$program" > "$stage/usr/share/bash-completion/completions/$program"
 done
 
-# The desktop's entry, metadata and icons; the page; the documentation.
+# The desktop's entry, metadata and icons; the page; the guide.
 install -D -m 644 packaging/$id.desktop "$stage/usr/share/applications/$id.desktop"
 mkdir -p "$stage/usr/share/metainfo"
 sed "s/@VERSION@/$version/; s/@DATE@/$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)/" packaging/$id.metainfo.xml \
@@ -56,7 +58,18 @@ cp build-web/page/* "$stage/usr/share/quarnel/page/"
 doc=$stage/usr/share/doc/quarnel
 install -D -m 644 packaging/copyright "$doc/copyright"
 sed "s/@VERSION@/$version/; s/@DATE@/$(date -u -R -d "@$SOURCE_DATE_EPOCH")/" packaging/changelog | gzip -9n > "$doc/changelog.gz"
-gzip -9n -c README.md > "$doc/README.md.gz"
+cp -r build-docs/html "$doc/html"
+rm -f "$doc/html/.buildinfo"
+# The guide's scripts that Debian ships in libjs-sphinxdoc are links to its
+# copies, as dh_sphinxdoc makes them; the package depends on it.
+sphinxdoc=/usr/share/javascript/sphinxdoc/1.0
+for script in "$doc"/html/_static/*.js; do
+  name=$(basename "$script")
+  if [ -f "$sphinxdoc/$name" ] && cmp -s "$script" "$sphinxdoc/$name"; then
+    ln -sf "../../../../javascript/sphinxdoc/1.0/$name" "$script"
+  fi
+done
+sphinx=$(/usr/bin/python3 -c 'import sphinx; print(sphinx.__version__)')
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
 chmod 755 "$stage"/usr/bin/*
@@ -72,6 +85,7 @@ python=$(/usr/bin/python3 -c 'import sys; print(*sys.version_info[:2], sep=".")'
 mkdir "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SHLIBS@/$shlibs/" \
   -e "s/@SIZE@/$(du -sk "$stage" | cut -f1)/" -e "s/@PYTHON@/$python/" -e "s/@PYTHON_NEXT@/${python%.*}.$((${python#*.} + 1))/" \
+  -e "s/@SPHINX@/$sphinx/" \
   packaging/control > "$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
 chmod 644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"

@@ -1,5 +1,6 @@
-// A parameter sweep on GNU parallel, as the README shows it: its rows are
-// the rows of the same runs made one by one.
+// A parameter sweep on GNU parallel, as the guide shows it
+// (docs/experiments.md): its rows are the rows of the same runs made one by
+// one.
 #include <gtest/gtest.h>
 
 #include <algorithm>

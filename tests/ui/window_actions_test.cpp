@@ -132,31 +132,54 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Actions().Menu().close();
 }
 
-// The README's table of keys is the window's: every command of the menu
-// stands in it with its first key (or as "(menu)"), and every key in it is
-// a command's.
-TEST(CommandTable, TheReadmesKeyTableIsTheWindows) {
-  QFile readme(QStringLiteral(QUARNEL_README));
-  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(readme.readAll());
-  const qsizetype start = text.indexOf(QStringLiteral("| key | command |"));
-  ASSERT_GE(start, 0);
-  QStringList keyCells;
-  QStringList menuRows;
+// The rows of the table in a page of the guide (docs/PAGE) that follows
+// its header line, each row's cells without the outer bars.
+QList<QStringList> GuideTable(const QString& page, const QString& header) {
+  QFile file(QStringLiteral(QUARNEL_GUIDE "/") + page);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << file.fileName().toStdString() << " cannot be read";
+    return {};
+  }
+  const QString text = QString::fromUtf8(file.readAll());
+  const qsizetype start = text.indexOf(header);
+  if (start < 0) {
+    ADD_FAILURE() << page.toStdString() << " has no table " << header.toStdString();
+    return {};
+  }
+  QList<QStringList> rows;
   for (const QString& line : text.mid(start).split(QLatin1Char('\n')).mid(2)) {
     if (!line.startsWith(QLatin1Char('|'))) break;
-    const QStringList cells = line.split(QStringLiteral(" | "));
-    const QString keys = cells[0].mid(2);
-    if (keys == QStringLiteral("(menu)")) menuRows << cells[1];
-    else keyCells << keys.split(QStringLiteral(" / "));
+    QStringList cells = line.split(QStringLiteral(" | "));
+    cells.first().remove(0, 2);
+    rows << cells;
+  }
+  return rows;
+}
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A command's keys, as the table writes them: "Ctrl++; Ctrl+=".
+QStringList KeyList(std::string_view keys) { return FromView(keys).split(QStringLiteral("; "), Qt::SkipEmptyParts); }
+
+// The guide's table of keys is the window's: every command of the menu
+// stands in it with its first key (or as "(menu)"), and every key in it is
+// a command's.
+TEST(CommandTable, TheGuidesKeyTableIsTheWindows) {
+  const QList<QStringList> rows = GuideTable(QStringLiteral("window.md"), QStringLiteral("| key | command |"));
+  ASSERT_FALSE(rows.isEmpty());
+  QStringList keyCells;
+  QStringList menuRows;
+  for (const QStringList& cells : rows) {
+    ASSERT_GE(cells.size(), 2) << cells.join(QStringLiteral(" | ")).toStdString();
+    if (cells[0] == QStringLiteral("(menu)")) menuRows << cells[1];
+    else keyCells << cells[0].split(QStringLiteral(" / "));
   }
   QStringList windowKeys;
   for (const TCommandInfo& info : Commands) {
     if (info.MenuText.empty()) continue;
-    const QStringList keys = QString::fromUtf8(info.WindowKeys.data(), static_cast<qsizetype>(info.WindowKeys.size()))
-                                 .split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    const QStringList keys = KeyList(info.WindowKeys);
     windowKeys << keys;
-    const QString menuText = QString::fromUtf8(info.MenuText.data(), static_cast<qsizetype>(info.MenuText.size()));
+    const QString menuText = FromView(info.MenuText);
     if (keys.isEmpty()) {
       EXPECT_TRUE(std::ranges::any_of(menuRows, [&](const QString& row) { return row.contains(menuText); }))
           << menuText.toStdString();
@@ -165,6 +188,44 @@ TEST(CommandTable, TheReadmesKeyTableIsTheWindows) {
     }
   }
   for (const QString& key : keyCells) EXPECT_TRUE(windowKeys.contains(key)) << key.toStdString();
+}
+
+// The guide's table of the page's buttons is the page's: every button
+// stands in it by its text with its first key (or "–"), every key without a
+// button in a row of its own, "(…)" in place of a button, and every button
+// and key in it is a command's.
+TEST(CommandTable, TheGuidesButtonTableIsThePages) {
+  const QList<QStringList> rows =
+      GuideTable(QStringLiteral("page.md"), QStringLiteral("| button | key | what it does |"));
+  ASSERT_FALSE(rows.isEmpty());
+  const QString none = QStringLiteral("–");
+  QStringList buttons;
+  QStringList tableKeys;
+  for (const QStringList& cells : rows) {
+    ASSERT_GE(cells.size(), 3) << cells.join(QStringLiteral(" | ")).toStdString();
+    if (!cells[0].startsWith(QLatin1Char('('))) buttons << cells[0];
+    if (cells[1] != none) tableKeys << cells[1].split(QStringLiteral(" / "));
+  }
+  QStringList pageKeys;
+  QStringList pageButtons;
+  for (const TCommandInfo& info : Commands) {
+    const QStringList keys = KeyList(info.PageKeys);
+    pageKeys << keys;
+    const QString button = FromView(info.ButtonText);
+    if (!button.isEmpty()) {
+      pageButtons << button;
+      const auto row = std::ranges::find_if(rows, [&](const QStringList& cells) { return cells[0] == button; });
+      ASSERT_NE(row, rows.end()) << button.toStdString();
+      EXPECT_EQ((*row)[1].split(QStringLiteral(" / "))[0].toStdString(), (keys.isEmpty() ? none : keys[0]).toStdString())
+          << button.toStdString();
+    } else if (!keys.isEmpty()) {
+      EXPECT_TRUE(std::ranges::any_of(rows, [&](const QStringList& cells) {
+        return cells[0].startsWith(QLatin1Char('(')) && cells[1].split(QStringLiteral(" / ")).contains(keys[0]);
+      })) << keys[0].toStdString();
+    }
+  }
+  for (const QString& button : buttons) EXPECT_TRUE(pageButtons.contains(button)) << button.toStdString();
+  for (const QString& key : tableKeys) EXPECT_TRUE(pageKeys.contains(key)) << key.toStdString();
 }
 
 TEST_F(WindowActionsTest, TheKeysReachTheWindowFromAnyComponent) {
