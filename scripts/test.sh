@@ -11,6 +11,7 @@
 # - the model built for ARM64 under qemu, its runs compared with x86-64's;
 # - the model's tests compiled to WebAssembly under Node, and the page in
 #   headless Chromium against quarnel-batch;
+# - the guide, built with warnings as errors;
 # - the Debian package of the first build: lintian, installed, used, purged.
 # Each phase says how long it took.
 set -euo pipefail
@@ -72,5 +73,6 @@ phase "the sanitizers" sanitize
 phase "ThreadSanitizer" tsan
 phase "ARM64 under qemu" bash tests/arm64/check.sh
 phase "the page" web
+phase "the guide" bash scripts/docs.sh
 phase "the Debian package" package
 echo "== every test passed in $((SECONDS - start)) s"
