@@ -25,6 +25,10 @@ phase() {
   "$@"
   echo "== $name: $((SECONDS - start)) s"
 }
+# The builds only the tests use keep line tables (-g1), which backtraces and
+# the sanitizers' reports need, not full debug information: a quarter less
+# compiling, and the same code.
+line_tables=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
 checks() {
   ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}"
 }
@@ -36,7 +40,8 @@ native() {
 # Every target, the window included: what an ARM64 machine builds. Its model
 # suite already ran as Soft.* above.
 soft() {
-  bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_SOFT_EXTENDED=ON -DQUARNEL_MODEL_SUITE=OFF
+  bash scripts/build.sh build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" -DQUARNEL_SOFT_EXTENDED=ON \
+    -DQUARNEL_MODEL_SUITE=OFF
   checks build-soft
 }
 release() {
@@ -45,11 +50,11 @@ release() {
   checks build-release --label-regex suite
 }
 sanitize() {
-  bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_SANITIZE=ON
+  bash scripts/build.sh build-sanitize -DCMAKE_BUILD_TYPE=Debug "${line_tables[@]}" -DQUARNEL_SANITIZE=ON
   checks build-sanitize
 }
 tsan() {
-  bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_TSAN=ON
+  bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${line_tables[@]}" -DQUARNEL_TSAN=ON
   checks build-tsan
 }
 web() {

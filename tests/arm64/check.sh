@@ -16,7 +16,9 @@ fi
 
 toolchain=()
 [ -f build-arm64/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
-bash scripts/build.sh build-arm64 "${toolchain[@]}" -DQUARNEL_MODEL_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only (-g1): the same code, a quarter less compiling.
+bash scripts/build.sh build-arm64 "${toolchain[@]}" -DQUARNEL_MODEL_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 ctest --test-dir build-arm64 --output-on-failure -j"$(nproc)"
 
 # Name, then the options both programs take. Small lattices and few steps
