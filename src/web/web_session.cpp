@@ -13,7 +13,6 @@
 #include <new>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "front/about_text.h"
 #include "front/commands.h"
@@ -31,7 +30,6 @@
 #include "front/status_text.h"
 #include "model/dump_text.h"
 #include "model/setup_check.h"
-#include "render/chart/scale_labels.h"
 #include "model/errors.h"
 #include "model/lattice_png.h"
 #include "model/run_image.h"
@@ -278,31 +276,13 @@ class TWebSession {
     return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Height() : 0;
   }
 
-  // The chart's data area and scales, for a chart of that size (valid
-  // until the next call that changes the session).
+  // The chart's data area, for a chart of that size (valid until the next
+  // call that changes the session), and what lies around it, for the
+  // page's font (TPageChart::Surroundings).
   emscripten::val ChartDataArea(int width, int height) { return FChartView.DataArea(width, height); }
   double ChartChanges() const { return FChartView.Changes(); }
-  emscripten::val ChartScale(bool horizontal, int width, int height) const {
-    return FChartView.Scale(horizontal, width, height, FSession->Options().DecimalSymbol);
-  }
-
-  // The labels of a scale that are drawn: ats and widths are the long
-  // ticks' places and their labels' widths as the page's font measures
-  // them; each drawn one as { index, low, high } along the axis.
-  emscripten::val PlaceScaleLabels(bool horizontal, const emscripten::val& ats, const emscripten::val& widths,
-                                   int capHeight) const {
-    std::vector<TTickLabel> labels;
-    const auto count = ats["length"].as<std::size_t>();
-    for (std::size_t i = 0; i < count; ++i) labels.push_back({ats[i].as<int>(), widths[i].as<int>()});
-    emscripten::val placed = emscripten::val::array();
-    for (const TPlacedLabel& label : PlaceLabels(horizontal, labels, capHeight)) {
-      emscripten::val row = emscripten::val::object();
-      row.set("index", static_cast<int>(label.Index));
-      row.set("low", label.Low);
-      row.set("high", label.High);
-      placed.call<void>("push", row);
-    }
-    return placed;
+  emscripten::val ChartSurroundings(int width, int height, const emscripten::val& font) const {
+    return FChartView.Surroundings(width, height, font, FSession->Options().DecimalSymbol);
   }
 
   // The totals of every step since the set-up, as the CSV export writes them.
@@ -582,8 +562,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
       .function("chartChanges", &TWebSession::ChartChanges)
-      .function("chartScale", &TWebSession::ChartScale)
-      .function("placeLabels", &TWebSession::PlaceScaleLabels)
+      .function("chartSurroundings", &TWebSession::ChartSurroundings)
       .function("csv", &TWebSession::Csv)
       .function("dump", &TWebSession::Dump);
   emscripten::function("fieldTable", &FieldTable);

@@ -34,6 +34,7 @@ const run = refusal ? Module.readLink("", browserDecimalSymbol()) : address;
 const decimalSymbol = run.decimalSymbol;
 const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
+const chartLook = Module.chartLook();
 
 const stage = document.getElementById("Stage");
 // Embedded in another page: the lattice, the chart, start / stop and the
@@ -117,7 +118,7 @@ function draw() {
     image.getContext("2d").putImageData(imageData(pixels, image.width, image.height), 0, 0);
   }
   if (chartDrawn !== session.chartChanges()) {
-    drawChart(chart, session);
+    drawChart(chart, session, chartLook);
     chartDrawn = session.chartChanges();
   }
 }
