@@ -25,6 +25,7 @@
 #include "front/help_texts.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
+#include "front/refresh_times.h"
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
@@ -40,7 +41,6 @@ namespace quarnel {
 namespace {
 
 constexpr int TimerInterval = 1;  // milliseconds
-constexpr int StatusInterval = 100;  // milliseconds between looks at the run
 
 // The window's font: Tahoma (see layout_font.h), a plain sans where it is
 // missing, with characters 10 pixels high.
@@ -219,7 +219,7 @@ void TForm1::CreateStatusBand() {
   FPaceBox = Place(new QComboBox(this), "PaceBox", Rect(Component("PaceBox").Place));
   FActions->ConnectPaceBox(*FPaceBox);
   auto* refresh = new QTimer(this);
-  refresh->setInterval(StatusInterval);
+  refresh->setInterval(StatusMilliseconds);
   connect(refresh, &QTimer::timeout, this, &TForm1::UpdateStatus);
   refresh->start();
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <sstream>
@@ -19,11 +18,13 @@
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/measures_plot.h"
 #include "front/measures_view.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
+#include "front/refresh_times.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
 #include "front/status_fit.h"
@@ -36,6 +37,7 @@
 #include "model/session.h"
 #include "web/js_bytes.h"
 #include "web/page_chart.h"
+#include "web/page_looks.h"
 #include "web/step_failure.h"
 
 namespace quarnel {
@@ -236,8 +238,8 @@ class TWebSession {
     return emscripten::val(emscripten::typed_memory_view(size, bytes));
   }
   // The measures view: whether the run moved on since the last look; the
-  // rows as [name, value]; the chosen measure's points as [step, value, ...]
-  // and the plot's range.
+  // rows as [name, value]; the plot of the chosen measure on a canvas of
+  // that size, its texts measured by measure(text) (MeasurePlotObject).
   bool LookAtMeasures() { return FMeasures.Look(*FSession); }
   emscripten::val MeasureRows() const {
     emscripten::val rows = emscripten::val::array();
@@ -249,16 +251,9 @@ class TWebSession {
     }
     return rows;
   }
-  emscripten::val MeasurePoints(int index) const {
-    emscripten::val points = emscripten::val::array();
-    for (const auto& [step, value] : FMeasures.Points(static_cast<std::size_t>(index))) {
-      points.call<void>("push", step);
-      points.call<void>("push", value);
-    }
-    return points;
-  }
-  TPlotRange MeasureRange(int index) const {
-    return TMeasuresView::Range(FMeasures.Points(static_cast<std::size_t>(index)));
+  emscripten::val MeasurePlot(int index, double width, double height, const emscripten::val& measure) const {
+    return MeasurePlotObject(LayOutMeasurePlot(width, height, FMeasures.Points(static_cast<std::size_t>(index)),
+                                               [&measure](const std::string& text) { return measure(text).as<double>(); }));
   }
 
   // The picture as a PNG file, the bytes quarnel-batch --png writes.
@@ -493,11 +488,7 @@ std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSy
 }
 
 // The colour of a field whose text does not convert, as CSS writes it.
-std::string MarkColour() {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(MarkRgb));
-  return text;
-}
+std::string MarkColour() { return CssColour(MarkRgb); }
 
 int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
@@ -556,8 +547,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("withRun", &TWebSession::WithRun)
       .function("lookAtMeasures", &TWebSession::LookAtMeasures)
       .function("measureRows", &TWebSession::MeasureRows)
-      .function("measurePoints", &TWebSession::MeasurePoints)
-      .function("measureRange", &TWebSession::MeasureRange)
+      .function("measurePlot", &TWebSession::MeasurePlot)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
@@ -581,13 +571,10 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("aboutText", &AboutText);
   emscripten::function("measureNames", &MeasureNameList);
-  emscripten::value_object<TPlotRange>("PlotRange")
-      .field("stepLow", &TPlotRange::StepLow)
-      .field("stepHigh", &TPlotRange::StepHigh)
-      .field("valueLow", &TPlotRange::ValueLow)
-      .field("valueHigh", &TPlotRange::ValueHigh);
   emscripten::function("setupRefusal", &PageSetupRefusal);
   emscripten::function("markColour", &MarkColour);
+  emscripten::constant("statusMilliseconds", StatusMilliseconds);
+  emscripten::constant("measuresMilliseconds", MeasuresMilliseconds);
   emscripten::function("startPace", &StartPaceIndex);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);

@@ -14,8 +14,6 @@ import { SharePanel } from "./share.js";
 import { RunPace } from "./run_pace.js";
 import { StepWorker } from "./step_worker.js";
 
-const StatusInterval = 100; // milliseconds between looks at the run
-
 const Module = await QuarnelModule();
 
 // The browser's decimal symbol stands for the regional settings'.
@@ -393,7 +391,7 @@ const commands = {
   Share: () => share.toggle(currentLink(), session.linkNote(), Module.embedSnippet(currentLink())),
   About: () => showMessage(Module.aboutText()),
 };
-const measures = new MeasuresView(session, Module.measureNames());
+const measures = new MeasuresView(session, Module.measureNames(), chartLook, Module.measuresMilliseconds);
 document.getElementById("Tools").after(measures.panel);
 const gallery = new PresetGallery(Module.presetTable(),
                                   JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"));
@@ -462,7 +460,7 @@ if (target === null) {
   target = null;
 }
 updateStatus();
-setInterval(updateStatus, StatusInterval);
+setInterval(updateStatus, Module.statusMilliseconds);
 
 // A recording would be lost with the page: the browser asks first.
 window.addEventListener("beforeunload", (event) => {
