@@ -55,6 +55,11 @@ std::optional<std::uint64_t> SeedOf(const std::string& text) {
 TField FieldAt(int index) { return Fields.at(static_cast<std::size_t>(index)).Field; }
 TCheckBox BoxAt(int index) { return CheckBoxes.at(static_cast<std::size_t>(index)).Box; }
 
+// A pace to set, as an index into the paces; null: none.
+emscripten::val PaceValue(std::optional<std::size_t> pace) {
+  return pace ? emscripten::val(static_cast<int>(*pace)) : emscripten::val::null();
+}
+
 }  // namespace
 
 class TWebSession {
@@ -87,9 +92,11 @@ class TWebSession {
     Changed();
     FRun->Errors().Run([this] { FSession->SetUp(); });
   }
-  // One event of the timer, as the window's: "held", "notRun",
+  // One event of the timer, as the window's: tick, "held", "notRun",
   // "takenBack", "done", "stopped", or "pending" when the step was asked
-  // of the worker; and whether the status line needs showing again. stop()
+  // of the worker; statusChanged, whether the status line needs showing
+  // again; reached, the step a run to a step was going to (the page stops
+  // its timer); pace, one to set, or null. stop()
   // stops the page's timer before a failure's box opens. taken: the
   // worker's step, { base, image, failure }, or null; request() asks the
   // worker for the step after the run as it stands. A step taken from
@@ -114,19 +121,32 @@ class TWebSession {
     emscripten::val outcome = emscripten::val::object();
     outcome.set("tick", requested ? std::string("pending") : std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
     outcome.set("statusChanged", result.StatusChanged);
+    outcome.set("reached", result.Reached);
+    outcome.set("pace", PaceValue(result.Pace));
     return outcome;
   }
   // The run as it stands: a number that changes with every change of it,
   // and its image for the worker.
   double State() const { return FState; }
   emscripten::val Image() const { return JsBytes(RunImage(SavedState(*FSession))); }
-  // The "new Setup" button: from the given seed, if any.
-  void NewSetup(const std::string& seed) {
+  // The "new Setup" button: from the given seed, if any. view shows it:
+  // setPace(index), showStepCount(step), recordFrame(), draw(),
+  // showStatus(), as the front layer's rule calls them.
+  void NewSetup(const std::string& seed, const emscripten::val& view) {
     Changed();
-    FRun->NewSetupClicked();
-    FRun->Errors().Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
+    FRun->NewSetup([this, &seed] { FSession->NewSetup(SeedOf(seed)); },
+                   {[&view](std::size_t pace) { view.call<void>("setPace", static_cast<int>(pace)); },
+                    [&view](std::int32_t step) { view.call<void>("showStepCount", step); },
+                    [&view] { view.call<void>("recordFrame"); }, [&view] { view.call<void>("draw"); },
+                    [&view] { view.call<void>("showStatus"); }});
   }
-  void StartStopClicked() { FRun->ButtonClicked(); }
+  // The pace to set, or null.
+  emscripten::val StartStopClicked() { return PaceValue(FRun->ButtonClicked()); }
+  // A link's steps=N, from the run at pace: the pace to start the timer at
+  // (not a click of start / stop), or null where the run is there already.
+  emscripten::val RunToStep(int target, int pace) {
+    return PaceValue(FRun->RunToStep(target, static_cast<std::size_t>(pace)));
+  }
   // Gray levels, picture and chart point again: a change of the multiplier
   // or of "just the field".
   void Recolour() {
@@ -490,7 +510,6 @@ std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSy
 // The colour of a field whose text does not convert, as CSS writes it.
 std::string MarkColour() { return CssColour(MarkRgb); }
 
-int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
 int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
 
@@ -519,6 +538,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("image", &TWebSession::Image)
       .function("newSetup", &TWebSession::NewSetup)
       .function("startStopClicked", &TWebSession::StartStopClicked)
+      .function("runToStep", &TWebSession::RunToStep)
       .function("recolour", &TWebSession::Recolour)
       .function("edited", &TWebSession::Edited)
       .function("left", &TWebSession::Left)
@@ -575,7 +595,6 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("markColour", &MarkColour);
   emscripten::constant("statusMilliseconds", StatusMilliseconds);
   emscripten::constant("measuresMilliseconds", MeasuresMilliseconds);
-  emscripten::function("startPace", &StartPaceIndex);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);
   emscripten::class_<TWebPaceClock>("PaceClock")
