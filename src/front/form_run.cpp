@@ -18,7 +18,7 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
     FStatus.HeldBy = held ? FMarks.Holding() : std::nullopt;
     statusChanged = true;
   }
-  if (held) return {TTick::Held, statusChanged};
+  if (held) return {TTick::Held, statusChanged, false, std::nullopt};
   bool kept = true;
   const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([&] { kept = step(); }, [&] {
     // A failure comes back at every step until something changes: the run
@@ -29,8 +29,8 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
     FMarks.StepDone(true, ErrorBoxText(FErrors.LastFailure()));
     stop();
   });
-  if (outcome == TErrorReporter::TStepOutcome::NotRun) return {TTick::NotRun, statusChanged};
-  if (!kept) return {TTick::TakenBack, statusChanged};
+  if (outcome == TErrorReporter::TStepOutcome::NotRun) return {TTick::NotRun, statusChanged, false, std::nullopt};
+  if (!kept) return {TTick::TakenBack, statusChanged, false, std::nullopt};
   if (outcome == TErrorReporter::TStepOutcome::Done) {
     FMarks.StepDone(false, {});
     const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -38,9 +38,15 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
                                  .count();
     FRate.StepDone(now);
     FStatus.Reached = FRate.LastSecond(now);
-    return {TTick::Done, statusChanged};
+    const std::optional<std::size_t> pace = FWay.StepDone(FSession.Simulation().StepCount);
+    return {TTick::Done, statusChanged || pace.has_value(), pace.has_value(), pace};
   }
-  return {TTick::Stopped, true};
+  // A stopped run is on its way no more.
+  return {TTick::Stopped, true, false, FWay.End()};
+}
+
+std::optional<std::size_t> TFormRun::RunToStep(std::int32_t target, std::size_t pace) {
+  return FWay.Begin(target, FSession.Simulation().StepCount, pace);
 }
 
 bool TFormRun::Edited(TField field) {
@@ -58,17 +64,23 @@ bool TFormRun::Left(TField field) {
   return true;
 }
 
-void TFormRun::ButtonClicked() {
+std::optional<std::size_t> TFormRun::ButtonClicked() {
   FErrors.Forget();
   FStatus.Failure.reset();
+  return FWay.End();
 }
 
-void TFormRun::NewSetupClicked() {
-  ButtonClicked();
+void TFormRun::NewSetup(const std::function<void()>& setUp, const TNewSetupView& view) {
+  if (const std::optional<std::size_t> pace = ButtonClicked()) view.SetPace(*pace);
   FMarks.StepDone(false, {});
+  FErrors.Run(setUp);
+  if (FSession.LatticeExists()) view.ShowStepCount(FSession.Simulation().StepCount);
+  view.RecordFrame();
+  view.Draw();
+  view.ShowStatus();
 }
 
-void TFormRun::TextsReplaced() {
+std::optional<std::size_t> TFormRun::TextsReplaced() {
   for (const TFieldInfo& info : Fields) {
     FMarks.Left(info.Field);
     FMarks.Check(info.Field);
@@ -76,6 +88,7 @@ void TFormRun::TextsReplaced() {
   FRecolourPending = false;
   FErrors.Forget();
   FStatus.Failure.reset();
+  return FWay.End();
 }
 
 }  // namespace quarnel

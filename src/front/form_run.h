@@ -12,6 +12,7 @@
 #include "front/error_reporter.h"
 #include "front/field_marks.h"
 #include "front/status_text.h"
+#include "front/way_to_step.h"
 #include "model/session.h"
 
 namespace quarnel {
@@ -37,6 +38,12 @@ class TFormRun {
   struct TTickResult {
     TTick Tick;
     bool StatusChanged;  // the status text needs showing again
+    // The step done is the one a run to a step was going to: the front end
+    // stops its timer, sets Pace and shows the status.
+    bool Reached;
+    // The pace to set now: a run to a step ended, at its step or by a
+    // failure.
+    std::optional<std::size_t> Pace;
   };
   // One event of the timer: runs step (which returns false when it was
   // taken back) unless a text being typed holds it back, under the error
@@ -45,6 +52,13 @@ class TFormRun {
   // opens. A text that does not convert would fail every step after it
   // too, spreading the heat without a step to count.
   TTickResult TimerStep(const std::function<bool()>& step, const std::function<void()>& stop);
+
+  // A run to a step (a link's steps=N, a picture opened), from the
+  // session's step, the run going at pace: the pace the front end sets,
+  // full speed, before it starts its timer (not with a click of start /
+  // stop, which ends the way). None where the run is at the step already;
+  // the front end then leaves the run as it is.
+  std::optional<std::size_t> RunToStep(std::int32_t target, std::size_t pace);
 
   // The user edited a field's text (the session holds it already). True
   // when the front end recolours now: a multiplier that converts is used at
@@ -55,13 +69,30 @@ class TFormRun {
   // front end recolours now (an edit that waited).
   bool Left(TField field);
   // A click on start / stop: the failure that stopped the run is over, and
-  // the next one is shown again.
-  void ButtonClicked();
-  // The same for "new Setup", whose new lattice no earlier failure marks.
-  void NewSetupClicked();
+  // the next one is shown again; a run to a step ends. The pace to set,
+  // where that one ended.
+  std::optional<std::size_t> ButtonClicked();
 
-  // The front end put a state file's texts in place: marks afresh.
-  void TextsReplaced();
+  // What a front end shows of a new set-up, called in this order.
+  struct TNewSetupView {
+    std::function<void(std::size_t)> SetPace;  // a run to a step ended
+    // The new lattice's step, even while the run is stopped: the lattice
+    // and its count belong together. Not called without a lattice.
+    std::function<void(std::int32_t)> ShowStepCount;
+    std::function<void()> RecordFrame;  // a movie being recorded takes it
+    std::function<void()> Draw;
+    std::function<void()> ShowStatus;
+  };
+  // "new Setup", alike in every front end: a run to a step ends, the
+  // failure that stopped the run is over (no earlier failure marks the new
+  // lattice), setUp (the front end's handler, which sets the session up
+  // anew) runs under the error reporter's rules, and the view shows it.
+  void NewSetup(const std::function<void()>& setUp, const TNewSetupView& view);
+
+  // The front end put a state file's run in place: marks afresh, and a
+  // run to a step (of the run replaced) ends. The pace to set, where one
+  // ended.
+  std::optional<std::size_t> TextsReplaced();
 
  private:
   TSession& FSession;
@@ -69,6 +100,7 @@ class TFormRun {
   TFieldMarks FMarks;
   TStatus FStatus;
   TStepRate FRate;
+  TWayToStep FWay;
   // An edit of the multiplier that did not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;

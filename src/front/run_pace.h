@@ -29,6 +29,8 @@ inline constexpr std::array<TPaceInfo, 5> Paces{{
 // size at step 60 to 75); full speed is a key away.
 inline constexpr std::size_t StartPace = 3;
 static_assert(Paces[StartPace].StepsPerSecond == 20);
+inline constexpr std::size_t FullSpeedPace = 0;
+static_assert(Paces[FullSpeedPace].StepsPerSecond == 0);
 
 // The one step faster or slower, within the table.
 constexpr std::size_t FasterPace(std::size_t pace) { return pace == 0 ? 0 : pace - 1; }

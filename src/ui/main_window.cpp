@@ -25,6 +25,7 @@
 #include "front/help_texts.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
+#include "front/refresh_times.h"
 #include "model/setup_check.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
@@ -40,7 +41,6 @@ namespace quarnel {
 namespace {
 
 constexpr int TimerInterval = 1;  // milliseconds
-constexpr int StatusInterval = 100;  // milliseconds between looks at the run
 
 // The window's font: Tahoma (see layout_font.h), a plain sans where it is
 // missing, with characters 10 pixels high.
@@ -219,7 +219,7 @@ void TForm1::CreateStatusBand() {
   FPaceBox = Place(new QComboBox(this), "PaceBox", Rect(Component("PaceBox").Place));
   FActions->ConnectPaceBox(*FPaceBox);
   auto* refresh = new QTimer(this);
-  refresh->setInterval(StatusInterval);
+  refresh->setInterval(StatusMilliseconds);
   connect(refresh, &QTimer::timeout, this, &TForm1::UpdateStatus);
   refresh->start();
 }
@@ -287,21 +287,15 @@ void TForm1::ConnectEvents() {
     });
   }
   connect(B_stop, &QPushButton::clicked, this, [this] {
-    EndWayToTarget();
-    FRun->ButtonClicked();
+    if (const std::optional<std::size_t> pace = FRun->ButtonClicked()) FActions->SetPace(*pace);
     FRun->Errors().Run([this] { B_stopClick(); });
     UpdateStatus();
   });
   connect(B_setup, &QPushButton::clicked, this, [this] {
-    EndWayToTarget();
-    FRun->NewSetupClicked();
-    FRun->Errors().Run([this] { B_setupClick(); });
-    // The new lattice and its step count belong together, even while the
-    // run is stopped.
-    if (FSession->LatticeExists()) lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
-    RecordFrame();
-    UpdateStatus();
-    RepaintLattice();
+    FRun->NewSetup([this] { B_setupClick(); },
+                   {[this](std::size_t pace) { FActions->SetPace(pace); },
+                    [this](std::int32_t step) { lbl_Steps->SetCaption(QString::number(step)); },
+                    [this] { RecordFrame(); }, [this] { RepaintLattice(); }, [this] { UpdateStatus(); }});
   });
 }
 
@@ -324,11 +318,8 @@ void TForm1::TimerStep() {
       });
   if (result.Tick != TFormRun::TTick::Held) RepaintLattice();
   if (result.Tick == TFormRun::TTick::Done) RecordFrame();
-  if (result.Tick == TFormRun::TTick::Done && FTargetStep && FSession->Simulation().StepCount >= *FTargetStep) {
-    Timer1->stop();
-    EndWayToTarget();
-    UpdateStatus();
-  }
+  if (result.Reached) Timer1->stop();
+  if (result.Pace) FActions->SetPace(*result.Pace);
   if (result.StatusChanged) UpdateStatus();
 }
 
@@ -407,12 +398,6 @@ void TForm1::OpenPreset(const TPreset& preset) {
   if (!Running()) StartStop();
 }
 
-// A click of either button, or the step reached, ends the way to a
-// picture's step and its full speed.
-void TForm1::EndWayToTarget() {
-  if (std::exchange(FTargetStep, std::nullopt)) FActions->SetPace(FPaceBeforeTarget);
-}
-
 void TForm1::OpenPicture(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   QFile file(path);
@@ -438,13 +423,12 @@ void TForm1::OpenPicture(const QString& path) {
   }
   ShowRun(InDecimalSymbol(run, FDecimalSymbol.toStdString()));
   NewSetupFrom(*run.Seed);
-  if (run.Steps == 0) return;
-  // The click that starts the run would end the way to its step: first
-  // the click, then the way.
-  if (!Running()) StartStop();
-  FTargetStep = run.Steps;
-  FPaceBeforeTarget = FActions->Pace();
-  FActions->SetPace(0);
+  const std::optional<std::size_t> pace = FRun->RunToStep(run.Steps, FActions->Pace());
+  if (!pace) return;
+  FActions->SetPace(*pace);
+  // The timer itself: a click of start / stop would end the way.
+  if (!Running()) Timer1->start();
+  UpdateStatus();
 }
 
 bool TForm1::Running() const { return Timer1->isActive(); }
@@ -518,7 +502,7 @@ void TForm1::OpenState(const QString& path) {
     const QSignalBlocker quiet(box);
     box->setChecked(texts.IsChecked(info.Box));
   }
-  FRun->TextsReplaced();
+  if (const std::optional<std::size_t> pace = FRun->TextsReplaced()) FActions->SetPace(*pace);
   lbl_Steps->SetCaption(QString::number(FSession->Simulation().StepCount));
   UpdateStatus();
   RepaintLattice();

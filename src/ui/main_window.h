@@ -125,7 +125,6 @@ class TForm1 : public QWidget, private TWindowCommands {
   bool Recording() const override { return FRecording.has_value(); }
   void OpenState(const QString& path) override;
   void OpenPicture(const QString& path) override;
-  void EndWayToTarget();
   // The run's texts and boxes in the form, as if the user had typed them.
   void ShowRun(const TRunOptions& run);
   // The frame of the step just done, while a movie is recorded.
@@ -144,10 +143,6 @@ class TForm1 : public QWidget, private TWindowCommands {
   TLongStep* FLongStep = nullptr;
   // The last timer step was taken back before it ended.
   bool FStepTakenBack = false;
-  // A run opened from a picture goes at full speed to the picture's step,
-  // then stops at the pace it had.
-  std::optional<std::int32_t> FTargetStep;
-  std::size_t FPaceBeforeTarget = 0;
   // The seed the next new setup starts from, when one was asked for.
   std::optional<std::uint64_t> FNextSeed;
   std::optional<TMovieRecording> FRecording;

@@ -9,23 +9,29 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "front/measures_plot.h"
+#include "front/refresh_times.h"
+#include "render/chart/scale_props.h"
+
 namespace quarnel {
 
 namespace {
 
-// Looks at the run this often while shown: a measure costs a third of a
-// step at 101 x 101, so not at every step of a fast run.
-constexpr int LookInterval = 200;  // milliseconds
-constexpr int Margin = 6;
 constexpr int Gap = 8;  // between the form and the view beside it
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QColor Colour(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+
+QRectF Rect(const TPlotRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 }  // namespace
 
 TMeasurePlot::TMeasurePlot(QWidget* parent) : QWidget(parent) {
   setMinimumSize(320, 160);
   setObjectName(QStringLiteral("MeasurePlot"));
+  // The page's plot too draws in the chart's font.
+  setFont(DefaultChartFont());
 }
 
 void TMeasurePlot::Show(std::vector<std::pair<double, double>> points) {
@@ -34,34 +40,22 @@ void TMeasurePlot::Show(std::vector<std::pair<double, double>> points) {
 }
 
 void TMeasurePlot::paintEvent(QPaintEvent*) {
+  const QFontMetricsF metrics(font());
+  const TMeasurePlotLayout plot = LayOutMeasurePlot(
+      width(), height(), FPoints, [&](const std::string& text) { return metrics.horizontalAdvance(Text(text)); });
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  const TPlotRange range = TMeasuresView::Range(FPoints);
-  const QFontMetrics metrics(font());
-  const int left = metrics.horizontalAdvance(QStringLiteral("-0.000000")) + Margin;
-  const QRect area(left, Margin, width() - left - Margin, height() - 2 * Margin - metrics.height());
-  painter.setPen(Qt::black);
-  painter.drawRect(area);
-  painter.drawText(QRect(0, area.top(), left - Margin / 2, metrics.height()), Qt::AlignRight,
-                   QString::number(range.ValueHigh, 'g', 6));
-  painter.drawText(QRect(0, area.bottom() - metrics.height(), left - Margin / 2, metrics.height()), Qt::AlignRight,
-                   QString::number(range.ValueLow, 'g', 6));
-  const int textTop = area.bottom() + 2;
-  painter.drawText(QRect(area.left(), textTop, area.width(), metrics.height()), Qt::AlignLeft,
-                   QStringLiteral("step %1").arg(range.StepLow));
-  painter.drawText(QRect(area.left(), textTop, area.width(), metrics.height()), Qt::AlignRight,
-                   QStringLiteral("step %1").arg(range.StepHigh));
-  if (FPoints.empty()) return;
-  const auto place = [&](const std::pair<double, double>& point) {
-    return QPointF(area.left() + (point.first - range.StepLow) / (range.StepHigh - range.StepLow) * area.width(),
-                   area.bottom() - (point.second - range.ValueLow) / (range.ValueHigh - range.ValueLow) * area.height());
-  };
-  QPainterPath line(place(FPoints.front()));
-  for (const auto& point : FPoints) line.lineTo(place(point));
+  // Fractional places and widths, as the page's canvas draws them.
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 0, 160), 1.5));
+  painter.fillRect(rect(), Colour(PlotBackgroundRgb));
+  painter.setPen(QPen(Colour(PlotInkRgb), 1));
+  painter.drawRect(Rect(plot.Frame));
+  for (const TPlotText& text : plot.Texts) painter.drawText(QPointF(text.X, text.Y), Text(text.Text));
+  if (plot.Points.empty()) return;
+  QPainterPath line(QPointF(plot.Points.front().first, plot.Points.front().second));
+  for (const auto& [x, y] : plot.Points) line.lineTo(x, y);
+  painter.setPen(QPen(Colour(PlotCurveRgb), PlotCurveWidth));
   painter.drawPath(line);
-  for (const auto& point : FPoints) painter.drawEllipse(place(point), 1.5, 1.5);
+  for (const TPlotRect& mark : plot.Marks) painter.fillRect(Rect(mark), Colour(PlotCurveRgb));
 }
 
 TMeasuresWindow::TMeasuresWindow(QWidget* parent, const TWindowCommands& commands)
@@ -90,7 +84,7 @@ TMeasuresWindow::TMeasuresWindow(QWidget* parent, const TWindowCommands& command
   layout->addWidget(FPlot, 2);
   resize(340, sizeHint().height());
   FTimer = new QTimer(this);
-  FTimer->setInterval(LookInterval);
+  FTimer->setInterval(MeasuresMilliseconds);
   connect(FTimer, &QTimer::timeout, this, &TMeasuresWindow::Refresh);
   connect(FChoice, &QComboBox::currentIndexChanged, this, [this] { ShowPlot(); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The window's measures view: a tool window beside the form with the
 // crystal's measures as a table, live while the run goes, and a plot of the
-// measure chosen above it against the step. It looks at the run at the
-// status line's pace while it is shown.
+// measure chosen above it against the step, laid out as the page's. It
+// looks at the run now and then while it is shown (MeasuresMilliseconds).
 #include <QDialog>
 
 #include "front/measures_view.h"

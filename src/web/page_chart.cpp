@@ -1,9 +1,12 @@
 #include "web/page_chart.h"
 
-#include <cmath>
+#include <string>
+#include <vector>
 
 #include "render/chart/chart_layout.h"
+#include "render/chart/chart_surroundings.h"
 #include "render/chart/scale_ticks.h"
+#include "web/js_object.h"
 
 namespace quarnel {
 
@@ -15,12 +18,8 @@ constexpr std::uint32_t Black = 0xFF000000u;
 constexpr std::uint32_t Red = 0xFF0000FFu;
 
 emscripten::val BoxObject(const TPixelBox& box) {
-  emscripten::val object = emscripten::val::object();
-  object.set("left", box.Left);
-  object.set("top", box.Top);
-  object.set("right", box.Right);
-  object.set("bottom", box.Bottom);
-  return object;
+  using emscripten::val;
+  return JsObject({{"left", val(box.Left)}, {"top", val(box.Top)}, {"right", val(box.Right)}, {"bottom", val(box.Bottom)}});
 }
 
 }  // namespace
@@ -57,40 +56,36 @@ emscripten::val TPageChart::DataArea(int width, int height) {
                                                        reinterpret_cast<const unsigned char*>(FPixels.data())));
 }
 
-emscripten::val TPageChart::Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const {
+emscripten::val TPageChart::Surroundings(int width, int height, const emscripten::val& font,
+                                         const std::string& decimalSymbol) const {
   const TPixelBox area = ChartDataArea(width, height);
-  const TScaleRange& range = horizontal ? FX : FY;
-  const TAxisMap map =
-      horizontal ? HorizontalMap(range.Low, range.High, area) : VerticalMap(range.Low, range.High, area);
-  emscripten::val scale = emscripten::val::object();
-  scale.set("area", BoxObject(area));
-  scale.set("captionPosY", ChartCaptionPosY);
-  scale.set("axis", horizontal ? area.Bottom + 1 : area.Left - 1);
-  scale.set("longTick", LongTick);
-  scale.set("shortTick", ShortTick);
-  scale.set("labelGap", LabelGap);
-  emscripten::val ticks = emscripten::val::array();
-  if (map.Valid()) {
-    const TScaleTicks computed =
-        ComputeScaleTicks(range.Low, range.High, ScaleMinTicks, ScaleShortTicks, ScaleAutoDecPlaces);
-    const auto add = [&](double value, bool isLong) {
-      const double at = std::nearbyint(map(value));
-      if (!(at >= -1e6 && at <= 1e6)) return;
-      emscripten::val tick = emscripten::val::object();
-      tick.set("at", static_cast<int>(at));
-      tick.set("long", isLong);
-      if (isLong) {
-        std::string label = TickLabelText(value, computed.decimals);
-        const std::size_t point = label.find('.');
-        tick.set("label", point == std::string::npos ? label : label.substr(0, point) + decimalSymbol + label.substr(point + 1));
-      }
-      ticks.call<void>("push", tick);
-    };
-    for (double value : computed.shortTicks) add(value, false);
-    for (double value : computed.labelled) add(value, true);
+  const emscripten::val measure = font["width"];
+  const TChartFont measured{[&measure](const std::string& text) { return measure(text).as<int>(); },
+                            font["ascent"].as<int>(), font["capHeight"].as<int>()};
+  std::vector<TChartText> texts{PlaceCaption(area, std::string(ChartCaption), measured)};
+  std::vector<TChartRect> rects;
+  for (const bool horizontal : {true, false}) {
+    const TScaleRange& range = horizontal ? FX : FY;
+    const TScaleDrawing scale =
+        LayOutScale(horizontal, area, range.Low, range.High,
+                    ComputeScaleTicks(range.Low, range.High, ScaleMinTicks, ScaleShortTicks, ScaleAutoDecPlaces),
+                    measured, decimalSymbol);
+    rects.insert(rects.end(), scale.Rects.begin(), scale.Rects.end());
+    texts.insert(texts.end(), scale.Labels.begin(), scale.Labels.end());
   }
-  scale.set("ticks", ticks);
-  return scale;
+  using emscripten::val;
+  val rectRows = val::array();
+  for (const TChartRect& rect : rects) {
+    rectRows.call<void>("push", JsObject({{"left", val(rect.Left)},
+                                         {"top", val(rect.Top)},
+                                         {"width", val(rect.Width)},
+                                         {"height", val(rect.Height)}}));
+  }
+  val textRows = val::array();
+  for (const TChartText& text : texts) {
+    textRows.call<void>("push", JsObject({{"text", val(text.Text)}, {"x", val(text.X)}, {"baseline", val(text.Baseline)}}));
+  }
+  return JsObject({{"area", BoxObject(area)}, {"rects", rectRows}, {"texts", textRows}});
 }
 
 }  // namespace quarnel

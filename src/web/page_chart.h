@@ -38,11 +38,14 @@ class TPageChart : public TChartRequests {
   // black frame, the lines in red; transparent elsewhere. Valid until the
   // next call.
   emscripten::val DataArea(int width, int height);
-  // One scale of a chart of that size: the data area, the caption's place,
-  // the row (horizontal) or column (vertical) of its axis line, the ticks'
-  // lengths and the labels' gap, and its ticks: where each stands,
-  // whether it is long, and a long one's label with the decimal symbol.
-  emscripten::val Scale(bool horizontal, int width, int height, const std::string& decimalSymbol) const;
+  // What a chart of that size shows around its data area, laid out as the
+  // desktop's chart is: the data area { left, top, right, bottom }, rects
+  // [{ left, top, width, height }] (the axis lines and ticks) and texts
+  // [{ text, x, baseline }] (the caption, the labels with the decimal
+  // symbol), for a font { width(text), ascent, capHeight } as the page
+  // measures it.
+  emscripten::val Surroundings(int width, int height, const emscripten::val& font,
+                               const std::string& decimalSymbol) const;
 
  private:
   struct TLine {

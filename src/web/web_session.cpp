@@ -8,36 +8,36 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "front/about_text.h"
 #include "front/commands.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/measures_plot.h"
 #include "front/measures_view.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
+#include "front/refresh_times.h"
 #include "front/run_link.h"
 #include "front/run_pace.h"
 #include "front/status_fit.h"
 #include "front/status_text.h"
 #include "model/dump_text.h"
 #include "model/setup_check.h"
-#include "render/chart/scale_labels.h"
 #include "model/errors.h"
 #include "model/lattice_png.h"
 #include "model/run_image.h"
 #include "model/session.h"
 #include "web/js_bytes.h"
 #include "web/page_chart.h"
+#include "web/page_looks.h"
 #include "web/step_failure.h"
 
 namespace quarnel {
@@ -54,6 +54,11 @@ std::optional<std::uint64_t> SeedOf(const std::string& text) {
 
 TField FieldAt(int index) { return Fields.at(static_cast<std::size_t>(index)).Field; }
 TCheckBox BoxAt(int index) { return CheckBoxes.at(static_cast<std::size_t>(index)).Box; }
+
+// A pace to set, as an index into the paces; null: none.
+emscripten::val PaceValue(std::optional<std::size_t> pace) {
+  return pace ? emscripten::val(static_cast<int>(*pace)) : emscripten::val::null();
+}
 
 }  // namespace
 
@@ -87,9 +92,11 @@ class TWebSession {
     Changed();
     FRun->Errors().Run([this] { FSession->SetUp(); });
   }
-  // One event of the timer, as the window's: "held", "notRun",
+  // One event of the timer, as the window's: tick, "held", "notRun",
   // "takenBack", "done", "stopped", or "pending" when the step was asked
-  // of the worker; and whether the status line needs showing again. stop()
+  // of the worker; statusChanged, whether the status line needs showing
+  // again; reached, the step a run to a step was going to (the page stops
+  // its timer); pace, one to set, or null. stop()
   // stops the page's timer before a failure's box opens. taken: the
   // worker's step, { base, image, failure }, or null; request() asks the
   // worker for the step after the run as it stands. A step taken from
@@ -114,19 +121,32 @@ class TWebSession {
     emscripten::val outcome = emscripten::val::object();
     outcome.set("tick", requested ? std::string("pending") : std::string(Ticks[static_cast<std::size_t>(result.Tick)]));
     outcome.set("statusChanged", result.StatusChanged);
+    outcome.set("reached", result.Reached);
+    outcome.set("pace", PaceValue(result.Pace));
     return outcome;
   }
   // The run as it stands: a number that changes with every change of it,
   // and its image for the worker.
   double State() const { return FState; }
   emscripten::val Image() const { return JsBytes(RunImage(SavedState(*FSession))); }
-  // The "new Setup" button: from the given seed, if any.
-  void NewSetup(const std::string& seed) {
+  // The "new Setup" button: from the given seed, if any. view shows it:
+  // setPace(index), showStepCount(step), recordFrame(), draw(),
+  // showStatus(), as the front layer's rule calls them.
+  void NewSetup(const std::string& seed, const emscripten::val& view) {
     Changed();
-    FRun->NewSetupClicked();
-    FRun->Errors().Run([this, &seed] { FSession->NewSetup(SeedOf(seed)); });
+    FRun->NewSetup([this, &seed] { FSession->NewSetup(SeedOf(seed)); },
+                   {[&view](std::size_t pace) { view.call<void>("setPace", static_cast<int>(pace)); },
+                    [&view](std::int32_t step) { view.call<void>("showStepCount", step); },
+                    [&view] { view.call<void>("recordFrame"); }, [&view] { view.call<void>("draw"); },
+                    [&view] { view.call<void>("showStatus"); }});
   }
-  void StartStopClicked() { FRun->ButtonClicked(); }
+  // The pace to set, or null.
+  emscripten::val StartStopClicked() { return PaceValue(FRun->ButtonClicked()); }
+  // A link's steps=N, from the run at pace: the pace to start the timer at
+  // (not a click of start / stop), or null where the run is there already.
+  emscripten::val RunToStep(int target, int pace) {
+    return PaceValue(FRun->RunToStep(target, static_cast<std::size_t>(pace)));
+  }
   // Gray levels, picture and chart point again: a change of the multiplier
   // or of "just the field".
   void Recolour() {
@@ -238,8 +258,8 @@ class TWebSession {
     return emscripten::val(emscripten::typed_memory_view(size, bytes));
   }
   // The measures view: whether the run moved on since the last look; the
-  // rows as [name, value]; the chosen measure's points as [step, value, ...]
-  // and the plot's range.
+  // rows as [name, value]; the plot of the chosen measure on a canvas of
+  // that size, its texts measured by measure(text) (MeasurePlotObject).
   bool LookAtMeasures() { return FMeasures.Look(*FSession); }
   emscripten::val MeasureRows() const {
     emscripten::val rows = emscripten::val::array();
@@ -251,16 +271,9 @@ class TWebSession {
     }
     return rows;
   }
-  emscripten::val MeasurePoints(int index) const {
-    emscripten::val points = emscripten::val::array();
-    for (const auto& [step, value] : FMeasures.Points(static_cast<std::size_t>(index))) {
-      points.call<void>("push", step);
-      points.call<void>("push", value);
-    }
-    return points;
-  }
-  TPlotRange MeasureRange(int index) const {
-    return TMeasuresView::Range(FMeasures.Points(static_cast<std::size_t>(index)));
+  emscripten::val MeasurePlot(int index, double width, double height, const emscripten::val& measure) const {
+    return MeasurePlotObject(LayOutMeasurePlot(width, height, FMeasures.Points(static_cast<std::size_t>(index)),
+                                               [&measure](const std::string& text) { return measure(text).as<double>(); }));
   }
 
   // The picture as a PNG file, the bytes quarnel-batch --png writes.
@@ -278,31 +291,13 @@ class TWebSession {
     return FSession->Simulation().Picture() ? FSession->Simulation().Picture()->Height() : 0;
   }
 
-  // The chart's data area and scales, for a chart of that size (valid
-  // until the next call that changes the session).
+  // The chart's data area, for a chart of that size (valid until the next
+  // call that changes the session), and what lies around it, for the
+  // page's font (TPageChart::Surroundings).
   emscripten::val ChartDataArea(int width, int height) { return FChartView.DataArea(width, height); }
   double ChartChanges() const { return FChartView.Changes(); }
-  emscripten::val ChartScale(bool horizontal, int width, int height) const {
-    return FChartView.Scale(horizontal, width, height, FSession->Options().DecimalSymbol);
-  }
-
-  // The labels of a scale that are drawn: ats and widths are the long
-  // ticks' places and their labels' widths as the page's font measures
-  // them; each drawn one as { index, low, high } along the axis.
-  emscripten::val PlaceScaleLabels(bool horizontal, const emscripten::val& ats, const emscripten::val& widths,
-                                   int capHeight) const {
-    std::vector<TTickLabel> labels;
-    const auto count = ats["length"].as<std::size_t>();
-    for (std::size_t i = 0; i < count; ++i) labels.push_back({ats[i].as<int>(), widths[i].as<int>()});
-    emscripten::val placed = emscripten::val::array();
-    for (const TPlacedLabel& label : PlaceLabels(horizontal, labels, capHeight)) {
-      emscripten::val row = emscripten::val::object();
-      row.set("index", static_cast<int>(label.Index));
-      row.set("low", label.Low);
-      row.set("high", label.High);
-      placed.call<void>("push", row);
-    }
-    return placed;
+  emscripten::val ChartSurroundings(int width, int height, const emscripten::val& font) const {
+    return FChartView.Surroundings(width, height, font, FSession->Options().DecimalSymbol);
   }
 
   // The totals of every step since the set-up, as the CSV export writes them.
@@ -513,13 +508,8 @@ std::string PageSetupRefusal(int columns, int rows, const std::string& decimalSy
 }
 
 // The colour of a field whose text does not convert, as CSS writes it.
-std::string MarkColour() {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(MarkRgb));
-  return text;
-}
+std::string MarkColour() { return CssColour(MarkRgb); }
 
-int StartPaceIndex() { return static_cast<int>(StartPace); }
 int Faster(int pace) { return static_cast<int>(FasterPace(static_cast<std::size_t>(pace))); }
 int Slower(int pace) { return static_cast<int>(SlowerPace(static_cast<std::size_t>(pace))); }
 
@@ -548,6 +538,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("image", &TWebSession::Image)
       .function("newSetup", &TWebSession::NewSetup)
       .function("startStopClicked", &TWebSession::StartStopClicked)
+      .function("runToStep", &TWebSession::RunToStep)
       .function("recolour", &TWebSession::Recolour)
       .function("edited", &TWebSession::Edited)
       .function("left", &TWebSession::Left)
@@ -576,14 +567,12 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("withRun", &TWebSession::WithRun)
       .function("lookAtMeasures", &TWebSession::LookAtMeasures)
       .function("measureRows", &TWebSession::MeasureRows)
-      .function("measurePoints", &TWebSession::MeasurePoints)
-      .function("measureRange", &TWebSession::MeasureRange)
+      .function("measurePlot", &TWebSession::MeasurePlot)
       .function("pictureWidth", &TWebSession::PictureWidth)
       .function("pictureHeight", &TWebSession::PictureHeight)
       .function("chartDataArea", &TWebSession::ChartDataArea)
       .function("chartChanges", &TWebSession::ChartChanges)
-      .function("chartScale", &TWebSession::ChartScale)
-      .function("placeLabels", &TWebSession::PlaceScaleLabels)
+      .function("chartSurroundings", &TWebSession::ChartSurroundings)
       .function("csv", &TWebSession::Csv)
       .function("dump", &TWebSession::Dump);
   emscripten::function("fieldTable", &FieldTable);
@@ -602,14 +591,10 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("aboutText", &AboutText);
   emscripten::function("measureNames", &MeasureNameList);
-  emscripten::value_object<TPlotRange>("PlotRange")
-      .field("stepLow", &TPlotRange::StepLow)
-      .field("stepHigh", &TPlotRange::StepHigh)
-      .field("valueLow", &TPlotRange::ValueLow)
-      .field("valueHigh", &TPlotRange::ValueHigh);
   emscripten::function("setupRefusal", &PageSetupRefusal);
   emscripten::function("markColour", &MarkColour);
-  emscripten::function("startPace", &StartPaceIndex);
+  emscripten::constant("statusMilliseconds", StatusMilliseconds);
+  emscripten::constant("measuresMilliseconds", MeasuresMilliseconds);
   emscripten::function("fasterPace", &Faster);
   emscripten::function("slowerPace", &Slower);
   emscripten::class_<TWebPaceClock>("PaceClock")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,17 +22,26 @@ struct TForm {
     Session.SetUp();
   }
 
-  TFormRun::TTick Tick() {
+  TFormRun::TTickResult Timer() {
     return Run.TimerStep(
-                  [this] {
-                    Session.Step();
-                    return true;
-                  },
-                  [this] {
-                    // The timer stops before the box opens.
-                    Stops.push_back(Boxes.size());
-                  })
-        .Tick;
+        [this] {
+          Session.Step();
+          return true;
+        },
+        [this] {
+          // The timer stops before the box opens.
+          Stops.push_back(Boxes.size());
+        });
+  }
+  TFormRun::TTick Tick() { return Timer().Tick; }
+  // "new Setup" from the seed given, what the front end is asked to show
+  // written down in its order.
+  void NewSetup(std::optional<std::uint64_t> seed = std::nullopt) {
+    Run.NewSetup([this, seed] { Session.NewSetup(seed); },
+                 {[this](std::size_t pace) { Shown.push_back("pace " + std::to_string(pace)); },
+                  [this](std::int32_t step) { Shown.push_back("step " + std::to_string(step)); },
+                  [this] { Shown.push_back("frame"); }, [this] { Shown.push_back("draw"); },
+                  [this] { Shown.push_back("status"); }});
   }
   void Type(TField field, const std::string& text) {
     Session.SetText(field, text);
@@ -42,6 +53,7 @@ struct TForm {
   std::vector<std::string> Boxes;
   std::vector<std::string> Marks;
   std::vector<std::size_t> Stops;  // the boxes shown before each stop
+  std::vector<std::string> Shown;
 };
 
 TEST(FormRun, ATextBeingTypedHoldsTheStepUntilTheFieldIsLeftThenStopsTheRunWithABox) {
@@ -98,8 +110,70 @@ TEST(FormRun, AFailureNoStepGetsPastStopsTheRunAndMarksTheCounter) {
   form.Run.ButtonClicked();
   EXPECT_FALSE(form.Run.Status().Failure.has_value());
   EXPECT_EQ(form.Marks.size(), 1u);  // start / stop: the counter keeps its mark
-  form.Run.NewSetupClicked();
+  form.NewSetup();
   EXPECT_EQ(form.Marks.back(), "lbl_Steps");  // a new lattice has no failure
+}
+
+TEST(FormRun, ANewSetupShowsTheNewLatticeWithItsCountTheFrameThePictureAndTheStatusInThisOrder) {
+  TForm form;
+  form.Tick();
+  form.Tick();
+  form.NewSetup(5);
+  EXPECT_EQ(form.Shown, (std::vector<std::string>{"step 0", "frame", "draw", "status"}));
+  EXPECT_EQ(form.Session.SetupSeed(), 5u);
+  // On the way to a step, the pace it had comes back first.
+  ASSERT_EQ(form.Run.RunToStep(4, 2), FullSpeedPace);
+  form.Shown.clear();
+  form.NewSetup();
+  EXPECT_EQ(form.Shown, (std::vector<std::string>{"pace 2", "step 0", "frame", "draw", "status"}));
+  // A set-up that fails gets its box; the form shows what it left.
+  form.Session.SetText(TField::Diffusion, "x");
+  form.Shown.clear();
+  form.NewSetup();
+  EXPECT_EQ(form.Boxes.size(), 1u);
+  EXPECT_EQ(form.Shown.back(), "status");
+}
+
+TEST(FormRun, ARunToAStepStopsThereOrWhereItEndsAtThePaceItHadBefore) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TForm&)> End;
+    bool Reached;  // the target, not the end, stopped it
+  };
+  const TCase cases[] = {
+      {"the step reached", [](TForm&) {}, true},
+      {"start / stop", [](TForm& form) { EXPECT_EQ(form.Run.ButtonClicked(), 4u); }, false},
+      {"a state file's run put in place", [](TForm& form) { EXPECT_EQ(form.Run.TextsReplaced(), 4u); }, false},
+      {"a failure",
+       [](TForm& form) {
+         form.Session.SetText(TField::Threshold, "x");
+         form.Run.Left(TField::Threshold);
+         const TFormRun::TTickResult result = form.Timer();
+         EXPECT_EQ(result.Tick, TFormRun::TTick::Stopped);
+         EXPECT_EQ(result.Pace, 4u);
+         EXPECT_FALSE(result.Reached);
+       },
+       false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm form;
+    EXPECT_EQ(form.Run.RunToStep(0, 4), std::nullopt);  // there already
+    ASSERT_EQ(form.Run.RunToStep(3, 4), FullSpeedPace);
+    const TFormRun::TTickResult first = form.Timer();
+    EXPECT_EQ(first.Tick, TFormRun::TTick::Done);
+    EXPECT_FALSE(first.Reached);
+    EXPECT_EQ(first.Pace, std::nullopt);
+    c.End(form);
+    EXPECT_FALSE(form.Timer().Reached);
+    // Step 3, the target: only a way still going stops there.
+    const TFormRun::TTickResult last = form.Timer();
+    EXPECT_EQ(last.Reached, c.Reached);
+    EXPECT_EQ(last.Pace, c.Reached ? std::optional<std::size_t>(4) : std::nullopt);
+    EXPECT_TRUE(last.StatusChanged || !c.Reached);
+    // Once ended, nothing more comes back.
+    EXPECT_EQ(form.Run.ButtonClicked(), std::nullopt);
+  }
 }
 
 // Beside the box's message, the status line says which value went out of

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -121,7 +119,6 @@ TEST(ScaleTicks, FixedDecimalsAndNoShortTicks) {
 }
 
 TEST(ScaleTicks, LabelText) {
-  QLocale::setDefault(QLocale::c());
   struct Case {
     double value;
     int decimals;
@@ -131,7 +128,7 @@ TEST(ScaleTicks, LabelText) {
                         // Zero up to rounding reads as zero, never "-0".
                         Case{-1e-17, 0, "0"}, Case{-0.0, 2, "0.00"}, Case{-1e-13, 12, "0.000000000000"},
                         Case{2e200, 0, "2e+200"}}) {
-    EXPECT_EQ(FormatTickLabel(c.value, c.decimals).toStdString(), c.text);
+    EXPECT_EQ(TickLabelText(c.value, c.decimals), c.text);
   }
 }
 

@@ -863,6 +863,46 @@ TEST_F(WindowActionsTest, OpenAPictureRunsItsRunToItsStepAndStops) {
   EXPECT_EQ(Steps(), 25);
 }
 
+// However the way to a picture's step ends before the step, the run is
+// back at the pace it had.
+TEST_F(WindowActionsTest, AClickANewSetupOrAnOpenedStateEndsTheWayToAPicturesStepAtThePaceItHad) {
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--decimal-symbol", ".", "--steps", "400", "--png", "picture.png"}),
+            "");
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "3", "--save", "run.state"}), "");
+  Open(QStringLiteral("."));
+  Stop();
+  Actions().SetPace(2);
+  struct TCase {
+    const char* Name;
+    std::function<void()> End;
+    bool Running;
+  };
+  const TCase cases[] = {
+      {"start / stop", [this] { QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton); }, false},
+      {"new Setup", [this] { QTest::mouseClick(Widget<QPushButton>("B_setup"), Qt::LeftButton); }, true},
+      {"Open… of a state",
+       [this] {
+         Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("run.state"); });
+         Actions().OpenState()->trigger();
+       },
+       true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("picture.png"); });
+    Actions().OpenState()->trigger();
+    // On its way, before the timer's first step.
+    ASSERT_EQ(Actions().Pace(), 0u);
+    ASSERT_TRUE(Widget<QTimer>("Timer1")->isActive());
+    c.End();
+    EXPECT_EQ(Actions().Pace(), 2u);
+    EXPECT_EQ(Widget<QTimer>("Timer1")->isActive(), c.Running);
+    EXPECT_EQ(Widget<QComboBox>("PaceBox")->currentIndex(), 2);
+    Stop();
+  }
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+}
+
 TEST_F(WindowActionsTest, AStateFileThatCannotBeOpenedGetsABoxAndTheRunStays) {
   ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "3", "--save", "good.state"}), "");
   ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "3", "--lattice", "102x40", "--save", "wide.state"}), "");

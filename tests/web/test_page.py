@@ -60,6 +60,10 @@ def running(browser):
     return browser.execute_script("return window.quarnel.running()")
 
 
+def pace_box(browser):
+    return browser.find_element(By.ID, "PaceBox").get_property("value")
+
+
 def box_text(browser):
     """The message box's text, or None while no box is open."""
     return browser.execute_script(
@@ -227,9 +231,11 @@ def test_a_preset_of_the_gallery_opens_the_batch_runners_run(browser, page_url, 
     # Each card's picture is the preset's, drawn by the model at build time.
     assert all(card.find_element(By.TAG_NAME, "img").get_attribute("src").startswith("data:image/png;base64,")
                for card in cards)
+    browser.execute_script("window.quarnel.setPace(4)")
     browser.find_element(By.ID, "Preset_aging").click()
     wait_for(lambda: browser.execute_script("return window.quarnel !== undefined && window.quarnel.stepCount() == 60 "
                                             "&& !window.quarnel.running()"), what="the preset's step")
+    assert pace_box(browser) == "4"
     assert "aging" in browser.current_url and "death-age=20" in browser.current_url
     subprocess.run([batch, "--preset", "aging", "--png", tmp_path / "aging.png"], check=True, capture_output=True)
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "aging.png").read_bytes()
@@ -257,16 +263,55 @@ def test_a_dropped_picture_repeats_its_run_to_its_step(browser, page_url, downlo
     subprocess.run([batch, "--seed", "21", "--threshold", "0.1", "--aging", "--steps", "33", "--png", tmp_path / "run.png"],
                    check=True, capture_output=True)
     open_page(browser, page_url, "?steps=0")
+    browser.execute_script("window.quarnel.setPace(2)")
     drop_file(browser, (tmp_path / "run.png").read_bytes(), "run.png")
     wait_for(lambda: "seed=21" in browser.current_url, what="the picture's link")
     wait_for(lambda: browser.execute_script("return window.quarnel !== undefined && window.quarnel.stepCount() == 33 "
                                             "&& !window.quarnel.running()"), what="the picture's step")
+    # There at full speed, then back at the pace the page had, as the
+    # window's Open… leaves it.
+    assert pace_box(browser) == "2"
     assert download(browser, downloads, "SavePicture", "png").read_bytes() == (tmp_path / "run.png").read_bytes()
     # A picture without a run says so, and the page goes on.
     drop_file(browser, plain_png(), "plain.png")
     assert wait_for(lambda: box_text(browser), what="the box", timeout=20).startswith(
         "plain.png cannot be replayed: it holds no run of Quarnel")
     browser.find_element(By.ID, "BoxOk").click()
+
+
+def fail_a_step(browser):
+    field = browser.find_element(By.ID, "E_thresh")
+    field.clear()
+    field.send_keys("x", Keys.TAB)
+    wait_for(lambda: box_text(browser), what="the box")
+    browser.find_element(By.ID, "BoxOk").click()
+
+
+# A link's run goes to its step at full speed; however the way ends, the run
+# is at the pace it had before (the start pace, for a page just opened).
+WAY_ENDS = {
+    "the step": None,
+    "start / stop": lambda browser: browser.find_element(By.ID, "B_stop").click(),
+    "new Setup": lambda browser: browser.find_element(By.ID, "B_setup").click(),
+    "a failure": fail_a_step,
+}
+
+
+@pytest.mark.parametrize("end", WAY_ENDS)
+def test_a_links_run_to_its_step_ends_at_the_pace_it_had(browser, page_url, end):
+    if WAY_ENDS[end] is None:
+        open_page(browser, page_url, "?seed=3&steps=60")
+        wait_for(lambda: step_count(browser) == 60 and not running(browser), what="step 60")
+    else:
+        open_page(browser, page_url, "?seed=3&steps=1000000")
+        wait_for(lambda: step_count(browser) > 5, what="the first steps")
+        assert pace_box(browser) == "0" and running(browser)
+        WAY_ENDS[end](browser)
+    assert pace_box(browser) == "3"
+    # A new setup goes on running, now at that pace.
+    assert running(browser) == (end == "new Setup")
+    if end == "new Setup":
+        assert "running at 20 steps per second" in browser.find_element(By.ID, "StatusLine").text
 
 
 def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):

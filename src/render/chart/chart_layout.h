@@ -3,6 +3,8 @@
 // data values map to pixels, and the scales' ticks. The window, the batch
 // runner and the page lay the chart out with it.
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "render/chart/line_raster.h"
 
@@ -15,6 +17,16 @@ constexpr int ChartRightRim = 20;
 constexpr int ChartTopRim = 20;
 constexpr int ChartBottomRim = 40;
 constexpr int ChartCaptionPosY = -16;
+
+// The chart's texts: Tahoma (the layout font, which the window loads and
+// the page carries), characters 11 pixels high.
+inline constexpr std::string_view ChartFontFamily = "Tahoma";
+constexpr int ChartFontPixels = 11;
+// Where no palette gives them (the page): the background around the data
+// area, the classic face of a button, and the caption's and the scales'
+// colour.
+constexpr std::uint32_t ChartWindRgb = 0xD4D0C8;
+constexpr std::uint32_t ChartInkRgb = 0x000000;
 
 // Scale geometry in pixels, measured outwards from the data area's frame.
 // The axis line lies right outside the frame; ticks continue beyond it.

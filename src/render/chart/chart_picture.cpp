@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
 #include <QPalette>
 
@@ -11,19 +12,28 @@
 #include <vector>
 
 #include "render/chart/chart_layout.h"
-#include "render/chart/scale_labels.h"
+#include "render/chart/chart_surroundings.h"
 #include "render/chart/image_line.h"
 
 namespace quarnel {
 
 namespace {
 
+TPixelBox AreaBox(const QRect& area) { return {area.left(), area.top(), area.right(), area.bottom()}; }
+
 TAxisMap ColumnMap(const TScaleProps& scale, const QRect& area) {
-  return HorizontalMap(scale.RangeLow(), scale.RangeHigh(), {area.left(), area.top(), area.right(), area.bottom()});
+  return HorizontalMap(scale.RangeLow(), scale.RangeHigh(), AreaBox(area));
 }
 
 TAxisMap RowMap(const TScaleProps& scale, const QRect& area) {
-  return VerticalMap(scale.RangeLow(), scale.RangeHigh(), {area.left(), area.top(), area.right(), area.bottom()});
+  return VerticalMap(scale.RangeLow(), scale.RangeHigh(), AreaBox(area));
+}
+
+// A font as the chart's layout measures it.
+TChartFont Measured(const QFont& font) {
+  const QFontMetrics metrics(font);
+  return {[metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+          metrics.ascent(), metrics.capHeight()};
 }
 
 void FillRect(QImage& image, const QRect& rect, QRgb color) {
@@ -44,7 +54,7 @@ void FillRect(QImage& image, const QRect& rect, QRgb color) {
 TChartPicture::TChartPicture(QSize size)
     : FScale1X(TScaleProps::Orientation::Horizontal, true, [this] { SettingsChanged(); }),
       FScale1Y(TScaleProps::Orientation::Vertical, true, [this] { SettingsChanged(); }),
-      FCaption(QStringLiteral("entire potential")),
+      FCaption(QString::fromUtf8(ChartCaption.data(), static_cast<qsizetype>(ChartCaption.size()))),
       FWindColor(QGuiApplication::palette().color(QPalette::Button)),
       FCaptionFont(DefaultChartFont()),
       FSize(size) {
@@ -171,13 +181,10 @@ void TChartPicture::ComposeSurroundings() {
   {
     QPainter painter(&FImage);
     if (!FCaption.isEmpty()) {
-      const int right = FSize.width() - RRim();
-      const int top = TRim() + CaptionPosY();
-      const QFontMetrics metrics(FCaptionFont);
-      const int textWidth = metrics.horizontalAdvance(FCaption);
+      const TChartText caption = PlaceCaption(AreaBox(DataArea()), FCaption.toStdString(), Measured(FCaptionFont));
       painter.setFont(FCaptionFont);
       painter.setPen(FTextColor);
-      painter.drawText(right + 1 - textWidth, top + metrics.ascent(), FCaption);
+      painter.drawText(caption.X, caption.Baseline, FCaption);
     }
     for (const TScaleProps* scale : {&FScale1X, &FScale1Y}) {
       if (scale->Visible()) DrawScale(painter, *scale);
@@ -187,51 +194,16 @@ void TChartPicture::ComposeSurroundings() {
 }
 
 void TChartPicture::DrawScale(QPainter& painter, const TScaleProps& scale) {
-  const QRect area = DataArea();
-  if (area.isEmpty()) return;
   const QColor color = scale.ColorScale();
-  const bool horizontal = scale.GetOrientation() == TScaleProps::Orientation::Horizontal;
-  const TAxisMap map = horizontal ? ColumnMap(scale, area) : RowMap(scale, area);
-
-  // Axis line right outside the frame; the two axes meet in the corner.
-  const int axisRow = area.bottom() + 1;
-  const int axisColumn = area.left() - 1;
-  if (horizontal) {
-    painter.fillRect(QRect(QPoint(axisColumn, axisRow), QPoint(area.right(), axisRow)), color);
-  } else {
-    painter.fillRect(QRect(QPoint(axisColumn, area.top()), QPoint(axisColumn, axisRow)), color);
-  }
-  if (!map.Valid()) return;
-
-  auto tick = [&](double value, int length) {
-    const double at = std::nearbyint(map(value));
-    if (!(at >= -1e6 && at <= 1e6)) return 0;
-    const int p = static_cast<int>(at);
-    if (horizontal) {
-      painter.fillRect(QRect(p, axisRow + 1, 1, length), color);
-    } else {
-      painter.fillRect(QRect(axisColumn - length, p, length, 1), color);
-    }
-    return p;
-  };
-
-  const TScaleTicks ticks = scale.Ticks();
-  for (double value : ticks.shortTicks) tick(value, ShortTick);
-
+  const TScaleDrawing drawing =
+      LayOutScale(scale.GetOrientation() == TScaleProps::Orientation::Horizontal, AreaBox(DataArea()),
+                  scale.RangeLow(), scale.RangeHigh(), scale.Ticks(), Measured(scale.Font()),
+                  QLocale().decimalPoint().toStdString());
+  for (const TChartRect& rect : drawing.Rects) painter.fillRect(QRect(rect.Left, rect.Top, rect.Width, rect.Height), color);
   painter.setFont(scale.Font());
   painter.setPen(color);
-  const QFontMetrics metrics(scale.Font());
-  std::vector<QString> texts;
-  std::vector<TTickLabel> labels;
-  for (double value : ticks.labelled) {
-    texts.push_back(FormatTickLabel(value, ticks.decimals));
-    labels.push_back({tick(value, LongTick), metrics.horizontalAdvance(texts.back())});
-  }
-  for (const TPlacedLabel& label : PlaceLabels(horizontal, labels, metrics.capHeight())) {
-    const QString& text = texts[label.Index];
-    painter.drawText(horizontal ? QPoint(label.Low, axisRow + LongTick + LabelGap + 1 + metrics.ascent())
-                                : QPoint(axisColumn - LongTick - LabelGap - labels[label.Index].TextWidth, label.High),
-                     text);
+  for (const TChartText& label : drawing.Labels) {
+    painter.drawText(QPoint(label.X, label.Baseline), QString::fromStdString(label.Text));
   }
 }
 

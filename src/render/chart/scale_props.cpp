@@ -1,24 +1,14 @@
 #include "render/chart/scale_props.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <utility>
 
 namespace quarnel {
 
-QString FormatTickLabel(double value, int decimals) {
-  QString text = QString::fromStdString(TickLabelText(value, decimals));
-  // The decimal symbol follows the user's regional setting, as the parameter
-  // fields do.
-  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-  return text;
-}
-
 QFont DefaultChartFont() {
-  QFont font(QStringLiteral("Tahoma"));
+  QFont font(QString::fromUtf8(ChartFontFamily.data(), static_cast<qsizetype>(ChartFontFamily.size())));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
+  font.setPixelSize(ChartFontPixels);
   return font;
 }
 

@@ -77,12 +77,8 @@ class TScaleProps {
   std::function<void()> FChanged;
 };
 
-// The text of a tick label with the given number of decimals, with the
-// decimal symbol of the user's regional settings.
-QString FormatTickLabel(double value, int decimals);
-
-// The font of the scales and of the caption: Tahoma with characters 11
-// pixels high, or the nearest sans-serif face where Tahoma is missing.
+// The font of the scales and of the caption: the chart's (ChartFontFamily,
+// ChartFontPixels), or the nearest sans-serif face where it is missing.
 QFont DefaultChartFont();
 
 }  // namespace quarnel

@@ -14,8 +14,6 @@ import { SharePanel } from "./share.js";
 import { RunPace } from "./run_pace.js";
 import { StepWorker } from "./step_worker.js";
 
-const StatusInterval = 100; // milliseconds between looks at the run
-
 const Module = await QuarnelModule();
 
 // The browser's decimal symbol stands for the regional settings'.
@@ -34,6 +32,7 @@ const run = refusal ? Module.readLink("", browserDecimalSymbol()) : address;
 const decimalSymbol = run.decimalSymbol;
 const Paces = Module.paces();
 const fields = Module.fieldTable(decimalSymbol);
+const chartLook = Module.chartLook();
 
 const stage = document.getElementById("Stage");
 // Embedded in another page: the lattice, the chart, start / stop and the
@@ -102,8 +101,6 @@ if (!refusal) session.lock(location.search);
 const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
 let movie = null;
-// A link's run stops at its step.
-let target = run.steps;
 
 // The chart is drawn again only when the run changed it.
 let chartDrawn = null;
@@ -117,7 +114,7 @@ function draw() {
     image.getContext("2d").putImageData(imageData(pixels, image.width, image.height), 0, 0);
   }
   if (chartDrawn !== session.chartChanges()) {
-    drawChart(chart, session);
+    drawChart(chart, session, chartLook);
     chartDrawn = session.chartChanges();
   }
 }
@@ -183,11 +180,10 @@ const steps = new StepWorker(
 // "halt" (the run cannot go on at once).
 function timerStep() {
   const taken = steps.take();
-  const { tick, statusChanged } = session.timerStep(
+  const { tick, statusChanged, reached, pace: paceBack } = session.timerStep(
     () => {
       steps.drop();
       pace.stop();
-      target = null;
       updateStatus();
     },
     taken,
@@ -199,15 +195,10 @@ function timerStep() {
     lblSteps.textContent = String(session.stepCount());
     recordFrame();
   }
-  if (tick === "done" && target !== null && session.stepCount() >= target) {
-    pace.stop();
-    pace.set(Module.startPace());
-    paceBox.value = String(pace.pace);
-    target = null;
-    updateStatus();
-    return "go";
-  }
-  if (statusChanged) updateStatus();
+  // A link's run stops at its step.
+  if (reached) pace.stop();
+  if (paceBack !== null) setPace(paceBack);
+  else if (statusChanged) updateStatus();
   return tick === "done" ? "go" : "halt";
 }
 
@@ -227,8 +218,8 @@ function setPace(index) {
 
 // Stopping takes a step under way back.
 function startStop() {
-  session.startStopClicked();
-  target = null;
+  const paceBack = session.startStopClicked();
+  if (paceBack !== null) setPace(paceBack);
   if (pace.running || steps.busy) {
     pace.stop();
     steps.drop();
@@ -238,17 +229,21 @@ function startStop() {
   updateStatus();
 }
 
+// What the front layer's rule of a new setup shows, in its order.
+const newSetupView = {
+  setPace,
+  showStepCount: (step) => {
+    lblSteps.textContent = String(step);
+  },
+  recordFrame,
+  draw,
+  showStatus: updateStatus,
+};
+
 function newSetup() {
-  target = null;
-  session.newSetup(nextSeed ?? "");
+  session.newSetup(nextSeed ?? "", newSetupView);
   steps.settle();
   nextSeed = null;
-  // The new lattice and its step count belong together, even while the run
-  // is stopped.
-  if (session.latticeExists()) lblSteps.textContent = String(session.stepCount());
-  recordFrame();
-  draw();
-  updateStatus();
 }
 
 function recolour() {
@@ -392,10 +387,11 @@ const commands = {
   Share: () => share.toggle(currentLink(), session.linkNote(), Module.embedSnippet(currentLink())),
   About: () => showMessage(Module.aboutText()),
 };
-const measures = new MeasuresView(session, Module.measureNames());
+const measures = new MeasuresView(session, Module.measureNames(), chartLook, Module.measuresMilliseconds);
 document.getElementById("Tools").after(measures.panel);
 const gallery = new PresetGallery(Module.presetTable(),
-                                  JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"));
+                                  JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"),
+                                  carryPace);
 document.getElementById("Tools").after(gallery.panel);
 const share = new SharePanel();
 document.getElementById("Tools").after(share.panel);
@@ -447,21 +443,46 @@ document.addEventListener("keydown", (event) => {
   commands[name]();
 });
 
+// A run the page opens in place of its own (a dropped picture, a preset of
+// the gallery) goes to its step and stops at the pace the user had, as the
+// window's Open… does: the page that follows takes the pace over.
+const PaceKey = "quarnel-pace";
+function carryPace() {
+  try {
+    sessionStorage.setItem(PaceKey, String(pace.pace));
+  } catch {
+    // Without storage (a sandboxed frame) it goes at the start pace.
+  }
+}
+function takeCarriedPace() {
+  try {
+    const carried = sessionStorage.getItem(PaceKey);
+    sessionStorage.removeItem(PaceKey);
+    return carried === null ? null : Number(carried);
+  } catch {
+    return null;
+  }
+}
+
 // --- Start: the window's creation, then the timer ------------------------------
 
 session.setUp();
 draw();
 if (refusal) session.report(refusal);
-if (target === null) {
-  pace.start();
-} else if (session.stepCount() < target) {
-  setPace(0);
+const carriedPace = takeCarriedPace();
+if (carriedPace !== null) setPace(carriedPace);
+if (run.steps === null) {
   pace.start();
 } else {
-  target = null;
+  // A link's run goes to its step at full speed, then stops at this pace.
+  const fast = session.runToStep(run.steps, pace.pace);
+  if (fast !== null) {
+    setPace(fast);
+    pace.start();
+  }
 }
 updateStatus();
-setInterval(updateStatus, StatusInterval);
+setInterval(updateStatus, Module.statusMilliseconds);
 
 // A recording would be lost with the page: the browser asks first.
 window.addEventListener("beforeunload", (event) => {
@@ -483,6 +504,7 @@ document.addEventListener("drop", async (event) => {
   if (run.error) {
     showError(run.error);
   } else {
+    carryPace();
     location.search = `?${run.query}`;
   }
 });

@@ -1,13 +1,15 @@
 // The page's measures view: the crystal's measures as a table, live while
 // the run goes, and the chosen one against the step, as the window shows
-// them. It looks at the run now and then while it is open.
-
-const LookInterval = 200;  // milliseconds
+// them. It looks at the run now and then while it is open; the session
+// lays the plot out, the page measures its texts and draws it.
 
 export class MeasuresView {
-  // Its panel is the caller's to place.
-  constructor(session, names) {
+  // Its panel is the caller's to place; look: the chart's font, in which
+  // the plot is drawn; interval: the milliseconds between looks.
+  constructor(session, names, look, interval) {
     this.session = session;
+    this.font = look.font;
+    this.interval = interval;
     this.panel = document.createElement("section");
     this.panel.id = "MeasuresPanel";
     this.panel.hidden = true;
@@ -36,7 +38,7 @@ export class MeasuresView {
     this.timer = null;
     if (this.panel.hidden) return;
     this.refresh();
-    this.timer = setInterval(() => this.refresh(), LookInterval);
+    this.timer = setInterval(() => this.refresh(), this.interval);
   }
 
   refresh() {
@@ -55,34 +57,26 @@ export class MeasuresView {
   }
 
   plot() {
-    const index = Number(this.choice.value);
-    const points = this.session.measurePoints(index);
-    const range = this.session.measureRange(index);
     const context = this.canvas.getContext("2d");
     const { width, height } = this.canvas;
-    context.fillStyle = "#fff";
+    context.font = this.font;
+    const plot = this.session.measurePlot(Number(this.choice.value), width, height,
+                                          (text) => context.measureText(text).width);
+    context.fillStyle = plot.background;
     context.fillRect(0, 0, width, height);
-    context.font = "11px Tahoma, sans-serif";
-    const left = context.measureText("-0.000000").width + 6;
-    const area = { left, top: 6, right: width - 6, bottom: height - 20 };
-    context.strokeStyle = "#000";
-    context.strokeRect(area.left + 0.5, area.top + 0.5, area.right - area.left, area.bottom - area.top);
-    context.fillStyle = "#000";
-    context.textAlign = "right";
-    context.fillText(Number(range.valueHigh.toPrecision(6)), left - 3, area.top + 10);
-    context.fillText(Number(range.valueLow.toPrecision(6)), left - 3, area.bottom);
-    context.fillText(`step ${range.stepHigh}`, area.right, height - 5);
-    context.textAlign = "left";
-    context.fillText(`step ${range.stepLow}`, area.left, height - 5);
+    context.strokeStyle = plot.ink;
+    context.lineWidth = 1;
+    context.strokeRect(plot.frame.left, plot.frame.top, plot.frame.width, plot.frame.height);
+    context.fillStyle = plot.ink;
+    for (const { text, x, y } of plot.texts) context.fillText(text, x, y);
+    const { points, marks, markSize } = plot;
     if (points.length === 0) return;
-    const x = (step) => area.left + ((step - range.stepLow) / (range.stepHigh - range.stepLow)) * (area.right - area.left);
-    const y = (value) => area.bottom - ((value - range.valueLow) / (range.valueHigh - range.valueLow)) * (area.bottom - area.top);
-    context.strokeStyle = "rgb(0, 0, 160)";
-    context.lineWidth = 1.5;
+    context.strokeStyle = plot.curve;
+    context.lineWidth = plot.curveWidth;
     context.beginPath();
-    for (let k = 0; k < points.length; k += 2) context.lineTo(x(points[k]), y(points[k + 1]));
+    for (let k = 0; k < points.length; k += 2) context.lineTo(points[k], points[k + 1]);
     context.stroke();
-    context.fillStyle = context.strokeStyle;
-    for (let k = 0; k < points.length; k += 2) context.fillRect(x(points[k]) - 1.5, y(points[k + 1]) - 1.5, 3, 3);
+    context.fillStyle = plot.curve;
+    for (let k = 0; k < marks.length; k += 2) context.fillRect(marks[k], marks[k + 1], markSize, markSize);
   }
 }

@@ -2,8 +2,9 @@
 // title and what to look at, and a link that opens it on this page.
 
 export class PresetGallery {
-  // Its panel is the caller's to place.
-  constructor(presets, pictures) {
+  // Its panel is the caller's to place; opening() runs before a card's
+  // link opens in this page.
+  constructor(presets, pictures, opening) {
     this.panel = document.createElement("section");
     this.panel.id = "PresetGallery";
     this.panel.hidden = true;
@@ -13,6 +14,9 @@ export class PresetGallery {
       card.className = "preset";
       card.id = `Preset_${name}`;
       card.href = `?${query}`;
+      card.addEventListener("click", (event) => {
+        if (event.button === 0 && !event.ctrlKey && !event.metaKey && !event.shiftKey) opening();
+      });
       const picture = document.createElement("img");
       picture.src = pictures[name] ?? "";
       picture.alt = "";
