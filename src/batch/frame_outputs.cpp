@@ -8,8 +8,9 @@
 
 #include "batch/batch_outputs.h"
 #include "batch/frame_names.h"
+#include "formats/lattice_png.h"
+#include "front/movie_recorder.h"
 #include "front/picture_run.h"
-#include "model/lattice_png.h"
 
 namespace quarnel::batch {
 
@@ -44,7 +45,7 @@ TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standar
 }
 
 void TFrameOutputs::Record(const TSession& session) {
-  if (session.Simulation().StepCount % FEvery != 0) return;
+  if (!TakesFrame(session.Simulation().StepCount, FEvery)) return;
   if (!FFolder.empty() && FFramesError.empty()) WriteFrame(session);
   if (FMovieFile) {
     AddToMovie(*session.Simulation().Picture());

@@ -10,9 +10,9 @@
 
 #include "batch/batch_options.h"
 #include "files/output_file.h"
+#include "formats/gif_movie.h"
 #include "model/lattice_picture.h"
 #include "model/session.h"
-#include "render/gif_movie.h"
 
 namespace quarnel::batch {
 

@@ -1,6 +1,6 @@
 // The movie: every frame's grays as they are, the delay of its frame rate,
 // played once; and a file that cannot be written says so.
-#include "render/gif_movie.h"
+#include "formats/gif_movie.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
