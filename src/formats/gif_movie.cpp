@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/gif_blocks.h"
+
 namespace quarnel {
 
 namespace {
@@ -15,23 +17,17 @@ constexpr std::uint32_t FirstStringCode = EndCode + 1;
 // The coder starts afresh when the next code would be this one, so codes
 // stay below 4096 (12 bits), as giflib's does: 4095 is never given.
 constexpr std::uint32_t TableFull = 4095;
+// A table entry holds a string's key above its code.
+constexpr int CodeField = 12;
 constexpr std::uint32_t NoString = 0xFFFFFFFFu;
 // Handed to the sink in pieces of about this many bytes.
 constexpr std::size_t OutPiece = 1 << 16;
 
-constexpr std::uint8_t ExtensionIntroducer = 0x21;
-constexpr std::uint8_t GraphicControlLabel = 0xF9;
-constexpr std::uint8_t CommentLabel = 0xFE;
-constexpr std::uint8_t ImageSeparator = 0x2C;
-constexpr std::uint8_t Trailer = 0x3B;
 // Global colour table of 2^8 entries, 8 bits of colour resolution.
-constexpr std::uint8_t ScreenPacked = 0x80 | (PixelBits - 1) << 4 | (PixelBits - 1);
+constexpr std::uint8_t ScreenPacked = gif::ColourTableFlag | (PixelBits - 1) << 4 | (PixelBits - 1);
 // The frame stays when the next comes (disposal 1), no transparent colour.
 constexpr std::uint8_t ControlPacked = 1 << 2;
 constexpr std::uint8_t NoTransparentIndex = 0xFF;
-
-// The table's slot of a string: the top 13 bits of a multiplicative hash.
-std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> (32 - 13); }
 
 }  // namespace
 
@@ -43,7 +39,7 @@ TGifMovie::TGifMovie(TSink sink, int width, int height, int framesPerSecond)
 
 void TGifMovie::Start() {
   FStarted = true;
-  Put({'G', 'I', 'F', '8', '9', 'a'});  // 89a, for the frames' delays
+  FBytes.insert(FBytes.end(), gif::Signature89.begin(), gif::Signature89.end());  // 89a, for the frames' delays
   PutWord(FWidth);
   PutWord(FHeight);
   Put({ScreenPacked, 0, 0});  // background 0, no aspect ratio
@@ -56,9 +52,9 @@ void TGifMovie::Start() {
 bool TGifMovie::AddFrame(const TLatticePicture& picture) {
   if (FFailed || FFinished || picture.Width() != FWidth || picture.Height() != FHeight) return false;
   if (!FStarted) Start();
-  Put({ExtensionIntroducer, GraphicControlLabel, 4, ControlPacked, static_cast<std::uint8_t>(FDelay),
+  Put({gif::ExtensionIntroducer, gif::GraphicControlLabel, 4, ControlPacked, static_cast<std::uint8_t>(FDelay),
        static_cast<std::uint8_t>(FDelay >> 8), NoTransparentIndex, 0});
-  Put({ImageSeparator});
+  Put({gif::ImageSeparator});
   PutWord(0);
   PutWord(0);
   PutWord(FWidth);
@@ -101,10 +97,10 @@ bool TGifMovie::Finish(const std::string& comment) {
   if (!FStarted || FFinished) return false;  // a GIF needs a frame
   FFinished = true;
   if (!comment.empty()) {
-    Put({ExtensionIntroducer, CommentLabel});
+    Put({gif::ExtensionIntroducer, gif::CommentLabel});
     PutSubBlocks(comment);
   }
-  Put({Trailer});
+  Put({gif::Trailer});
   Flush();
   return !FFailed;
 }
@@ -172,18 +168,21 @@ void TGifMovie::EndCodes() {
   Put({0});
 }
 
+// The table's slot of a string: the top bits of a multiplicative hash.
+std::size_t TGifMovie::Slot(std::uint32_t key) { return (key * 2654435761u) >> (32 - StringSlotBits); }
+
 int TGifMovie::FindString(std::uint32_t key) const {
   for (std::size_t slot = Slot(key);; slot = (slot + 1) % FStrings.size()) {
     const std::uint32_t entry = FStrings[slot];
     if (entry == NoString) return -1;
-    if (entry >> 12 == key) return static_cast<int>(entry & 0xFFF);
+    if (entry >> CodeField == key) return static_cast<int>(entry & ((1u << CodeField) - 1));
   }
 }
 
 void TGifMovie::AddString(std::uint32_t key, std::uint32_t code) {
   std::size_t slot = Slot(key);
   while (FStrings[slot] != NoString) slot = (slot + 1) % FStrings.size();
-  FStrings[slot] = key << 12 | code;
+  FStrings[slot] = key << CodeField | code;
 }
 
 }  // namespace quarnel

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ class TGifMovie {
   void Code(std::uint32_t code);
   void CodeByte(std::uint8_t byte);
   void EndCodes();
+  static std::size_t Slot(std::uint32_t key);
   int FindString(std::uint32_t key) const;
   void AddString(std::uint32_t key, std::uint32_t code);
 
@@ -66,7 +68,8 @@ class TGifMovie {
   // The strings the coder knows, as (prefix code << 8 | pixel) << 12 | code
   // in an open-addressed table; the codes it gives next and their width;
   // the bits not yet out; the sub-block being filled.
-  std::array<std::uint32_t, 8192> FStrings{};
+  static constexpr int StringSlotBits = 13;  // room for the 4096 codes twice over
+  std::array<std::uint32_t, std::size_t{1} << StringSlotBits> FStrings{};
   std::uint32_t FNextCode = 0;
   int FCodeBits = 0;
   std::uint32_t FWidthLimit = 0;  // 1 << FCodeBits

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/gif_blocks.h"
+
 namespace quarnel {
 
 namespace {
@@ -18,7 +20,7 @@ std::vector<std::string> GifComments(std::string_view file) {
   };
   // The colour table a packed byte announces, if any.
   const auto skipTable = [&](std::uint8_t packed) {
-    if ((packed & 0x80) == 0) return;
+    if ((packed & gif::ColourTableFlag) == 0) return;
     const std::size_t size = 3 * (std::size_t{2} << (packed & 7));
     need(size);
     at += size;
@@ -43,16 +45,16 @@ std::vector<std::string> GifComments(std::string_view file) {
   for (;;) {
     need(1);
     switch (bytes[at++]) {
-      case 0x3B:
+      case gif::Trailer:
         return comments;
-      case 0x21: {
+      case gif::ExtensionIntroducer: {
         need(1);
         const std::uint8_t label = bytes[at++];
         std::string data = subBlocks();
-        if (label == 0xFE) comments.push_back(std::move(data));
+        if (label == gif::CommentLabel) comments.push_back(std::move(data));
         break;
       }
-      case 0x2C: {
+      case gif::ImageSeparator: {
         need(10);
         const std::uint8_t packed = bytes[at + 8];
         at += 9;
@@ -77,7 +79,7 @@ std::string TextsComment(const TPngTexts& texts) {
 }
 
 TPngTexts PictureTexts(std::string_view file) {
-  if (!file.starts_with("GIF87a") && !file.starts_with("GIF89a")) return ReadPngTexts(file);
+  if (!file.starts_with(gif::Signature87) && !file.starts_with(gif::Signature89)) return ReadPngTexts(file);
   TPngTexts texts;
   for (const std::string& comment : GifComments(file)) {
     std::string_view lines = comment;
