@@ -203,7 +203,8 @@ int Sweep(const TSweepCommand& command) {
     signal = RunOnSlurm(folder, batch, jobs, command);
     MergeRowFiles(folder, definition, header, rows);
   } else {
-    signal = RunHere(batch, jobs, command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores()), definition, rows);
+    const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
+    signal = RunHere(batch, jobs, parallel, definition, rows);
   }
   WriteStats(folder, definition);
   WriteSheets(folder, definition, command.Page);

@@ -34,7 +34,8 @@ std::uint64_t BytesNeeded(const TRunSize& size, std::uint64_t workingBytes) {
   return TSimulation::BytesNeeded(size.Columns, size.Rows, size.WithPicture) + encoding + workingBytes;
 }
 
-std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available, std::optional<std::uint64_t> addressSpaceLeft) {
+std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
+                                      std::optional<std::uint64_t> addressSpaceLeft) {
   std::optional<TMemoryRoom> room;
   if (available) room = TMemoryRoom{*available, "of available memory"};
   if (addressSpaceLeft && (!room || *addressSpaceLeft < room->Bytes)) {

@@ -29,7 +29,8 @@ struct TMemoryRoom {
 
 // The smaller of the available memory and what the address-space limit
 // leaves; nothing when neither is known.
-std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available, std::optional<std::uint64_t> addressSpaceLeft);
+std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
+                                      std::optional<std::uint64_t> addressSpaceLeft);
 
 // The refusal for a run that does not fit; empty when it fits.
 std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room);
