@@ -21,12 +21,13 @@ std::string NoMovieText(std::string_view where, std::int32_t every) {
          ": no step of the recording was a multiple of " + std::to_string(every);
 }
 
-TMovieRecorder::TMovieRecorder(std::int32_t every, TGifMovie::TSink sink) : FEvery(every), FSink(std::move(sink)) {}
+TMovieRecorder::TMovieRecorder(std::int32_t every, TGifMovie::TSink sink, int framesPerSecond)
+    : FEvery(every), FSink(std::move(sink)), FFramesPerSecond(framesPerSecond) {}
 
 void TMovieRecorder::Record(const TSession& session) {
   const TLatticePicture* picture = session.Simulation().Picture();
   if (picture == nullptr || !TakesFrame(session.Simulation().StepCount, FEvery)) return;
-  if (!FMovie) FMovie.emplace(FSink, picture->Width(), picture->Height(), DefaultFramesPerSecond);
+  if (!FMovie) FMovie.emplace(FSink, picture->Width(), picture->Height(), FFramesPerSecond);
   FMovie->AddFrame(*picture);
   FRun = PictureRunComment(session);
   ++FFrames;

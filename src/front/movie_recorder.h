@@ -1,10 +1,9 @@
 #pragma once
-// A movie recorded from a running session, as the window and the page
-// record it: the lattice picture of every step that is a multiple of the
-// interval, the picture of a set-up (step 0) among them, in one GIF written
-// by the writer of quarnel-batch --movie, whose frames follow the same
-// rule, so that the files are equal for the same seed, texts and steps.
-// Also the questions and messages of a recording.
+// A movie recorded from a running session, as the window, the page and
+// quarnel-batch --movie record it: the lattice picture of every step that is
+// a multiple of the interval, the picture of a set-up (step 0) among them,
+// in one GIF, so that their files are equal for the same seed, texts and
+// steps. Also the questions and messages of a recording.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,7 +36,7 @@ std::string NoMovieText(std::string_view where, std::int32_t every);
 class TMovieRecorder {
  public:
   // The file's bytes go to sink as they come, from the first frame on.
-  TMovieRecorder(std::int32_t every, TGifMovie::TSink sink);
+  TMovieRecorder(std::int32_t every, TGifMovie::TSink sink, int framesPerSecond = DefaultFramesPerSecond);
 
   // The session after a set-up or a step: a frame where it has a picture
   // and its step is one. The run to the last frame is the movie's comment.
@@ -52,6 +51,7 @@ class TMovieRecorder {
  private:
   std::int32_t FEvery;
   TGifMovie::TSink FSink;
+  int FFramesPerSecond;
   std::optional<TGifMovie> FMovie;  // made with the first frame, which gives its size
   std::int32_t FFrames = 0;
   std::string FRun;
