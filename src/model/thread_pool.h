@@ -29,8 +29,8 @@ namespace quarnel {
 // AsItPays: a pass gets a part per thread only where that is faster than
 // fewer: small passes stay whole, never more parts than the cores the
 // process can get (the pool is told them), and fewer while the parts keep
-// waiting for each other (a busy machine). Always: a part per thread, for showing that the
-// parts change nothing.
+// waiting for each other (a busy machine). Always: a part per thread, for
+// showing that the parts change nothing.
 enum class TSplitting { AsItPays, Always };
 
 // WebAssembly built without threads has none to start: there the parts run
