@@ -13,7 +13,7 @@ set -euo pipefail
 declare -A lists
 lists[run]="
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libgif-dev
+  qt6-base-dev libgl-dev
   fonts-dejavu-core
   # The window's layout font: a free Tahoma, which the programs load themselves.
   fonts-wine
@@ -30,6 +30,8 @@ lists[docs]="python3-sphinx python3-myst-parser"
 lists[package]="dpkg-dev help2man desktop-file-utils appstream bash-completion man-db"
 lists[test]="
   libgtest-dev libgmock-dev libbenchmark-dev python3-pytest
+  # giflib reads the movies back, a reader independent of our writer.
+  libgif-dev
   xvfb xdotool imagemagick x11-utils xauth openbox
   parallel
   # pgrep, for the sweep's test of a run killed part-way; a one-node Slurm

@@ -32,6 +32,7 @@
 
 #include "model/limits.h"
 #include "model/simulation.h"
+#include "system/cores.h"
 
 namespace quarnel {
 namespace {
@@ -52,7 +53,7 @@ double Seconds(const TLatticeRun& lattice, int threads) {
     TChartRequests chart;  // no chart
     TSequenceSeedSource seeds{42};
     TSimulation run(parameters, chart, seeds);
-    run.SetThreads(threads);
+    run.SetThreads(threads, UsableCores());
     run.SetUpLattice(lattice.Columns, lattice.Rows, false);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < lattice.Steps; ++i) run.Step();
@@ -133,7 +134,7 @@ int Main(int argc, char** argv) {
     }
   }
   const TLatticeRun lattices[] = {{5, 7, 500, 100}, {101, 101, 1000, 1}, {401, 401, largeSteps, 1}};
-  const int defaultThreads = DefaultThreadCount();
+  const int defaultThreads = DefaultThreadCount(UsableCores());
   const int threadCounts[] = {1, 2, 3, defaultThreads};
   std::printf("| run | 1 thread | 2 threads | 3 threads | default (%d) |\n|---|---|---|---|---|\n", defaultThreads);
   const TNeighbours besides[] = {{0, 0, "quiet machine"},

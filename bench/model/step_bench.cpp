@@ -11,6 +11,7 @@
 
 #include "model/crystal_measures.h"
 #include "model/simulation.h"
+#include "system/cores.h"
 
 namespace quarnel {
 namespace {
@@ -53,7 +54,7 @@ BENCHMARK(BM_MeasureCrystal)->Unit(benchmark::kMicrosecond);
 void BM_StepThreads(benchmark::State& state) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun bench(cells);
-  bench.Run.SetThreads(static_cast<int>(state.range(1)));
+  bench.Run.SetThreads(static_cast<int>(state.range(1)), UsableCores());
   for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) bench.Run.Step();
   for (auto _ : state) bench.Run.Step();
   PerCell(state, std::int64_t{cells} * cells);
@@ -72,7 +73,7 @@ BENCHMARK(BM_StepThreads)
 void TwoThreadGain(benchmark::State& state, TSplitting splitting) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun one(cells), two(cells);
-  two.Run.SetThreads(2, splitting);
+  two.Run.SetThreads(2, UsableCores(), splitting);
   for (int i = 0; i < (cells > 101 ? 20 : 300); ++i) one.Run.Step(), two.Run.Step();
   const int turn = cells > 101 ? 1 : 20;  // steps
   std::vector<double> oneTimes, twoTimes;
@@ -125,7 +126,7 @@ BENCHMARK(BM_SplitEverythingGain)
 
 // What a pass costs beyond its work: two threads, nothing to do.
 void BM_EmptyPass(benchmark::State& state) {
-  TThreadPool pool(static_cast<int>(state.range(0)), TSplitting::Always);
+  TThreadPool pool(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)), TSplitting::Always);
   std::vector<int> touched(static_cast<std::size_t>(pool.Size()));
   for (auto _ : state) {
     pool.Run(pool.Size(), [&](int part) { ++touched[static_cast<std::size_t>(part)]; });
@@ -145,7 +146,7 @@ BENCHMARK(BM_StepDiffusion)->Unit(benchmark::kMicrosecond);
 void BM_DiffuseOnce(benchmark::State& state) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun bench(cells);
-  bench.Run.SetThreads(static_cast<int>(state.range(1)));
+  bench.Run.SetThreads(static_cast<int>(state.range(1)), UsableCores());
   for (int i = 0; i < 20; ++i) bench.Run.Step();
   for (auto _ : state) bench.Run.DiffuseOnce();
   PerCell(state, std::int64_t{cells} * cells);
@@ -161,7 +162,7 @@ template <void (TSimulation::*Stage)()>
 void BM_Stage(benchmark::State& state) {
   const auto cells = static_cast<std::int32_t>(state.range(0));
   TBenchRun bench(cells);
-  bench.Run.SetThreads(static_cast<int>(state.range(1)));
+  bench.Run.SetThreads(static_cast<int>(state.range(1)), UsableCores());
   for (int i = 0; i < 20; ++i) bench.Run.Step();
   for (auto _ : state) (bench.Run.*Stage)();
   PerCell(state, std::int64_t{cells} * cells);

@@ -15,6 +15,8 @@
 #include "front/option_values.h"
 #include "model/setup_check.h"
 #include "model/totals_csv.h"
+#include "system/cores.h"
+#include "system/memory_probe.h"
 
 namespace quarnel::batch {
 
@@ -37,7 +39,8 @@ std::optional<TSetupRefusal> Refusal(const TBatchOptions& options, std::int32_t 
   return SetupRefusal({{columns, rows, options.WantsPicture(), options.WantsPicture()},
                        fromStateFile ? "." : options.DecimalSymbol,
                        WorkingBytes,
-                       fromStateFile});
+                       fromStateFile},
+                      MemoryRoom(AvailableMemory(), AddressSpaceLeft()));
 }
 
 // A refused set-up's exit code.
@@ -101,6 +104,7 @@ bool TBatchJob::Open() {
 bool TBatchJob::SetUp() {
   TSessionOptions run = FOptions;
   run.WithPicture = FOptions.WantsPicture();
+  run.Cores = UsableCores();
   FSession = std::make_unique<TSession>(run);
   if (!FOptions.Resume.empty()) return Resume();
   try {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/gif_movie.h"
 #include "front/run_options.h"
-#include "render/gif_movie.h"
 
 namespace quarnel::batch {
 

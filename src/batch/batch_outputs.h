@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "files/output_file.h"
+#include "formats/png_chunks.h"
 #include "model/chart_record.h"
 #include "model/dump_text.h"  // the dump, written by the model itself
-#include "model/png_chunks.h"
 #include "model/simulation.h"
 
 namespace quarnel::batch {

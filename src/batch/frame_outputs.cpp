@@ -8,8 +8,9 @@
 
 #include "batch/batch_outputs.h"
 #include "batch/frame_names.h"
+#include "formats/lattice_png.h"
+#include "front/movie_recorder.h"
 #include "front/picture_run.h"
-#include "model/lattice_png.h"
 
 namespace quarnel::batch {
 
@@ -32,23 +33,29 @@ void CheckFolder(const std::string& folder) {
 TFrameOutputs::TFrameOutputs(const TBatchOptions& options, std::ostream& standardOutput)
     : FStandardOutput(standardOutput),
       FFolder(options.Path(TOutput::Frames)),
-      FEvery(options.Every.value_or(1)),
-      FFramesPerSecond(options.FramesPerSecond.value_or(DefaultFramesPerSecond)) {
+      FEvery(options.Every.value_or(1)) {
   if (!FFolder.empty()) {
     CheckFolder(FFolder);
     FFirstFrame.emplace(FramePath(FFolder, 0), FStandardOutput);
   }
   if (const std::string& movie = options.Path(TOutput::Movie); !movie.empty()) {
     FMovieFile.emplace(movie, FStandardOutput);
+    // The sink's failure stays in the stream, where the file's Finish finds
+    // its reason.
+    FMovie.emplace(
+        FEvery,
+        [this](const unsigned char* bytes, std::size_t size) {
+          return static_cast<bool>(
+              FMovieFile->Stream().write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size)));
+        },
+        options.FramesPerSecond.value_or(DefaultFramesPerSecond));
   }
 }
 
 void TFrameOutputs::Record(const TSession& session) {
-  if (session.Simulation().StepCount % FEvery != 0) return;
-  if (!FFolder.empty() && FFramesError.empty()) WriteFrame(session);
-  if (FMovieFile) {
-    AddToMovie(*session.Simulation().Picture());
-    FMovieRun = PictureRunComment(session);
+  if (FMovie) FMovie->Record(session);
+  if (TakesFrame(session.Simulation().StepCount, FEvery) && !FFolder.empty() && FFramesError.empty()) {
+    WriteFrame(session);
   }
 }
 
@@ -65,20 +72,6 @@ void TFrameOutputs::WriteFrame(const TSession& session) {
     FFramesError = error.what();
   }
   FFirstFrame.reset();
-}
-
-void TFrameOutputs::AddToMovie(const TLatticePicture& picture) {
-  if (!FMovie) {
-    // The sink's failure stays in the stream, where the file's Finish finds
-    // its reason.
-    FMovie.emplace(
-        [this](const unsigned char* bytes, std::size_t size) {
-          return static_cast<bool>(
-              FMovieFile->Stream().write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size)));
-        },
-        picture.Width(), picture.Height(), FFramesPerSecond);
-  }
-  FMovie->AddFrame(picture);
 }
 
 }  // namespace quarnel::batch

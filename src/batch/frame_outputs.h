@@ -10,9 +10,8 @@
 
 #include "batch/batch_options.h"
 #include "files/output_file.h"
-#include "model/lattice_picture.h"
+#include "front/movie_recorder.h"
 #include "model/session.h"
-#include "render/gif_movie.h"
 
 namespace quarnel::batch {
 
@@ -35,23 +34,21 @@ class TFrameOutputs {
   const std::string& FramesError() const { return FFramesError; }
 
   // The movie's file, empty without --movie; it is complete once
-  // FinishMovie has ended the GIF (false when the GIF could not be written).
+  // FinishMovie has ended the GIF (false when the GIF could not be written,
+  // or had no frame).
   std::optional<TOutputFile>& MovieFile() { return FMovieFile; }
-  bool FinishMovie() { return FMovie && FMovie->Finish(FMovieRun); }
+  bool FinishMovie() { return FMovie && FMovie->Frames() > 0 && FMovie->Finish({}); }
 
  private:
   void WriteFrame(const TSession& session);
-  void AddToMovie(const TLatticePicture& picture);
 
   std::ostream& FStandardOutput;
   std::string FFolder;  // empty without --frames
   std::int32_t FEvery;
-  int FFramesPerSecond;
   std::optional<TOutputFile> FFirstFrame;
   std::string FFramesError;
   std::optional<TOutputFile> FMovieFile;
-  std::optional<TGifMovie> FMovie;  // made with the first frame, which gives its size
-  std::string FMovieRun;  // the run to the last frame, the movie's comment
+  std::optional<TMovieRecorder> FMovie;
 };
 
 }  // namespace quarnel::batch

@@ -7,8 +7,8 @@
 
 #include "batch/batch_options.h"
 #include "batch/batch_outputs.h"
+#include "formats/lattice_png.h"
 #include "front/picture_run.h"
-#include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
 

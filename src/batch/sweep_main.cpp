@@ -24,6 +24,7 @@
 #include "model/limits.h"
 #include "model/version.h"
 #include "render/text_drawing.h"
+#include "system/cores.h"
 
 namespace quarnel::sweep {
 namespace {
@@ -202,7 +203,8 @@ int Sweep(const TSweepCommand& command) {
     signal = RunOnSlurm(folder, batch, jobs, command);
     MergeRowFiles(folder, definition, header, rows);
   } else {
-    signal = RunHere(batch, jobs, command.Jobs > 0 ? command.Jobs : DefaultThreadCount(), definition, rows);
+    const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
+    signal = RunHere(batch, jobs, parallel, definition, rows);
   }
   WriteStats(folder, definition);
   WriteSheets(folder, definition, command.Page);

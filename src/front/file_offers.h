@@ -1,7 +1,5 @@
 #pragma once
-// What a front end offers when it saves or records: the names of its files
-// and the questions and messages of a recording.
-#include <cstdint>
+// What a front end offers when it saves or records: the names of its files.
 #include <string>
 #include <string_view>
 
@@ -16,15 +14,7 @@ namespace quarnel {
 // movie's, which starts where it is recorded, with the seed alone.
 std::string OfferedName(const TSession& session, TCommand command, std::string_view suffix);
 
-// What a dialog asks for the steps from one frame of a movie to the next.
-std::string EveryPrompt();
-
-// The status line's note, for a moment, once a recording has been written.
-std::string MovieWrittenText(std::string_view name, std::int32_t frames);
+// How long the status line shows a note of what was saved or copied.
 inline constexpr int NoteMilliseconds = 6000;
-
-// A recording without a frame; where: the file it would have been, or
-// empty where none was named yet.
-std::string NoMovieText(std::string_view where, std::int32_t every);
 
 }  // namespace quarnel

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/png_chunks.h"
+#include "formats/png_chunks.h"
 #include "model/session.h"
 
 namespace quarnel {

@@ -1,6 +1,7 @@
 #pragma once
 // What every front end allows a run: the largest lattice, the most threads,
 // and how many threads a run gets unless told.
+#include <algorithm>
 #include <cstdint>
 
 namespace quarnel {
@@ -13,9 +14,8 @@ constexpr int MaxThreads = 256;
 // The window's lattice, 101 by 101 cells.
 constexpr std::int32_t DefaultLatticeSide = 101;
 
-// Every core the process may use: its affinity, not the cores that exist,
-// and no more than its control groups' CPU quota allows; at least 1 and at
-// most MaxThreads. A pass gets no more parts than this either.
-int DefaultThreadCount();
+// Every core the process may use (its front end asks the system:
+// system/cores.h), at least 1 and at most MaxThreads.
+constexpr int DefaultThreadCount(int cores) { return std::clamp(cores, 1, MaxThreads); }
 
 }  // namespace quarnel

@@ -1,19 +1,14 @@
 #include "model/memory_check.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <fstream>
-
 #include "model/simulation.h"
 
 namespace quarnel {
 
 namespace {
 
-// An encoder works on a copy of the picture (Qt's images cannot borrow
-// pixels that they may not change), and a movie frame's palette indices add
-// a byte a pixel.
+// An encoder may work on a copy of the picture (Qt's images cannot borrow
+// pixels that they may not change), with a byte a pixel of its own beside
+// it.
 constexpr std::uint64_t EncoderBytesPerPixel = TLatticePicture::BytesPerPixel + 1;
 
 // In tenths of a gigabyte or megabyte, rounded to nearest, ties to even;
@@ -30,33 +25,6 @@ std::string Amount(std::uint64_t bytes) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (gigabytes ? " GB" : " MB");
 }
 
-// MemAvailable and SwapFree of /proc/meminfo, in bytes.
-std::optional<std::uint64_t> AvailableMemory() {
-  std::ifstream info("/proc/meminfo");
-  std::optional<std::uint64_t> available;
-  std::uint64_t swapFree = 0;
-  std::string name;
-  std::uint64_t kilobytes = 0;
-  std::string unit;
-  while (info >> name >> kilobytes >> unit) {
-    if (name == "MemAvailable:") available = kilobytes * 1024;
-    if (name == "SwapFree:") swapFree = kilobytes * 1024;
-  }
-  if (!available) return std::nullopt;
-  return *available + swapFree;
-}
-
-// The address space the limit still leaves to this process.
-std::optional<std::uint64_t> AddressSpaceLeft() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
-  std::ifstream statm("/proc/self/statm");
-  std::uint64_t pages = 0;
-  if (!(statm >> pages)) return std::nullopt;
-  const std::uint64_t used = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-  return limit.rlim_cur > used ? limit.rlim_cur - used : 0;
-}
-
 }  // namespace
 
 std::uint64_t BytesNeeded(const TRunSize& size, std::uint64_t workingBytes) {
@@ -66,11 +34,12 @@ std::uint64_t BytesNeeded(const TRunSize& size, std::uint64_t workingBytes) {
   return TSimulation::BytesNeeded(size.Columns, size.Rows, size.WithPicture) + encoding + workingBytes;
 }
 
-std::optional<TMemoryRoom> MemoryRoom() {
+std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
+                                      std::optional<std::uint64_t> addressSpaceLeft) {
   std::optional<TMemoryRoom> room;
-  if (const auto available = AvailableMemory()) room = TMemoryRoom{*available, "of available memory"};
-  if (const auto left = AddressSpaceLeft(); left && (!room || *left < room->Bytes)) {
-    room = TMemoryRoom{*left, "left under the address-space limit"};
+  if (available) room = TMemoryRoom{*available, "of available memory"};
+  if (addressSpaceLeft && (!room || *addressSpaceLeft < room->Bytes)) {
+    room = TMemoryRoom{*addressSpaceLeft, "left under the address-space limit"};
   }
   return room;
 }

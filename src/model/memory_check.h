@@ -1,7 +1,8 @@
 #pragma once
 // Whether a run fits in the memory the system can give it, found out before
 // the lattice is allocated rather than after gigabytes. Every front end asks
-// the same question with the same figures.
+// the same question with the same figures; what the system can give, the
+// front end finds out (system/memory_probe.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,14 +29,10 @@ struct TMemoryRoom {
 
 // The smaller of the available memory and what the address-space limit
 // leaves; nothing when neither is known.
-std::optional<TMemoryRoom> MemoryRoom();
+std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
+                                      std::optional<std::uint64_t> addressSpaceLeft);
 
 // The refusal for a run that does not fit; empty when it fits.
 std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room);
-
-// The same, for a run of this size now.
-inline std::string MemoryRefusal(const TRunSize& size, std::uint64_t workingBytes) {
-  return MemoryRefusal(size, BytesNeeded(size, workingBytes), MemoryRoom());
-}
 
 }  // namespace quarnel

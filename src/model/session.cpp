@@ -19,7 +19,7 @@ TSession::TSession(const TSessionOptions& options, TChartRequests* chartView)
       FChart(chartView),
       FSeeds(options.Seed.value_or(ClockSeed())),
       FSimulation(FTexts, FChart, FSeeds) {
-  FSimulation.SetThreads(options.Threads.value_or(DefaultThreadCount()));
+  FSimulation.SetThreads(options.Threads.value_or(DefaultThreadCount(options.Cores)), options.Cores);
 }
 
 void TSession::SetUpPanel(std::int32_t width, std::int32_t height) {

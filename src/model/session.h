@@ -31,8 +31,11 @@ struct TSessionOptions {
   std::array<std::optional<std::string>, Fields.size()> Texts;
   // The check boxes in the order of their table; all start unchecked.
   std::array<bool, CheckBoxes.size()> Checked{};
-  // Unset: DefaultThreadCount().
+  // Unset: DefaultThreadCount(Cores).
   std::optional<int> Threads;
+  // The cores the process may use, as the front end asked the system
+  // (system/cores.h); a pass gets no more parts than these.
+  int Cores = 1;
   // Without the lattice picture the cells draw nowhere; every number stays
   // the same.
   bool WithPicture = true;

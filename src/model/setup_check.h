@@ -29,10 +29,7 @@ struct TSetupRequest {
   bool FromStateFile = false;
 };
 
-// Nothing where the run can be set up.
+// Nothing where the run can be set up in the room the front end has.
 std::optional<TSetupRefusal> SetupRefusal(const TSetupRequest& request, const std::optional<TMemoryRoom>& room);
-inline std::optional<TSetupRefusal> SetupRefusal(const TSetupRequest& request) {
-  return SetupRefusal(request, MemoryRoom());
-}
 
 }  // namespace quarnel

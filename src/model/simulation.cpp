@@ -14,8 +14,10 @@ constexpr int RandomSeeds = 4;
 TSimulation::TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds)
     : FParameters(parameters), FChart(chart), FSeeds(seeds), FPool(std::make_unique<TThreadPool>(1)) {}
 
-void TSimulation::SetThreads(int threads, TSplitting splitting) {
-  if (threads != FPool->Size() || splitting != FPool->Splitting()) FPool = std::make_unique<TThreadPool>(threads, splitting);
+void TSimulation::SetThreads(int threads, int cores, TSplitting splitting) {
+  if (threads != FPool->Size() || cores != FPool->Cores() || splitting != FPool->Splitting()) {
+    FPool = std::make_unique<TThreadPool>(threads, cores, splitting);
+  }
 }
 
 void TSimulation::SetUp(std::int32_t panelWidth, std::int32_t panelHeight, bool withPicture) {

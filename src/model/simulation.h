@@ -31,10 +31,10 @@ class TSimulation : public TRunScalars {
  public:
   TSimulation(const TParameterSource& parameters, TChartRequests& chart, TSeedSource& seeds);
 
-  // The threads a step is spread over (1 at first), and whether every pass
-  // is split among them or only where it pays. The results are the same
-  // either way, for every count.
-  void SetThreads(int threads, TSplitting splitting = TSplitting::AsItPays);
+  // The threads a step is spread over (1 at first), the cores the process
+  // may use, and whether every pass is split among the threads or only
+  // where it pays. The results are the same either way, for every count.
+  void SetThreads(int threads, int cores, TSplitting splitting = TSplitting::AsItPays);
   int Threads() const { return FPool->Size(); }
   // Asked while a long step runs; may be null (the default: no step stops).
   void SetStopRequest(TStopRequest* stop) { FStop = stop; }

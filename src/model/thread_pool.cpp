@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "model/limits.h"
-
 namespace quarnel {
 
 namespace {
@@ -91,10 +89,11 @@ void CountForks() {
 
 }  // namespace
 
-TThreadPool::TThreadPool(int threads, TSplitting splitting)
+TThreadPool::TThreadPool(int threads, int cores, TSplitting splitting)
     : FSize(std::max(threads, 1)),
+      FCores(cores),
       FSplitting(splitting),
-      FMostParts(splitting == TSplitting::Always || FSize == 1 ? FSize : std::min(FSize, DefaultThreadCount())),
+      FMostParts(splitting == TSplitting::Always || FSize == 1 ? FSize : std::clamp(cores, 1, FSize)),
       FSlots(std::make_unique<TSlot[]>(static_cast<std::size_t>(FMostParts))),
       FParts(FMostParts),
       FWindow(TrialWindow),

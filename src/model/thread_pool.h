@@ -28,9 +28,9 @@ namespace quarnel {
 
 // AsItPays: a pass gets a part per thread only where that is faster than
 // fewer: small passes stay whole, never more parts than the cores the
-// process can get, and fewer while the parts keep waiting for each other
-// (a busy machine). Always: a part per thread, for showing that the
-// parts change nothing.
+// process can get (the pool is told them), and fewer while the parts keep
+// waiting for each other (a busy machine). Always: a part per thread, for
+// showing that the parts change nothing.
 enum class TSplitting { AsItPays, Always };
 
 // WebAssembly built without threads has none to start: there the parts run
@@ -46,14 +46,16 @@ inline constexpr bool PoolHasThreads = true;
 class TThreadPool {
  public:
   // threads >= 1; one thread means no workers at all, and the others
-  // start when a pass first needs them.
-  explicit TThreadPool(int threads = 1, TSplitting splitting = TSplitting::AsItPays);
+  // start when a pass first needs them. cores: those the process may use,
+  // the most parts a pass gets as it pays.
+  explicit TThreadPool(int threads = 1, int cores = 1, TSplitting splitting = TSplitting::AsItPays);
   ~TThreadPool();
   TThreadPool(const TThreadPool&) = delete;
   TThreadPool& operator=(const TThreadPool&) = delete;
 
   // The threads asked for.
   int Size() const { return FSize; }
+  int Cores() const { return FCores; }
   TSplitting Splitting() const { return FSplitting; }
 
   // How many parts the next pass over cells cells is split into, from 1 to
@@ -111,6 +113,7 @@ class TThreadPool {
   void ForgetWorkersOfParent();
 
   int FSize;
+  int FCores;
   TSplitting FSplitting;
   int FMostParts;  // never more parts than this
   std::vector<std::thread> FWorkers;

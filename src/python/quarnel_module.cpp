@@ -20,6 +20,8 @@
 #include "model/version.h"
 #include "model_arrays.h"
 #include "simulation_object.h"
+#include "system/cores.h"
+#include "system/memory_probe.h"
 
 namespace py = pybind11;
 
@@ -114,7 +116,8 @@ TCheckBox CheckBoxArgument(const std::string& name) {
 // quarnel-batch refuses it: a lattice or decimal symbol with ValueError, a
 // lattice that does not fit in memory with MemoryError.
 void CheckSetUp(std::int32_t columns, std::int32_t rows, std::string_view decimalSymbol, bool fromStateFile) {
-  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, 0, fromStateFile});
+  const auto refusal = SetupRefusal({{columns, rows, true, false}, decimalSymbol, 0, fromStateFile},
+                                    MemoryRoom(AvailableMemory(), AddressSpaceLeft()));
   if (!refusal) return;
   switch (refusal->Kind) {
     case TSetupRefusal::TKind::Lattice:
@@ -148,6 +151,7 @@ std::unique_ptr<TSimulationObject> MakeSession(std::pair<std::int32_t, std::int3
   }
   options.Checked = checked;
   options.Threads = ThreadsArgument(threads);
+  options.Cores = UsableCores();
   CheckSetUp(options.Columns, options.Rows, options.DecimalSymbol, false);
   auto session = std::make_unique<TSession>(options);
   {
@@ -254,6 +258,7 @@ std::unique_ptr<TSimulationObject> LoadState(const py::object& pathObject, const
   const std::string path = PathArgument(pathObject);
   TSessionOptions options;
   options.Threads = ThreadsArgument(threads);
+  options.Cores = UsableCores();
   auto session = std::make_unique<TSession>(options);
   std::ifstream in;
   OpenState(in, path);

@@ -3,7 +3,7 @@
 // runner: the same state gives the same bytes.
 #include <ostream>
 
-#include "model/png_chunks.h"
+#include "formats/png_chunks.h"
 
 class QImage;
 class QIODevice;
@@ -19,14 +19,14 @@ bool WritePng(const QImage& image, QIODevice& device);
 bool WritePng(const QImage& image, std::ostream& out);
 
 // The lattice picture as it is, one pixel per picture pixel, at the
-// resolution of its PNG file (model/lattice_png.h): an image of its own, not
+// resolution of its PNG file (formats/lattice_png.h): an image of its own, not
 // sharing the picture's pixels, for the clipboard.
 QImage LatticeFileImage(const TLatticePicture& picture);
 
 // What a chart draws, composed at one pixel per chart pixel in a chart
 // picture's own look, as a repaint by the window system shows it.
 QImage ChartFileImage(const TChartPicture& chart);
-// With the texts (model/png_chunks.h) after its header.
+// With the texts (formats/png_chunks.h) after its header.
 bool SaveChartPng(const TChartPicture& chart, QIODevice& device, const TPngTexts& texts = {});
 bool SaveChartPng(const TChartPicture& chart, std::ostream& out, const TPngTexts& texts = {});
 

@@ -23,10 +23,13 @@
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/movie_recorder.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
 #include "front/refresh_times.h"
 #include "model/setup_check.h"
+#include "system/cores.h"
+#include "system/memory_probe.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
 #include "ui/form_scale.h"
@@ -94,6 +97,7 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
   TSessionOptions options;
   options.DecimalSymbol = FDecimalSymbol.toStdString();
   options.KeepHistory = true;
+  options.Cores = UsableCores();
   FSession = std::make_unique<TSession>(options, FChartBinding.get());
   FRun = std::make_unique<TFormRun>(
       *FSession,
@@ -475,7 +479,8 @@ void TForm1::OpenState(const QString& path) {
                            .arg(rows));
     }
     // The file's decimal symbol is the reader's to check.
-    if (const auto refusal = SetupRefusal({{fileColumns, fileRows, true, true}, ".", 0, true})) {
+    if (const auto refusal = SetupRefusal({{fileColumns, fileRows, true, true}, ".", 0, true},
+                                             MemoryRoom(AvailableMemory(), AddressSpaceLeft()))) {
       throw cannotOpen(QString::fromStdString(refusal->Message));
     }
   };
@@ -509,10 +514,7 @@ void TForm1::OpenState(const QString& path) {
 }
 
 void TForm1::RecordFrame() {
-  if (FRecording && FSession->Simulation().Picture() != nullptr) {
-    FRecording->Record(*FSession->Simulation().Picture(), FSession->Simulation().StepCount,
-                       PictureRunComment(*FSession));
-  }
+  if (FRecording) FRecording->Record(*FSession);
 }
 
 }  // namespace quarnel

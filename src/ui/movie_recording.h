@@ -1,16 +1,13 @@
 #pragma once
-// A movie recorded from the window: the lattice picture of every step that
-// is a multiple of the interval, in one animated GIF written by the same
-// writer as quarnel-batch --movie, so that the two files are equal for the
-// same seed, texts and steps. The file takes the place of the old one only
-// when the recording ends.
+// A movie recorded from the window into a file, by the front layer's
+// recorder (front/movie_recorder.h), so that it equals quarnel-batch
+// --movie's for the same seed, texts and steps. The file takes the place of
+// the old one only when the recording ends.
 #include <QString>
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
-#include "render/gif_movie.h"
+#include "front/movie_recorder.h"
 #include "ui/window_file.h"
 
 namespace quarnel {
@@ -21,20 +18,17 @@ class TMovieRecording {
   // cannot be.
   TMovieRecording(const QString& path, std::int32_t every);
 
-  // The picture after a set-up or a step, and the run to it (the movie's
-  // comment, from its last frame).
-  void Record(const TLatticePicture& picture, std::int32_t step, std::string run);
-  // Ends the movie and puts the file in place; throws as the constructor.
+  // The session after a set-up or a step.
+  void Record(const TSession& session) { FRecorder.Record(session); }
+  // Ends the movie and puts the file in place; throws as the constructor,
+  // or the recorder's "No movie written …".
   void Finish();
   QString FileName() const { return FFile.FileName(); }
-  std::int32_t Frames() const { return FFrames; }
+  std::int32_t Frames() const { return FRecorder.Frames(); }
 
  private:
   TWindowFile FFile;
-  std::int32_t FEvery;
-  std::optional<TGifMovie> FMovie;
-  std::int32_t FFrames = 0;  // made with the first frame, which gives its size
-  std::string FRun;
+  TMovieRecorder FRecorder;
 };
 
 }  // namespace quarnel

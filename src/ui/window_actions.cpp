@@ -23,12 +23,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "formats/lattice_png.h"
 #include "front/about_text.h"
 #include "front/file_offers.h"
+#include "front/movie_recorder.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
-#include "model/lattice_png.h"
 #include "model/session.h"
 #include "render/png_file.h"
 #include "ui/measures_window.h"
@@ -73,7 +74,7 @@ QString AskOpenWithDialog(QWidget* parent, const QString& caption, const QString
 int AskEveryWithDialog(QWidget* parent) {
   bool accepted = false;
   const int every = QInputDialog::getInt(parent, QStringLiteral("Record movie"),
-                                         QString::fromStdString(EveryPrompt()), 5,
+                                         QString::fromStdString(EveryPrompt()), DefaultEvery,
                                          1, std::numeric_limits<std::int32_t>::max(), 1, &accepted);
   return accepted ? every : 0;
 }
@@ -230,7 +231,7 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
     for (TCommand command : needLattice) Action(command)->setEnabled(lattice);
     Step()->setEnabled(!FCommands.Running());
-    RecordMovie()->setText(FCommands.Recording() ? QStringLiteral("Stop recording")
+    RecordMovie()->setText(FCommands.Recording() ? Text(StopRecordingText)
                                                  : MenuText(TCommand::RecordMovie));
   });
   connect(FMenu, &QMenu::aboutToHide, this, [this, needLattice] {

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "formats/lattice_png.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
-#include "model/lattice_png.h"
 #include "model/session.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "model/run_image.h"
 #include "model/session.h"
+#include "system/cores.h"
 #include "web/js_bytes.h"
 #include "web/step_failure.h"
 
@@ -80,6 +81,7 @@ class TStepReplica {
       options.Rows = state.Rows;
       options.DecimalSymbol = state.Texts.DecimalSymbol();
       options.Threads = FThreads;
+      options.Cores = UsableCores();
       options.WithPicture = false;
       FSession = std::make_unique<TSession>(options);
     }

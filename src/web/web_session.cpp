@@ -20,6 +20,7 @@
 #include "front/help_texts.h"
 #include "front/measures_plot.h"
 #include "front/measures_view.h"
+#include "front/movie_recorder.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
@@ -32,7 +33,7 @@
 #include "model/dump_text.h"
 #include "model/setup_check.h"
 #include "model/errors.h"
-#include "model/lattice_png.h"
+#include "formats/lattice_png.h"
 #include "model/run_image.h"
 #include "model/session.h"
 #include "web/js_bytes.h"
@@ -186,15 +187,42 @@ class TWebSession {
     FRun->Errors().Run([&] { seed = std::to_string(ReadTypedSeed(text)); });
     return seed;
   }
-  // The steps from one frame of a movie to the next; 0, with a box, where
-  // the text is none.
-  int ReadEvery(const std::string& text) {
-    int every = 0;
-    FRun->Errors().Run([&] { every = static_cast<int>(ReadCount(EveryOption, text)); });
-    return every;
+  // A movie recorded as the window records it, every so many steps (the
+  // text typed for it): false, with a box, where the text is none. The
+  // page hands over every set-up and step it shows (RecordFrame); stopped,
+  // the movie is { name, bytes, note } for the download and the status
+  // line, or null, with a box, where it took no frame.
+  bool StartRecording(const std::string& everyText) {
+    FRun->Errors().Run([&] {
+      const auto every = static_cast<std::int32_t>(ReadCount(EveryOption, everyText));
+      FMovieName = OfferedName(*FSession, TCommand::RecordMovie, "gif");
+      FMovieBytes.clear();
+      FRecording.emplace(every, [this](const unsigned char* bytes, std::size_t size) {
+        FMovieBytes.append(reinterpret_cast<const char*>(bytes), size);
+        return true;
+      });
+    });
+    RecordFrame();
+    return Recording();
   }
-  // A recording that took no frame.
-  void ReportNoMovie(int every) { FRun->Errors().Report(NoMovieText({}, every)); }
+  void RecordFrame() {
+    if (FRecording) FRecording->Record(*FSession);
+  }
+  bool Recording() const { return FRecording.has_value(); }
+  emscripten::val StopRecording() {
+    emscripten::val movie = emscripten::val::null();
+    if (!FRecording) return movie;
+    FRun->Errors().Run([&] {
+      FRecording->Finish({});
+      movie = emscripten::val::object();
+      movie.set("name", FMovieName);
+      movie.set("bytes", JsBytes(FMovieBytes));
+      movie.set("note", MovieWrittenText(FMovieName, FRecording->Frames()));
+    });
+    FRecording.reset();
+    FMovieBytes.clear();
+    return movie;
+  }
   // The name a download offers for the file of a command of the table
   // (by its name: "SavePicture").
   std::string OfferedFileName(const std::string& command, const std::string& suffix) const {
@@ -244,8 +272,6 @@ class TWebSession {
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
-  // What a movie whose last frame is this step says of its run.
-  std::string PictureRunComment() const { return quarnel::PictureRunComment(*FSession); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -324,6 +350,9 @@ class TWebSession {
   TMeasuresView FMeasures;
   TLinkLocks FLocks;
   double FState = 0;
+  std::optional<TMovieRecorder> FRecording;
+  std::string FMovieName;
+  std::string FMovieBytes;
 
   void Changed() { ++FState; }
 };
@@ -549,8 +578,10 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("boxClosed", &TWebSession::BoxClosed)
       .function("report", &TWebSession::Report)
       .function("readSeed", &TWebSession::ReadSeed)
-      .function("readEvery", &TWebSession::ReadEvery)
-      .function("reportNoMovie", &TWebSession::ReportNoMovie)
+      .function("startRecording", &TWebSession::StartRecording)
+      .function("recordFrame", &TWebSession::RecordFrame)
+      .function("recording", &TWebSession::Recording)
+      .function("stopRecording", &TWebSession::StopRecording)
       .function("offeredName", &TWebSession::OfferedFileName)
       .function("latticeExists", &TWebSession::LatticeExists)
       .function("stepCount", &TWebSession::StepCount)
@@ -561,7 +592,6 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("lock", &TWebSession::Lock)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
-      .function("pictureRunComment", &TWebSession::PictureRunComment)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
       .function("withRun", &TWebSession::WithRun)
@@ -580,8 +610,8 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("readLink", &ReadRunLink);
   emscripten::function("seedPrompt", &SeedPrompt);
   emscripten::function("everyPrompt", &EveryPrompt);
-  emscripten::function("movieWrittenText",
-                       +[](const std::string& name, std::int32_t frames) { return MovieWrittenText(name, frames); });
+  emscripten::constant("defaultEvery", DefaultEvery);
+  emscripten::function("stopRecordingText", +[] { return std::string(StopRecordingText); });
   emscripten::constant("noteMilliseconds", NoteMilliseconds);
   emscripten::function("paces", &PaceTable);
   emscripten::function("presetTable", &PresetTable);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch_support.h"
-#include "model/lattice_png.h"
+#include "formats/lattice_png.h"
 
 namespace quarnel {
 namespace {

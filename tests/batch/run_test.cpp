@@ -11,7 +11,7 @@
 
 #include "batch/batch_main.h"
 #include "batch/batch_outputs.h"
-#include "model/lattice_png.h"
+#include "formats/lattice_png.h"
 #include "model/number_text.h"
 #include "model/totals_csv.h"
 #include "batch_support.h"

@@ -22,8 +22,6 @@ TEST(FileOffers, ANameHoldsTheSeedAndTheStepSoThatTwoRunsDoNotOfferTheSame) {
     const std::string suffix = name.substr(name.rfind('.') + 1);
     EXPECT_EQ(OfferedName(session, command, suffix), name);
   }
-  EXPECT_EQ(NoMovieText("", 5), "No movie written: no step of the recording was a multiple of 5");
-  EXPECT_EQ(NoMovieText("m.gif", 5), "No movie written to m.gif: no step of the recording was a multiple of 5");
 }
 
 }  // namespace

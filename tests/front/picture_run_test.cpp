@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/lattice_png.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
-#include "model/lattice_png.h"
 #include "small_run.h"
 
 namespace quarnel {

@@ -65,7 +65,7 @@ TEST_F(DiffusionTest, EveryCellAddsItsNeighboursInTheFixedOrder) {
   for (auto [columns, rows] : {std::pair{3, 3}, {4, 3}, {5, 7}, {8, 6}, {2, 5}, {5, 2}, {2, 2}}) {
     for (int threads : {1, 3}) {
       TSimulation& run = Run(columns, rows);
-      run.SetThreads(threads, TSplitting::Always);
+      run.SetThreads(threads, threads, TSplitting::Always);
       for (TCell& cell : run.Lattice().CellList()) cell.Potential = draw(random) / TExtended(3);  // all 64 bits used
       std::vector<TExtended> before;
       for (const TCell& cell : run.Lattice().CellList()) before.push_back(cell.Potential);

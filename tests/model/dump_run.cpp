@@ -18,6 +18,7 @@
 #include "model/errors.h"
 #include "model/limits.h"
 #include "model/session.h"
+#include "system/cores.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ bool TakeOption(std::string_view name, const char* const* value, TSessionOptions
 
 int main(int argc, char** argv) {
   TSessionOptions options;
+  options.Cores = UsableCores();
   options.WithPicture = false;  // the numbers are the same without it
   std::int32_t steps = 500;
   for (int i = 1; i < argc; ++i) {

@@ -32,7 +32,7 @@ inline TOutcome Outcome(std::int32_t columns, std::int32_t rows, const std::func
   TRecordingChart chart;
   TSequenceSeedSource seeds(2024);
   TSimulation run(parameters, chart, seeds);
-  run.SetThreads(threads, TSplitting::Always);
+  run.SetThreads(threads, threads, TSplitting::Always);
   run.SetUpLattice(columns, rows);
   TOutcome outcome;
   try {

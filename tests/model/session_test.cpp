@@ -74,6 +74,7 @@ TEST(Session, TheSameSeedGivesTheSameRunWithOrWithoutPictureOnAnyThreads) {
   for (const auto& [withPicture, threads] : {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 3}}) {
     options.WithPicture = withPicture;
     options.Threads = threads;
+    options.Cores = threads;
     TSession session(options);
     session.SetUp();
     EXPECT_EQ(session.Simulation().Picture() != nullptr, withPicture);

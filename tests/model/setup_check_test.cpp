@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "model/setup_check.h"
 
@@ -50,6 +51,28 @@ TEST(SetupCheck, AStateFilesCellsCountBesideTheRunAndNoKnownRoomRefusesNothing) 
   ASSERT_TRUE(refusal);
   EXPECT_EQ(refusal->Message.find("not enough memory: a 1000x1000 lattice needs about"), 0u) << refusal->Message;
   EXPECT_FALSE(SetupRefusal({{10000, 10000, true, true}, ".", 0, true}, std::nullopt));
+}
+
+// The room is the tighter of the memory the system has and what the
+// address-space limit leaves, named by what bounds it.
+TEST(SetupCheck, TheRoomIsTheSmallerOfTheAvailableMemoryAndTheAddressSpaceLeft) {
+  using TBytes = std::optional<std::uint64_t>;
+  const std::string available = "of available memory", limit = "left under the address-space limit";
+  const std::tuple<TBytes, TBytes, std::uint64_t, std::string> cases[] = {
+      {100, std::nullopt, 100, available}, {std::nullopt, 50, 50, limit}, {100, 50, 50, limit},
+      {50, 100, 50, available},            {50, 50, 50, available},
+  };
+  for (const auto& [memory, left, bytes, bound] : cases) {
+    const auto room = MemoryRoom(memory, left);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->Bytes, bytes);
+    EXPECT_EQ(room->Bound, bound);
+  }
+  EXPECT_FALSE(MemoryRoom(std::nullopt, std::nullopt));
+  const auto refusal = SetupRefusal({{2000, 2000, true, true}, ".", 0, false}, MemoryRoom(64ull << 20, 32ull << 20));
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->Message.find(", more than the 32.0 MB left under the address-space limit"), std::string::npos)
+      << refusal->Message;
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST_P(ContinuedRun, GoesOnAsTheRunThatNeverStopped) {
   run.Options(options);
 
   options.Threads = run.SavingThreads;
+  options.Cores = run.SavingThreads;
   TSession straight(options);
   straight.SetUp();
   Steps(straight, run.Before);
@@ -89,6 +90,7 @@ TEST_P(ContinuedRun, GoesOnAsTheRunThatNeverStopped) {
   TSessionOptions other;
   other.KeepHistory = true;
   other.Threads = run.ResumingThreads;
+  other.Cores = run.ResumingThreads;
   other.DecimalSymbol = ".";
   TSession resumed(other);
   resumed.Load(file);

@@ -72,6 +72,7 @@ TEST_P(StoppedStep, LeavesTheLastCompletedStepAndGoesOnUnchanged) {
   options.Rows = c.Rows;
   options.Seed = 12;
   options.Threads = c.Threads;
+  options.Cores = c.Threads;
   options.Text(TField::Iterations) = c.Iterations;
   options.Text(TField::DeathAge) = "3";
   options.Text(TField::Noise) = "0.3";

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "model/limits.h"
+#include "model/session.h"
 #include "run_outcome.h"
+#include "system/cores.h"
 
 namespace quarnel::testing {
 namespace {
@@ -122,7 +124,7 @@ TEST(ThreadCount, TheScenariosFailWhereTheyShould) {
 
 TEST(ThreadCount, APoolRunsEveryPartOnce) {
   for (int threads : {1, 2, 5}) {
-    TThreadPool pool(threads, TSplitting::Always);
+    TThreadPool pool(threads, threads, TSplitting::Always);
     std::vector<int> runs(static_cast<std::size_t>(threads));
     for (int pass = 0; pass < 1000; ++pass) pool.Run(pool.Size(), [&](int part) { ++runs[static_cast<std::size_t>(part)]; });
     EXPECT_EQ(runs, std::vector<int>(static_cast<std::size_t>(threads), 1000)) << threads;
@@ -130,19 +132,31 @@ TEST(ThreadCount, APoolRunsEveryPartOnce) {
 }
 
 TEST(ThreadCount, APoolSplitsAPassOnlyWhereItPays) {
-  const int cores = DefaultThreadCount();
-  TThreadPool pool(cores + 2);
-  EXPECT_EQ(pool.Size(), cores + 2);
-  EXPECT_EQ(pool.PartsFor(1), 1);
-  EXPECT_EQ(pool.PartsFor(5 * 7), 1);
-  EXPECT_EQ(pool.PartsFor(1000000), cores);  // never more parts than cores
-  TThreadPool always(cores + 2, TSplitting::Always);
-  EXPECT_EQ(always.PartsFor(1), cores + 2);
+  for (const int cores : {1, 2, 5}) {
+    TThreadPool pool(cores + 2, cores);
+    EXPECT_EQ(pool.Size(), cores + 2);
+    EXPECT_EQ(pool.PartsFor(1), 1);
+    EXPECT_EQ(pool.PartsFor(5 * 7), 1);
+    EXPECT_EQ(pool.PartsFor(1000000), cores);  // never more parts than cores
+    TThreadPool always(cores + 2, cores, TSplitting::Always);
+    EXPECT_EQ(always.PartsFor(1), cores + 2);
+  }
+  TThreadPool fewer(2, 5);
+  EXPECT_EQ(fewer.PartsFor(1000000), 2);  // nor more than threads
+}
+
+TEST(ThreadCount, ARunHasAThreadPerCoreUnlessTold) {
+  const std::pair<int, int> cases[] = {{1, 1}, {3, 3}, {MaxThreads, MaxThreads}, {MaxThreads + 1, MaxThreads}};
+  for (const auto& [cores, threads] : cases) {
+    TSessionOptions options;
+    options.Cores = cores;
+    EXPECT_EQ(TSession(options).Simulation().Threads(), threads) << cores;
+  }
 }
 
 TEST(ThreadCount, APoolTakesOffPartsThatKeepWaitingAndTriesThemAgain) {
-  if (DefaultThreadCount() < 2) GTEST_SKIP() << "one core";
-  TThreadPool pool(2);
+  if (UsableCores() < 2) GTEST_SKIP() << "one core";
+  TThreadPool pool(2, 2);
   // The second part keeps the first waiting, as a thread that keeps losing
   // its core would.
   int passes = 0;

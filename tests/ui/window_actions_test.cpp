@@ -27,8 +27,8 @@
 #include <ranges>
 #include <sstream>
 
+#include "formats/lattice_png.h"
 #include "model/crystal_measures.h"
-#include "model/lattice_png.h"
 #include "model/version.h"
 #include "model/number_text.h"
 #include "model/session.h"

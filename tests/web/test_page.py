@@ -633,7 +633,7 @@ def gray_frames(path, work):
     return raw.read_bytes()
 
 
-def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downloads, batch, tmp_path):
+def test_a_recorded_gif_is_the_batch_runners_movie(browser, page_url, downloads, batch, tmp_path):
     open_page(browser, page_url, "?seed=7&steps=0")
     browser.find_element(By.ID, "RecordMovie").click()
     every = wait_for(lambda: browser.find_element(By.ID, "BoxInput").is_displayed() and
@@ -641,6 +641,7 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     every.clear()
     every.send_keys("10", Keys.ENTER)
     assert browser.execute_script("return window.quarnel.recording()")
+    assert browser.find_element(By.ID, "RecordMovie").text == "Stop recording"
     # The clicks that come while a step is taken wait for it.
     for _ in range(20):
         browser.find_element(By.ID, "StepButton").click()
@@ -655,13 +656,35 @@ def test_a_recorded_gif_holds_the_batch_runners_frames(browser, page_url, downlo
     time.sleep(0.2)
     subprocess.run([batch, "--seed", "7", "--steps", "20", "--movie", tmp_path / "batch.gif", "--every", "10",
                     "--dump", tmp_path / "batch.dump"], check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
-    frames = gray_frames(movie, tmp_path)
-    assert len(frames) == 3 * 404 * 404
-    assert frames == gray_frames(tmp_path / "batch.gif", tmp_path)
+    # The page's writer is quarnel-batch's, compiled to WebAssembly: the same
+    # file, byte for byte, whose frames are the run's pictures.
+    assert movie.read_bytes() == (tmp_path / "batch.gif").read_bytes()
+    assert len(gray_frames(movie, tmp_path)) == 3 * 404 * 404
     # The movie holds the run to its last frame.
     subprocess.run([batch, "--replay", movie, "--dump", tmp_path / "replayed.dump"], check=True, capture_output=True)
     assert (tmp_path / "replayed.dump").read_bytes() == (tmp_path / "batch.dump").read_bytes()
     assert not browser.execute_script(leave)
+
+
+def test_a_recording_without_a_frame_is_no_movie(browser, page_url, downloads):
+    open_page(browser, page_url, "?seed=7&steps=3")
+    wait_for(lambda: step_count(browser) == 3, what="3 steps")
+    for old in downloads.glob("*.gif"):
+        old.unlink()
+    browser.find_element(By.ID, "RecordMovie").click()
+    every = wait_for(lambda: browser.find_element(By.ID, "BoxInput").is_displayed() and
+                     browser.find_element(By.ID, "BoxInput"), what="the question")
+    every.clear()
+    every.send_keys("10", Keys.ENTER)
+    browser.find_element(By.ID, "StepButton").click()
+    wait_for(lambda: step_count(browser) == 4, what="a step")
+    browser.find_element(By.ID, "RecordMovie").click()
+    assert wait_for(lambda: box_text(browser), what="the box") == \
+        "No movie written: no step of the recording was a multiple of 10."
+    assert not browser.execute_script("return window.quarnel.recording()")
+    assert browser.find_element(By.ID, "RecordMovie").text != "Stop recording"
+    assert not list(downloads.glob("*.gif"))
+    browser.find_element(By.ID, "BoxOk").click()
 
 
 def test_a_smaller_page_scales_the_form_as_a_whole(browser, page_url):

@@ -5,8 +5,7 @@
 // the clipboard, keys).
 import { drawChart, imageData } from "./chart.js";
 import { askText, boxIsOpen, setBoxListener, showError, showMessage } from "./dialog.js";
-import { download, downloadCanvas, downloadData } from "./files.js";
-import { GifMovie } from "./gif_movie.js";
+import { downloadCanvas, downloadData } from "./files.js";
 import { buildForm, fitToPage } from "./layout.js";
 import { MeasuresView } from "./measures.js";
 import { PresetGallery } from "./presets.js";
@@ -100,7 +99,6 @@ if (!refusal) session.lock(location.search);
 
 const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
-let movie = null;
 
 // The chart is drawn again only when the run changed it.
 let chartDrawn = null;
@@ -144,7 +142,7 @@ const statusSpoken = document.getElementById("StatusSpoken");
 function updateStatus() {
   statusMeasure.font = getComputedStyle(statusLine).font;
   const { text, full, head } = session.status({
-    ...status, running: pace.running, pace: pace.pace, recording: movie !== null,
+    ...status, running: pace.running, pace: pace.pace, recording: session.recording(),
     width: statusLine.clientWidth, measure: (part) => Math.ceil(statusMeasure.measureText(part).width),
   });
   if (statusLine.textContent !== text) statusLine.textContent = text;
@@ -334,36 +332,28 @@ function copyPicture() {
   }, "image/png");
 }
 
-// The picture every so many steps, as the window's movie takes it.
+// The set-up or step just shown, to the movie being recorded (the session
+// takes the frames it is due).
 function recordFrame() {
-  const pixels = session.picture();
-  if (movie && pixels && session.stepCount() % movie.every === 0) movie.add(pixels, session.pictureRunComment());
+  session.recordFrame();
 }
 
 async function toggleRecording() {
   const button = document.getElementById("RecordMovie");
-  if (movie) {
-    const finished = movie;
-    movie = null;
+  if (session.recording()) {
+    const movie = session.stopRecording();
     button.textContent = button.dataset.caption;
     updateStatus();
-    if (finished.frames === 0) {
-      session.reportNoMovie(finished.every);
-    } else {
-      download(finished.finish(), finished.name);
-      showNote(Module.movieWrittenText(finished.name, finished.frames));
+    if (movie) {
+      downloadData(movie.bytes, movie.name, "image/gif");
+      showNote(movie.note);
     }
     return;
   }
   if (!session.latticeExists()) return;
-  const text = await askText(Module.everyPrompt(), "5");
-  if (text === null) return;
-  const every = session.readEvery(text);
-  if (every === 0) return;
-  movie = new GifMovie(session.pictureWidth(), session.pictureHeight(), every);
-  movie.name = session.offeredName("RecordMovie", "gif");
-  button.textContent = "Stop recording";
-  recordFrame();
+  const text = await askText(Module.everyPrompt(), String(Module.defaultEvery));
+  if (text === null || !session.startRecording(text)) return;
+  button.textContent = Module.stopRecordingText();
   updateStatus();
 }
 
@@ -486,7 +476,7 @@ setInterval(updateStatus, Module.statusMilliseconds);
 
 // A recording would be lost with the page: the browser asks first.
 window.addEventListener("beforeunload", (event) => {
-  if (movie === null) return;
+  if (!session.recording()) return;
   event.preventDefault();
   event.returnValue = "";
 });
@@ -522,7 +512,7 @@ window.quarnel = {
   stepCount: () => session.stepCount(),
   running: () => pace.running,
   link: currentLink,
-  recording: () => movie !== null,
+  recording: () => session.recording(),
   stepThreads: () => (threadedSteps ? StepThreads : 1),
   setPace,
 };

@@ -1,9 +1,9 @@
-#include "model/limits.h"
+#include "system/cores.h"
 
 #include <algorithm>
 #include <thread>
 
-#include "model/cpu_quota.h"
+#include "system/cpu_quota.h"
 
 #if defined(__linux__)
 #include <sched.h>
@@ -11,7 +11,7 @@
 
 namespace quarnel {
 
-int DefaultThreadCount() {
+int UsableCores() {
   int cores = 0;
 #if defined(__linux__)
   cpu_set_t cpus;
@@ -20,7 +20,7 @@ int DefaultThreadCount() {
 #endif
   if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
   if (const std::optional<int> quota = ControlGroupCores()) cores = std::min(cores, *quota);
-  return std::clamp(cores, 1, MaxThreads);
+  return std::max(cores, 1);
 }
 
 }  // namespace quarnel

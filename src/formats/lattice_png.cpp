@@ -1,12 +1,12 @@
-#include "model/lattice_png.h"
+#include "formats/lattice_png.h"
 
 #include <array>
 #include <cstdint>
 #include <sstream>
 #include <vector>
 
-#include "model/deflate_stream.h"
-#include "model/png_chunks.h"
+#include "formats/deflate_stream.h"
+#include "formats/png_chunks.h"
 
 namespace quarnel {
 

@@ -1,6 +1,6 @@
-// The movie: every frame's grays as they are, the delay of its frame rate,
-// played once; and a file that cannot be written says so.
-#include "render/gif_movie.h"
+// The movie as giflib, an independent reader, reads it: every frame's grays
+// as they are, the delay of its frame rate, played once.
+#include "formats/gif_movie.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_sink.h"
+
 namespace quarnel {
 namespace {
-
-using TBytes = std::vector<unsigned char>;
 
 struct TReader {
   const TBytes* Bytes;
@@ -37,11 +37,7 @@ TLatticePicture Frame(int seed) {
 
 TEST(GifMovie, DecodesToTheFramesGraysWithTheirDelay) {
   TBytes file;
-  TGifMovie movie([&file](const unsigned char* bytes, std::size_t size) {
-    file.insert(file.end(), bytes, bytes + size);
-    return true;
-  },
-                  12, 8, 25);
+  TGifMovie movie(Into(file), 12, 8, 25);
   const std::vector<TLatticePicture> frames = {Frame(0), Frame(1), Frame(2)};
   for (const TLatticePicture& frame : frames) ASSERT_TRUE(movie.AddFrame(frame));
   ASSERT_TRUE(movie.Finish());
@@ -73,20 +69,6 @@ TEST(GifMovie, DecodesToTheFramesGraysWithTheirDelay) {
     }
   }
   DGifCloseFile(gif, &error);
-}
-
-TEST(GifMovie, DelaysFollowTheFrameRate) {
-  const std::pair<int, int> cases[] = {{25, 4}, {10, 10}, {1, 100}, {30, 3}, {100, 1}, {500, 1}};
-  for (const auto& [rate, delay] : cases) {
-    EXPECT_EQ(TGifMovie([](const unsigned char*, std::size_t) { return true; }, 4, 4, rate).Delay(), delay) << rate;
-  }
-}
-
-TEST(GifMovie, AFailingWriteIsReported) {
-  TGifMovie movie([](const unsigned char*, std::size_t) { return false; }, 12, 8, 25);
-  EXPECT_FALSE(movie.AddFrame(Frame(0)) && movie.Finish());
-  TGifMovie wrongSize([](const unsigned char*, std::size_t) { return true; }, 10, 8, 25);
-  EXPECT_FALSE(wrongSize.AddFrame(Frame(0)));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "model/png_chunks.h"
+#include "formats/png_chunks.h"
 
 #include <array>
 #include <sstream>

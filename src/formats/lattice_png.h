@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/lattice_picture.h"
-#include "model/png_chunks.h"
+#include "formats/png_chunks.h"
 
 namespace quarnel {
 

@@ -1,4 +1,4 @@
-#include "model/deflate_stream.h"
+#include "formats/deflate_stream.h"
 
 #include <algorithm>
 #include <array>
