@@ -1,16 +1,15 @@
 #include "batch/batch_job.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "batch/exit_codes.h"
 #include "batch/measure_rows.h"
 #include "batch/output_table.h"
 #include "batch/progress_bar.h"
+#include "files/input_file.h"
+#include "front/input_kinds.h"
 #include "model/errors.h"
 #include "front/option_values.h"
 #include "model/setup_check.h"
@@ -120,29 +119,24 @@ bool TBatchJob::SetUp() {
 
 bool TBatchJob::Resume() {
   // Said with the option and the reason, as a file the shell cannot open.
-  std::error_code folder;
-  if (std::filesystem::is_directory(FOptions.Resume, folder)) {
-    Report(ExitBadInput, "--resume " + FOptions.Resume + ": a folder, not a state file");
+  const std::string named = "--resume " + FOptions.Resume + ": ";
+  std::optional<TInputFile> file;
+  try {
+    file.emplace(FOptions.Resume, StateFileKind);
+  } catch (const EInputError& error) {
+    Report(ExitBadInput, named + (error.Refused() ? std::string(error.what())
+                                                   : "cannot be opened (" + std::string(error.what()) + ")"));
     return false;
   }
-  std::ifstream in;
-  int openError = 0;
-  {
-    // A FIFO's open waits for a writer, for as long as it takes.
-    const TInterruption::TCutShort cutShort;
-    in.open(FOptions.Resume, std::ios::binary);
-    openError = errno;
-  }
-  if (!in) {
-    if (StoppedBy("opening --resume " + FOptions.Resume)) return false;
-    Report(ExitBadInput, "--resume " + FOptions.Resume + ": cannot be opened (" + std::strerror(openError) + ")");
-    return false;
-  }
+  TInputStream in(*file);
   const auto checkLattice = [this](std::int32_t columns, std::int32_t rows) {
     if (const auto refusal = Refusal(FOptions, columns, rows, true)) throw ENoRoom(SetupRefusalText(*refusal));
   };
   try {
-    FSession->Load(in, checkLattice);
+    FSession->Load(in.Stream(), checkLattice);
+  } catch (const EInputError& error) {
+    Report(ExitBadInput, named + "cannot be read (" + std::string(error.what()) + ")");
+    return false;
   } catch (const EStateFileError& error) {
     Report(ExitBadInput, FOptions.Resume + ": " + error.what());
     return false;

@@ -1,8 +1,6 @@
 #include "batch/batch_options.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -11,6 +9,8 @@
 #include "batch/output_clashes.h"
 #include "batch/output_table.h"
 #include "batch/wrapped_lines.h"
+#include "files/input_file.h"
+#include "front/input_kinds.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/run_options.h"
@@ -57,10 +57,14 @@ std::vector<TOption> OptionTable(std::string_view decimalSymbol) {
                    "or the page), up to its (last) step; options after it change it",
                    [](TBatchOptions& options, std::string_view path) {
                      if (path.empty()) throw EUsageError("--replay needs a file name");
-                     std::ifstream in{std::string(path), std::ios::binary};
-                     if (!in) throw EUsageError("--replay cannot read " + std::string(path));
-                     const std::string picture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-                     ApplyArguments(RunOptionTable("."), options, ReadPictureRun(picture, path));
+                     std::vector<std::string> run;
+                     try {
+                       TInputFile picture(std::string(path), PictureFileKind);
+                       run = ReadPictureRun(picture, path);
+                     } catch (const EInputError& error) {
+                       throw EUsageError("--replay cannot read " + std::string(path) + ": " + error.what());
+                     }
+                     ApplyArguments(RunOptionTable("."), options, run);
                    },
                    true});
   table.push_back({"--resume", "FILE",

@@ -11,57 +11,58 @@ namespace {
 
 constexpr std::string_view CommentSeparator = ": ";
 
-// The comments of a GIF file, after walking its blocks to the trailer.
-std::vector<std::string> GifComments(std::string_view file) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
-  std::size_t at = 6;
-  const auto need = [&](std::size_t count) {
-    if (file.size() - at < count) throw EPngError("the GIF file is cut short");
+// The comments of a GIF file whose signature has been taken, after walking
+// its blocks to the trailer; the rest of the blocks is stepped over.
+std::vector<std::string> GifComments(TByteReader& in) {
+  const auto need = [&](std::uint8_t* bytes, std::size_t count) {
+    if (!in.Read(bytes, count)) throw EPngError("the GIF file is cut short");
+  };
+  const auto skip = [&](std::size_t count) {
+    if (!in.Skip(count)) throw EPngError("the GIF file is cut short");
   };
   // The colour table a packed byte announces, if any.
   const auto skipTable = [&](std::uint8_t packed) {
-    if ((packed & gif::ColourTableFlag) == 0) return;
-    const std::size_t size = 3 * (std::size_t{2} << (packed & 7));
-    need(size);
-    at += size;
+    if ((packed & gif::ColourTableFlag) != 0) skip(3 * (std::size_t{2} << (packed & 7)));
   };
-  // Sub-blocks up to the empty one, their bytes joined.
-  const auto subBlocks = [&] {
-    std::string data;
+  // Sub-blocks up to the empty one, their bytes joined into data if given.
+  const auto subBlocks = [&](std::string* data) {
     for (;;) {
-      need(1);
-      const std::size_t length = bytes[at++];
-      if (length == 0) return data;
-      need(length);
-      data.append(file.substr(at, length));
-      at += length;
+      std::uint8_t length = 0;
+      need(&length, 1);
+      if (length == 0) return;
+      if (data == nullptr) {
+        skip(length);
+      } else if (!in.Append(length, *data)) {
+        throw EPngError("the GIF file is cut short");
+      }
     }
   };
-  need(7);
-  const std::uint8_t screen = bytes[at + 4];
-  at += 7;
-  skipTable(screen);
+  std::uint8_t screen[7];
+  need(screen, sizeof screen);
+  skipTable(screen[4]);
   std::vector<std::string> comments;
   for (;;) {
-    need(1);
-    switch (bytes[at++]) {
+    std::uint8_t introducer = 0;
+    need(&introducer, 1);
+    switch (introducer) {
       case gif::Trailer:
         return comments;
       case gif::ExtensionIntroducer: {
-        need(1);
-        const std::uint8_t label = bytes[at++];
-        std::string data = subBlocks();
-        if (label == gif::CommentLabel) comments.push_back(std::move(data));
+        std::uint8_t label = 0;
+        need(&label, 1);
+        if (label == gif::CommentLabel) {
+          subBlocks(&comments.emplace_back());
+        } else {
+          subBlocks(nullptr);
+        }
         break;
       }
       case gif::ImageSeparator: {
-        need(10);
-        const std::uint8_t packed = bytes[at + 8];
-        at += 9;
-        skipTable(packed);
-        need(1);
-        ++at;  // the LZW code size
-        subBlocks();
+        std::uint8_t descriptor[9];
+        need(descriptor, sizeof descriptor);
+        skipTable(descriptor[8]);
+        skip(1);  // the LZW code size
+        subBlocks(nullptr);
         break;
       }
       default:
@@ -78,10 +79,21 @@ std::string TextsComment(const TPngTexts& texts) {
   return comment;
 }
 
-TPngTexts PictureTexts(std::string_view file) {
-  if (!file.starts_with(gif::Signature87) && !file.starts_with(gif::Signature89)) return ReadPngTexts(file);
+TPngTexts PictureTexts(TByteSource& file) {
+  TByteReader in(file);
+  std::uint8_t signature[PngSignature.size()];
+  const std::string_view start(reinterpret_cast<const char*>(signature), gif::Signature89.size());
+  const auto neither = [] { return EPngError("it is neither a PNG nor a GIF file"); };
+  if (!in.Read(signature, gif::Signature89.size())) throw neither();
+  if (start != gif::Signature87 && start != gif::Signature89) {
+    if (!in.Read(signature + start.size(), PngSignature.size() - start.size()) ||
+        std::string_view(reinterpret_cast<const char*>(signature), PngSignature.size()) != PngSignature) {
+      throw neither();
+    }
+    return ReadPngTexts(in);
+  }
   TPngTexts texts;
-  for (const std::string& comment : GifComments(file)) {
+  for (const std::string& comment : GifComments(in)) {
     std::string_view lines = comment;
     while (!lines.empty()) {
       const std::size_t end = lines.find('\n');
@@ -94,6 +106,11 @@ TPngTexts PictureTexts(std::string_view file) {
     }
   }
   return texts;
+}
+
+TPngTexts PictureTexts(std::string_view file) {
+  TMemorySource source(file);
+  return PictureTexts(source);
 }
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #include "formats/png_chunks.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -17,12 +18,17 @@ std::array<std::uint32_t, 256> CrcTable() {
   return table;
 }
 
-std::uint32_t Crc(const std::uint8_t* bytes, std::size_t size) {
+// The CRC goes on over each piece of a chunk in turn: start with
+// CrcStart, end with CrcEnd.
+constexpr std::uint32_t CrcStart = 0xFFFFFFFFu;
+std::uint32_t CrcOver(std::uint32_t crc, const std::uint8_t* bytes, std::size_t size) {
   static const std::array<std::uint32_t, 256> table = CrcTable();
-  std::uint32_t crc = 0xFFFFFFFFu;
   for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return crc;
 }
+std::uint32_t CrcEnd(std::uint32_t crc) { return crc ^ 0xFFFFFFFFu; }
+
+std::uint32_t Crc(const std::uint8_t* bytes, std::size_t size) { return CrcEnd(CrcOver(CrcStart, bytes, size)); }
 
 void BigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (const int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -64,25 +70,43 @@ std::string WithPngTexts(std::string_view file, const TPngTexts& texts) {
   return std::move(out).str();
 }
 
-TPngTexts ReadPngTexts(std::string_view file) {
-  if (!file.starts_with(PngSignature)) throw EPngError("it is neither a PNG nor a GIF file");
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+TPngTexts ReadPngTexts(TByteReader& in) {
+  constexpr auto cutShort = "the PNG file is cut short";
+  // A chunk other than a text is taken a piece at a time, for its CRC.
+  constexpr std::size_t Piece = 1 << 16;
+  std::vector<std::uint8_t> piece(Piece);
   TPngTexts texts;
-  for (std::size_t at = PngSignature.size();;) {
-    if (file.size() - at < 12) throw EPngError("the PNG file is cut short");
-    const std::uint32_t length = ReadBigEndian(bytes + at);
-    if (length > file.size() - at - 12) throw EPngError("the PNG file is cut short");
-    const std::string_view type = file.substr(at + 4, 4);
-    if (Crc(bytes + at + 4, length + 4) != ReadBigEndian(bytes + at + 8 + length)) {
-      throw EPngError("the PNG file is damaged (a chunk's checksum is wrong)");
+  for (;;) {
+    std::uint8_t head[8];
+    if (!in.Read(head, sizeof head)) throw EPngError(cutShort);
+    const std::uint32_t length = ReadBigEndian(head);
+    const std::string_view type(reinterpret_cast<const char*>(head + 4), 4);
+    // The pixels are never needed: stepped over, unread, however many.
+    if (type == "IDAT") {
+      if (!in.Skip(std::uint64_t{length} + 4)) throw EPngError(cutShort);
+      continue;
     }
+    std::uint32_t crc = CrcOver(CrcStart, head + 4, 4);
+    std::string text;
     if (type == "tEXt") {
-      const std::string_view data = file.substr(at + 8, length);
-      const std::size_t end = data.find('\0');
-      if (end != std::string_view::npos) texts.emplace_back(data.substr(0, end), data.substr(end + 1));
+      if (!in.Append(length, text)) throw EPngError(cutShort);
+      crc = CrcOver(crc, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    } else {
+      for (std::size_t left = length; left > 0;) {
+        const std::size_t size = std::min(left, Piece);
+        if (!in.Read(piece.data(), size)) throw EPngError(cutShort);
+        crc = CrcOver(crc, piece.data(), size);
+        left -= size;
+      }
+    }
+    std::uint8_t written[4];
+    if (!in.Read(written, sizeof written)) throw EPngError(cutShort);
+    if (CrcEnd(crc) != ReadBigEndian(written)) throw EPngError("the PNG file is damaged (a chunk's checksum is wrong)");
+    if (type == "tEXt") {
+      const std::size_t end = text.find('\0');
+      if (end != std::string::npos) texts.emplace_back(text.substr(0, end), text.substr(end + 1));
     }
     if (type == "IEND") return texts;
-    at += 12 + length;
   }
 }
 

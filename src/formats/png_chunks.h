@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/byte_source.h"
+
 namespace quarnel {
 
 // Keyword and text of each tEXt chunk, in Latin-1 (the texts here are ASCII).
@@ -32,8 +34,10 @@ void WritePngText(std::ostream& out, const std::string& keyword, const std::stri
 // Throws EPngError for a file that does not start as a PNG does.
 std::string WithPngTexts(std::string_view file, const TPngTexts& texts);
 
-// The tEXt chunks of a whole file, after checking its signature and every
-// chunk's length and CRC up to IEND; throws EPngError.
-TPngTexts ReadPngTexts(std::string_view file);
+// The tEXt chunks of a file whose signature has been taken, after walking
+// its chunks up to IEND: every chunk's length is checked, and the CRC of
+// each but the image data (IDAT), which is stepped over unread. Throws
+// EPngError.
+TPngTexts ReadPngTexts(TByteReader& in);
 
 }  // namespace quarnel

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/byte_source.h"
 #include "formats/png_chunks.h"
 #include "model/session.h"
 
@@ -17,9 +18,15 @@ TPngTexts PictureRunTexts(const TSession& session);
 // same texts, "keyword: text" a line each.
 std::string PictureRunComment(const TSession& session);
 
-// The run a picture or a movie (a whole PNG or GIF file, named so in
-// messages) carries, as quarnel-batch's arguments; throws EOptionError with
-// what keeps it from being repeated.
+// "NAME cannot be replayed: REASON".
+std::string PictureRefusal(std::string_view name, std::string_view reason);
+
+// The run a picture or a movie (a PNG or GIF file, named so in messages)
+// carries, as quarnel-batch's arguments; throws EOptionError with what
+// keeps it from being repeated: a damaged file, no run, a run that names
+// no seed, or one its link does not repeat. The file is walked, not held:
+// only the texts are kept.
+std::vector<std::string> ReadPictureRun(TByteSource& file, std::string_view name);
 std::vector<std::string> ReadPictureRun(std::string_view file, std::string_view name);
 
 }  // namespace quarnel

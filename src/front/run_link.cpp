@@ -193,9 +193,15 @@ std::string LockNote(const TLinkLocks& locks) {
 }
 
 std::string LinkNote(const TSession& session) {
-  if (!session.EditedSinceSetUp()) return {};
-  return "The texts changed during this run: the link sets it up with the texts as they are now and does not "
-         "repeat the way the run went.";
+  if (session.EditedSinceSetUp()) {
+    return "The texts changed during this run: the link sets it up with the texts as they are now and does not "
+           "repeat the way the run went.";
+  }
+  if (session.FailedStep() == TSession::TFailedStep::Earlier) {
+    return "A step of this run failed and the run went on from what it left: the link sets the run up and does not "
+           "repeat the way it went.";
+  }
+  return {};
 }
 
 std::string LinkQuery(const TSession& session, const TLinkLocks& locks) {
@@ -219,7 +225,10 @@ std::string LinkQuery(const TSession& session, const TLinkLocks& locks) {
   }
   const std::string locked = LockValue(locks);
   if (!locked.empty()) query += "&lock=" + Encoded(locked);
-  return query + "&steps=" + std::to_string(simulation.StepCount);
+  // Right after a failed step, to that step: the run fails there again and
+  // ends where this one did.
+  const bool toFailedStep = session.FailedStep() == TSession::TFailedStep::Last;
+  return query + "&steps=" + std::to_string(std::int64_t{simulation.StepCount} + (toFailedStep ? 1 : 0));
 }
 
 std::string LinkQuery(const std::vector<std::string>& arguments) {

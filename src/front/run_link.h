@@ -44,7 +44,7 @@ std::string EmbedSnippet(std::string_view link);
 // The query (without "?") of a link to the session's set-up at its step:
 // the seed, every text that differs from its default, the ticked boxes, the
 // decimal symbol, a lattice other than the window's, the locks and the
-// step count.
+// step count (right after a failed step, that step's).
 std::string LinkQuery(const TSession& session, const TLinkLocks& locks = {});
 // The query of a link to a run given as quarnel-batch's arguments
 // ("--threshold", "0.1", "--aging", ...): each option by its name, a value
@@ -52,7 +52,7 @@ std::string LinkQuery(const TSession& session, const TLinkLocks& locks = {});
 std::string LinkQuery(const std::vector<std::string>& arguments);
 // What is said where the link is copied, after "Link copied.": nothing
 // while the link repeats the run, else that a text or a box changed during
-// it.
+// it or that it went on after a failed step.
 std::string LinkNote(const TSession& session);
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #include "model/session.h"
 
+#include "model/errors.h"
 #include "model/totals_csv.h"
 
 namespace quarnel {
@@ -24,13 +25,29 @@ TSession::TSession(const TSessionOptions& options, TChartRequests* chartView)
 
 void TSession::SetUpPanel(std::int32_t width, std::int32_t height) {
   FEditedSinceSetUp = false;
+  FFailedStep = TFailedStep::None;
   FSimulation.SetUp(width, height, FOptions.WithPicture);
 }
 
 void TSession::Step() {
   if (!LatticeExists()) return;
-  FSimulation.Step();
+  try {
+    FSimulation.Step();
+  } catch (const Exception&) {
+    NoteStep(false);
+    throw;
+  }
+  NoteStep(true);
   if (FOptions.KeepHistory) FHistory.Add(StepTotals(FSimulation));
+}
+
+void TSession::NoteStep(bool completed) {
+  // Any step after a failed one starts from what that one left.
+  if (FFailedStep != TFailedStep::None) {
+    FFailedStep = TFailedStep::Earlier;
+  } else if (!completed) {
+    FFailedStep = TFailedStep::Last;
+  }
 }
 
 void TSession::NewSetup(std::optional<std::uint64_t> seed) {
@@ -44,6 +61,7 @@ void TSession::NewSetup(std::optional<std::uint64_t> seed) {
     FSeeds = TSequenceSeedSource(ClockSeed());
   }
   FEditedSinceSetUp = false;
+  FFailedStep = TFailedStep::None;
   FHistory.Clear();
   FSimulation.NewSetup();
 }
@@ -60,14 +78,18 @@ void TSession::Restore(TSavedState state) {
   FSeeds = TSequenceSeedSource(state.SeedBase, state.SeedsDrawn);
   FChart.Restore(std::move(state.Chart));
   FEditedSinceSetUp = false;
+  FFailedStep = TFailedStep::None;
   FHistory.Clear();
 }
 
 void TSession::TakeStep(TSavedState state, bool completed) {
   const bool edited = FEditedSinceSetUp;
+  const TFailedStep failed = FFailedStep;
   TRunHistory history = std::move(FHistory);
   Restore(std::move(state));
   FEditedSinceSetUp = edited;
+  FFailedStep = failed;
+  NoteStep(completed);
   FHistory = std::move(history);
   if (completed && FOptions.KeepHistory) FHistory.Add(StepTotals(FSimulation));
 }

@@ -92,6 +92,12 @@ class TSession {
   // A text or a check box changed since the set-up: the seed and today's
   // texts no longer repeat the run (a link cannot).
   bool EditedSinceSetUp() const { return FEditedSinceSetUp; }
+  // Whether a step failed part-way since the set-up. Last: the failed step
+  // is the last thing the run did, and running to that step again fails
+  // alike and leaves the same state. Earlier: the run went on from what a
+  // failed step left, which no run from the set-up repeats.
+  enum class TFailedStep { None, Last, Earlier };
+  TFailedStep FailedStep() const { return FFailedStep; }
   // The same with the window's handlers: the multiplier's text recolours
   // at once, and so does a change of "just the field" (either may throw;
   // the edit stays).
@@ -127,6 +133,9 @@ class TSession {
   void TakeStep(TSavedState state, bool completed);
 
  private:
+  // Keeps FailedStep up to date after a step (or its copy's) ended.
+  void NoteStep(bool completed);
+
   TSessionOptions FOptions;
   TFieldTexts FTexts;
   TChartRecord FChart;
@@ -134,6 +143,7 @@ class TSession {
   TSimulation FSimulation;
   TRunHistory FHistory;
   bool FEditedSinceSetUp = false;
+  TFailedStep FFailedStep = TFailedStep::None;
 };
 
 }  // namespace quarnel

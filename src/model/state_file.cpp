@@ -38,9 +38,9 @@ constexpr TRequestName RequestNames[] = {
 // the step count's line is the dump's, after them.
 constexpr std::string_view ScalarLines[] = {"setup", "multiplier", "previous-sum"};
 
-// The longest line read: far beyond any this program writes but a text of
-// millions of characters.
-constexpr std::size_t MaxLineBytes = std::size_t{1} << 24;
+// A file of another kind is refused after a few bytes of its first line,
+// not after the longest line's worth.
+constexpr std::size_t FirstLineBytes = 64;
 // The shortest line a cell can have: "cell", seven one-character words and
 // their blanks, the line break.
 constexpr std::uint64_t ShortestCellLine = 19;
@@ -72,24 +72,10 @@ class TLineReader {
 
   // The next line, which must exist. A line is read only as far as the
   // longest one this program writes could reach: a file that is not a state
-  // file (a gigabyte without a line break, /dev/zero) is refused at once.
-  std::string_view Next(std::string_view expected) {
-    ++FLine;
-    FText.clear();
-    std::streambuf& buffer = *FIn.rdbuf();
-    for (bool any = false;; any = true) {
-      const auto c = buffer.sbumpc();
-      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
-        FIn.setstate(std::ios::eofbit);
-        if (!any) Fail("the file ends here; expected " + std::string(expected));
-        break;
-      }
-      if (c == '\n') break;
-      if (FText.size() == MaxLineBytes) Fail("a line longer than " + std::to_string(MaxLineBytes) + " bytes");
-      FText.push_back(static_cast<char>(c));
-    }
-    return FText;
-  }
+  // file (a gigabyte without a line break) is refused at once.
+  std::string_view Next(std::string_view expected) { return Read(expected, MaxStateLineBytes, true); }
+  // The first bytes of the next line, at most longest of them.
+  std::string_view Start(std::string_view expected, std::size_t longest) { return Read(expected, longest, false); }
 
   // The bytes after the current line, where the stream can tell.
   std::optional<std::uint64_t> BytesLeft() {
@@ -190,6 +176,27 @@ class TLineReader {
   }
 
  private:
+  std::string_view Read(std::string_view expected, std::size_t longest, bool whole) {
+    ++FLine;
+    FText.clear();
+    std::streambuf& buffer = *FIn.rdbuf();
+    for (bool any = false;; any = true) {
+      if (FText.size() == longest) {
+        if (whole) Fail("a line longer than " + std::to_string(longest) + " bytes");
+        break;
+      }
+      const auto c = buffer.sbumpc();
+      if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+        FIn.setstate(std::ios::eofbit);
+        if (!any) Fail("the file ends here; expected " + std::string(expected));
+        break;
+      }
+      if (c == '\n') break;
+      FText.push_back(static_cast<char>(c));
+    }
+    return FText;
+  }
+
   std::istream& FIn;
   std::string FText;
   std::int64_t FLine = 0;
@@ -353,7 +360,7 @@ TSavedState SavedState(const TSession& session) {
 TSavedState ReadState(std::istream& in, const TLatticeCheck& checkLattice) {
   TLineReader lines(in);
   TSavedState state;
-  if (const std::string_view first = lines.Next(std::string(StateFileFormat)); first != StateFileFormat) {
+  if (const std::string_view first = lines.Start(StateFileFormat, FirstLineBytes); first != StateFileFormat) {
     if (first.starts_with("quarnel-state ")) {
       lines.Fail("this is a state file of another version (\"" + TLineReader::Shortened(first) + "\"); this program reads \"" +
                  std::string(StateFileFormat) + "\"");

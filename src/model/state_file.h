@@ -24,6 +24,15 @@ class TSession;
 // The first line of every state file; a later format changes the number.
 constexpr std::string_view StateFileFormat = "quarnel-state 1";
 
+// The longest line read: far beyond any this program writes but a text of
+// millions of characters.
+constexpr std::size_t MaxStateLineBytes = std::size_t{1} << 24;
+// The longest cell line written: "cell", the column and the row (4 digits
+// each at most), the state, the potential as %La spells it (27 characters:
+// "-0xf.fffffffffffffffp-16382"), three 32-bit counts (11 each), the blanks
+// and the line break.
+constexpr std::size_t LongestCellLine = 4 + 1 + 4 + 1 + 4 + 1 + 1 + 1 + 27 + 3 * (1 + 11) + 1;
+
 struct TSavedCell {
   TExtended Potential = 0;
   std::int32_t State = 0;

@@ -6,11 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <limits>
 
 #include "crystal_measures.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
+#include "front/input_kinds.h"
 #include "keyword_names.h"
 #include "model/errors.h"
 #include "model/setup_check.h"
@@ -234,38 +235,34 @@ void SaveState(const TSession& run, const py::object& pathObject) {
   }
 }
 
-// Opened as SaveState opens: a FIFO waits for its writer, and Ctrl+C ends
-// the wait.
-void OpenState(std::ifstream& in, const std::string& path) {
-  for (;;) {
-    int error = 0;
-    {
-      const py::gil_scoped_release unlocked;
-      in.open(path, std::ios::binary);
-      error = errno;
-    }
-    if (in) return;
-    if (error != EINTR) {
-      errno = error;
-      RaiseFileError(path);
-    }
-    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    in.clear();
-  }
-}
-
+// Taken in as quarnel-batch --resume takes it: a folder, a FIFO or a
+// device is refused at once, as is a file larger than a state file can be,
+// with OSError (IsADirectoryError for a folder).
 std::unique_ptr<TSimulationObject> LoadState(const py::object& pathObject, const py::object& threads) {
   const std::string path = PathArgument(pathObject);
   TSessionOptions options;
   options.Threads = ThreadsArgument(threads);
   options.Cores = UsableCores();
   auto session = std::make_unique<TSession>(options);
-  std::ifstream in;
-  OpenState(in, path);
+  const auto raise = [&path](const EInputError& error) {
+    const py::object instance = py::reinterpret_borrow<py::object>(PyExc_OSError)(
+        error.Error(), MessageText(error.what()), py::module_::import("os").attr("fsdecode")(py::bytes(path)));
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
+    throw py::error_already_set();
+  };
+  std::optional<TInputFile> file;
+  try {
+    file.emplace(path, StateFileKind);
+  } catch (const EInputError& error) {
+    raise(error);
+  }
+  TInputStream in(*file);
   try {
     // The file's cells are held beside the run until all are read.
     // The file's decimal symbol is the reader's to check.
-    session->Load(in, [](std::int32_t columns, std::int32_t rows) { CheckSetUp(columns, rows, ".", true); });
+    session->Load(in.Stream(), [](std::int32_t columns, std::int32_t rows) { CheckSetUp(columns, rows, ".", true); });
+  } catch (const EInputError& error) {
+    raise(error);
   } catch (const EStateFileError& error) {
     const py::object type = py::module_::import("quarnel").attr("StateFileError");
     PyErr_SetObject(type.ptr(), MessageText(path + ": " + error.what()).ptr());

@@ -16,22 +16,26 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
+#include "files/input_file.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/input_kinds.h"
 #include "front/movie_recorder.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
 #include "front/refresh_times.h"
 #include "model/setup_check.h"
+#include "model/state_file.h"
 #include "system/cores.h"
 #include "system/memory_probe.h"
 #include "ui/caption_label.h"
 #include "ui/chart/line_chart.h"
+#include "ui/file_reading.h"
 #include "ui/form_scale.h"
 #include "ui/widget_marks.h"
 #include "ui/lattice_view.h"
@@ -112,6 +116,7 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
         ShowMark(field ? static_cast<QWidget*>(FEdits[static_cast<std::size_t>(*field)]) : lbl_Steps,
                  QString::fromStdString(message));
       });
+  FReading = new TFileReading(this);
   FLongStep = new TLongStep(*this, *B_stop, [this](std::optional<std::pair<std::int32_t, std::int32_t>> progress) {
     FRun->Status().LongStep = progress;
     UpdateStatus();
@@ -403,22 +408,33 @@ void TForm1::OpenPreset(const TPreset& preset) {
 }
 
 void TForm1::OpenPicture(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error(QStringLiteral("Cannot open %1: the file cannot be read").arg(path).toStdString());
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  std::unique_ptr<TInputFile> file;
+  try {
+    file = std::make_unique<TInputFile>(QFile::encodeName(path).toStdString(), PictureFileKind);
+  } catch (const EInputError& error) {
+    throw std::runtime_error(PictureRefusal(name, error.what()));
   }
-  const QByteArray bytes = file.readAll();
+  auto run = std::make_shared<std::vector<std::string>>();
+  FReading->Start(
+      std::move(file), [run, name](TInputFile& picture) { *run = ReadPictureRun(picture, name); },
+      [this, run, name](std::exception_ptr error) {
+        RunHandler([&] {
+          if (error) std::rethrow_exception(error);
+          ShowPictureRun(name, *run);
+        });
+      });
+}
+
+void TForm1::ShowPictureRun(const std::string& name, const std::vector<std::string>& arguments) {
   TRunOptions run;
-  ApplyArguments(RunOptionTable("."), run,
-                 ReadPictureRun(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                name.toStdString()));
+  ApplyArguments(RunOptionTable("."), run, arguments);
   const std::int32_t columns = FSession->Simulation().ColCount();
   const std::int32_t rows = FSession->Simulation().RowCount();
   if (run.Columns != columns || run.Rows != rows) {
     throw std::runtime_error(QStringLiteral("Cannot open %1: its run is on a %2 x %3 lattice, the window's is %4 x %5 "
                                             "(quarnel-batch --replay repeats it)")
-                                 .arg(name)
+                                 .arg(QString::fromStdString(name))
                                  .arg(run.Columns)
                                  .arg(run.Rows)
                                  .arg(columns)
@@ -462,33 +478,56 @@ void TForm1::StopRecording() {
 }
 
 void TForm1::OpenState(const QString& path) {
-  const auto cannotOpen = [&path](const QString& reason) {
-    return std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(path, reason).toStdString());
+  const auto cannotOpen = [path](const std::string& reason) {
+    return std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(path, QString::fromStdString(reason)).toStdString());
   };
-  std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-  if (!in) throw cannotOpen(QStringLiteral("the file cannot be read"));
+  std::unique_ptr<TInputFile> file;
+  try {
+    file = std::make_unique<TInputFile>(QFile::encodeName(path).toStdString(), StateFileKind);
+  } catch (const EInputError& error) {
+    throw cannotOpen(error.what());
+  }
   // The panel shows the window's lattice and no more.
   const std::int32_t columns = FSession->Simulation().ColCount();
   const std::int32_t rows = FSession->Simulation().RowCount();
-  const auto fits = [&](std::int32_t fileColumns, std::int32_t fileRows) {
+  const auto fits = [=](std::int32_t fileColumns, std::int32_t fileRows) {
     if (fileColumns > columns || fileRows > rows) {
       throw cannotOpen(QStringLiteral("its %1 x %2 lattice is larger than the window's %3 x %4")
                            .arg(fileColumns)
                            .arg(fileRows)
                            .arg(columns)
-                           .arg(rows));
+                           .arg(rows)
+                           .toStdString());
     }
     // The file's decimal symbol is the reader's to check.
     if (const auto refusal = SetupRefusal({{fileColumns, fileRows, true, true}, ".", 0, true},
                                              MemoryRoom(AvailableMemory(), AddressSpaceLeft()))) {
-      throw cannotOpen(QString::fromStdString(refusal->Message));
+      throw cannotOpen(refusal->Message);
     }
   };
-  try {
-    FSession->Load(in, fits);
-  } catch (const EStateFileError& error) {
-    throw cannotOpen(QString::fromStdString(error.what()));
-  }
+  auto state = std::make_shared<TSavedState>();
+  FReading->Start(
+      std::move(file),
+      [state, fits, cannotOpen](TInputFile& input) {
+        TInputStream in(input);
+        try {
+          *state = ReadState(in.Stream(), fits);
+        } catch (const EStateFileError& error) {
+          throw cannotOpen(error.what());
+        } catch (const EInputError& error) {
+          throw cannotOpen(error.what());
+        }
+      },
+      [this, state](std::exception_ptr error) {
+        RunHandler([&] {
+          if (error) std::rethrow_exception(error);
+          ShowState(std::move(*state));
+        });
+      });
+}
+
+void TForm1::ShowState(TSavedState state) {
+  FSession->Restore(std::move(state));
   // The session holds the file's texts and check boxes already: the widgets
   // show them without reporting them back (a click of "just the field"
   // would recolour).

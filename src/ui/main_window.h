@@ -9,10 +9,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "front/run_options.h"
 #include "model/parameters.h"
 #include "model/session.h"
+#include "model/state_file.h"
 #include "render/chart_binding.h"
 #include "front/form_run.h"
 #include "ui/error_box.h"
@@ -30,6 +33,7 @@ class QTimer;
 namespace quarnel {
 
 class TCaptionLabel;
+class TFileReading;
 class TFormScale;
 class TWindowActions;
 class TLatticeImage;
@@ -125,6 +129,9 @@ class TForm1 : public QWidget, private TWindowCommands {
   bool Recording() const override { return FRecording.has_value(); }
   void OpenState(const QString& path) override;
   void OpenPicture(const QString& path) override;
+  // What an opened file held, once it is read.
+  void ShowPictureRun(const std::string& name, const std::vector<std::string>& arguments);
+  void ShowState(TSavedState state);
   // The run's texts and boxes in the form, as if the user had typed them.
   void ShowRun(const TRunOptions& run);
   // The frame of the step just done, while a movie is recorded.
@@ -141,6 +148,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::unique_ptr<TFormRun> FRun;
   TWindowActions* FActions = nullptr;
   TLongStep* FLongStep = nullptr;
+  TFileReading* FReading = nullptr;
   // The last timer step was taken back before it ended.
   bool FStepTakenBack = false;
   // The seed the next new setup starts from, when one was asked for.

@@ -13,11 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "files/input_file.h"
 #include "front/about_text.h"
 #include "front/commands.h"
 #include "front/file_offers.h"
 #include "front/form_layout.h"
 #include "front/help_texts.h"
+#include "front/input_kinds.h"
 #include "front/measures_plot.h"
 #include "front/measures_view.h"
 #include "front/movie_recorder.h"
@@ -616,6 +618,11 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("paces", &PaceTable);
   emscripten::function("presetTable", &PresetTable);
   emscripten::function("readDroppedPicture", &ReadDroppedPicture);
+  // A dropped file larger than any picture is refused before it is read.
+  emscripten::constant("maxPictureBytes", static_cast<double>(MaxPictureFileBytes));
+  emscripten::function("pictureTooLarge", +[](const std::string& name, double size) {
+    return PictureRefusal(name, TooLargeReason(PictureFileKind, static_cast<std::uint64_t>(size)));
+  });
   emscripten::function("embedSnippet", +[](const std::string& link) { return EmbedSnippet(link); });
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);

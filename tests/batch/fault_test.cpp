@@ -317,14 +317,14 @@ TEST_F(FaultTest, ASignalWhileTheOutputsAreWrittenIsSaid) {
   EXPECT_NE(Read("s.csv").find(",143,"), std::string::npos) << Read("s.csv");
 }
 
-// Opening a FIFO waits for its other end; a signal ends the wait.
+// Opening a FIFO to write waits for its other end; a signal ends the wait.
+// (A FIFO to read from is refused at once: tests/batch/intake_test.cpp.)
 TEST_F(FaultTest, ASignalEndsTheWaitForAFifosOtherEnd) {
   ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
   const struct {
     std::vector<std::string> Args;
     const char* Said;
   } cases[] = {
-      {{"--resume", "pipe", "--steps", "1"}, "quarnel-batch: SIGTERM: stopped while opening --resume pipe\n"},
       {{"--steps", "1", "--csv", "pipe"}, "quarnel-batch: SIGTERM: stopped while opening the outputs, before the run\n"},
       {{"--steps", "1", "--summary", "pipe"},
        "quarnel-batch: SIGTERM: stopped while opening the outputs, before the run\n"},

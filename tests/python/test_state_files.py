@@ -9,6 +9,7 @@ import pytest
 
 import quarnel
 from batch_files import BATCH, run_batch
+from interpreter import run_python
 
 KEYWORDS = [
     pytest.param({"seed": 21, "lattice": (43, 31)}, id="defaults"),
@@ -135,3 +136,45 @@ def test_save_writes_as_the_batch_runner_writes(tmp_path):
     simulation.save(tmp_path / ("n" * 255))
     assert (tmp_path / ("n" * 255)).read_bytes() == expected
     assert not list(tmp_path.glob(".*"))
+
+
+# The largest state file can hold: kept in step with front/input_kinds.h
+# (the cells of a 10000 x 10000 lattice at 81 bytes a line, and 1 GiB).
+MAX_STATE_FILE_BYTES = 10000 * 10000 * 81 + 2**30
+
+
+def test_what_is_no_regular_file_or_too_large_is_refused_at_once_unread(tmp_path):
+    # Each in a process of its own: a load that blocks fails at the timeout,
+    # and the peak memory shows what was read.
+    os.mkfifo(tmp_path / "fifo")
+    (tmp_path / "folder").mkdir()
+    os.symlink("/dev/zero", tmp_path / "zero.state")
+    with open(tmp_path / "huge.state", "wb") as huge:
+        huge.truncate(MAX_STATE_FILE_BYTES + 1)
+    with open(tmp_path / "zeros.state", "wb") as zeros:
+        zeros.truncate(2_000_000_000)
+    cases = {
+        "folder": "IsADirectoryError [Errno 21] a folder, not a state file",
+        "fifo": "OSError [Errno 22] a FIFO (named pipe), not a state file",
+        "zero.state": "OSError [Errno 22] a device, not a state file",
+        "huge.state": f"OSError [Errno 27] {MAX_STATE_FILE_BYTES + 1} bytes, more than a state file can hold "
+                      f"({MAX_STATE_FILE_BYTES} bytes at most)",
+        "zeros.state": "StateFileError",
+    }
+    for name, said in cases.items():
+        code = (
+            "import quarnel, resource\n"
+            f"path = {str(tmp_path / name)!r}\n"
+            "try:\n"
+            "    quarnel.Simulation.load(path)\n"
+            "except Exception as error:\n"
+            "    said = str(error)\n"
+            "    print(type(error).__name__, said[:said.index(':')])\n"
+            "    print(error.filename == path if isinstance(error, OSError) else True)\n"
+            "print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)\n"
+        )
+        out = run_python(code)
+        lines = out.splitlines()
+        assert lines[0].startswith(said), (name, out)
+        assert lines[1] == "True", name
+        assert int(lines[2]) < 200 * 1024, name

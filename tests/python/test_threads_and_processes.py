@@ -60,8 +60,10 @@ def test_a_step_lets_other_threads_run_and_keeps_its_simulation_to_itself():
 
 
 def test_ctrl_c_ends_the_wait_for_a_fifos_other_end(tmp_path):
+    # Saving to it waits for its reader; loading from one is refused at once
+    # (test_state_files.py).
     os.mkfifo(tmp_path / "fifo")
-    for call in ("quarnel.Simulation.load(path)", "quarnel.Simulation(seed=1).save(path)"):
+    for call in ("quarnel.Simulation(seed=1).save(path)",):
         code = (
             "import quarnel\n"
             f"path = {str(tmp_path / 'fifo')!r}\n"

@@ -490,6 +490,10 @@ document.addEventListener("drop", async (event) => {
   const file = event.dataTransfer.files[0];
   if (!file) return;
   event.preventDefault();
+  if (file.size > Module.maxPictureBytes) {
+    showError(Module.pictureTooLarge(file.name, file.size));
+    return;
+  }
   const run = Module.readDroppedPicture(new Uint8Array(await file.arrayBuffer()), file.name);
   if (run.error) {
     showError(run.error);
