@@ -6,6 +6,8 @@
 #include "formats/lattice_png.h"
 #include "front/option_values.h"
 #include "front/picture_run.h"
+#include "front/run_link.h"
+#include "model/errors.h"
 #include "small_run.h"
 
 namespace quarnel {
@@ -29,6 +31,45 @@ TEST(PictureRun, APictureHoldsItsRunUnlessTheTextsChangedDuringIt) {
     EXPECT_EQ(std::string(error.what()),
               "b.png cannot be replayed: the texts changed during its run, which its link does not repeat");
   }
+}
+
+}  // namespace
+}  // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+// Right after a failed step the link names that step, whose run fails there
+// alike; once the run went on from what the step left, no link repeats it
+// and its picture says so.
+TEST(PictureRun, AFailedStepsPictureNamesThatStepAndOneOfARunThatWentOnCannotBeReplayed) {
+  TSessionOptions options = SmallRun(9, 7, 5);
+  options.Text(TField::Diffusion) = "1e300";
+  TSession session(options);
+  session.SetUp();
+  EXPECT_EQ(session.FailedStep(), TSession::TFailedStep::None);
+  EXPECT_THROW(session.Step(), Exception);
+  EXPECT_EQ(session.FailedStep(), TSession::TFailedStep::Last);
+  EXPECT_EQ(session.Simulation().StepCount, 0);
+  const std::string failed = LatticePng(*session.Simulation().Picture(), PictureRunTexts(session));
+  const std::vector<std::string> run = ReadPictureRun(failed, "a.png");
+  EXPECT_EQ(run.back(), "1");
+  EXPECT_EQ(run[run.size() - 2], "--steps");
+  EXPECT_EQ(LinkNote(session), "");
+  EXPECT_THROW(session.Step(), Exception);
+  EXPECT_EQ(session.FailedStep(), TSession::TFailedStep::Earlier);
+  const std::string wentOn = LatticePng(*session.Simulation().Picture(), PictureRunTexts(session));
+  try {
+    ReadPictureRun(wentOn, "b.png");
+    ADD_FAILURE() << "a run that went on after a failed step was taken";
+  } catch (const EOptionError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "b.png cannot be replayed: a step of its run failed and the run went on from what that step left, "
+              "which its link does not repeat");
+  }
+  EXPECT_NE(LinkNote(session), "");
+  session.NewSetup();
+  EXPECT_EQ(session.FailedStep(), TSession::TFailedStep::None);
 }
 
 }  // namespace

@@ -27,8 +27,13 @@
 #include <ranges>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "formats/lattice_png.h"
+#include "front/input_kinds.h"
 #include "model/crystal_measures.h"
+#include "model/errors.h"
 #include "model/version.h"
 #include "model/number_text.h"
 #include "model/session.h"
@@ -937,6 +942,78 @@ TEST_F(WindowActionsTest, AStateFileThatCannotBeOpenedGetsABoxAndTheRunStays) {
   Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("bad.state"); });
   Actions().OpenState()->trigger();
   EXPECT_TRUE(Boxes[0].contains(QRegularExpression(": line \\d+: the step count"))) << Boxes[0].toStdString();
+}
+
+// A folder, a FIFO, a device (or a link to one) and a file larger than its
+// kind are refused with a box at once, without a byte read; the run goes on.
+// A blocking open would hang here: the alarm ends the test instead.
+TEST_F(WindowActionsTest, OpenOfWhatIsNoFileOrIsTooLargeGetsABoxAtOnceAndTheRunGoesOn) {
+  alarm(120);
+  ASSERT_EQ(mkfifo(QFile::encodeName(Dir.filePath("fifo.state")).constData(), 0600), 0);
+  ASSERT_EQ(mkfifo(QFile::encodeName(Dir.filePath("fifo.png")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.state"));
+  ASSERT_TRUE(QFile::link("/dev/zero", Dir.filePath("zero.png")));
+  ASSERT_TRUE(QFile::link("/dev/zero", Dir.filePath("zero.state")));
+  for (const auto& [name, size] : {std::pair{"huge.state", MaxStateFileBytes + 1}, {"huge.png", MaxPictureFileBytes + 1}}) {
+    QFile huge(Dir.filePath(name));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(static_cast<qint64>(size)));
+  }
+  Open();
+  const struct {
+    const char* Name;
+    QString Said;
+  } cases[] = {
+      {"fifo.state", "Cannot open " + Dir.filePath("fifo.state") + ": a FIFO (named pipe), not a state file"},
+      {"folder.state", "Cannot open " + Dir.filePath("folder.state") + ": a folder, not a state file"},
+      {"zero.state", "Cannot open " + Dir.filePath("zero.state") + ": a device, not a state file"},
+      {"huge.state", "Cannot open " + Dir.filePath("huge.state") + ": " + QString::number(MaxStateFileBytes + 1) +
+                         " bytes, more than a state file can hold (" + QString::number(MaxStateFileBytes) +
+                         " bytes at most)"},
+      {"fifo.png", "fifo.png cannot be replayed: a FIFO (named pipe), not a picture or movie"},
+      {"zero.png", "zero.png cannot be replayed: a device, not a picture or movie"},
+      {"huge.png", "huge.png cannot be replayed: " + QString::number(MaxPictureFileBytes + 1) +
+                       " bytes, more than a picture or movie can hold (" + QString::number(MaxPictureFileBytes) +
+                       " bytes at most)"},
+  };
+  for (const auto& c : cases) {
+    Boxes.clear();
+    const QString name = QString::fromLatin1(c.Name);
+    Actions().SetAskOpenPath([this, name](const QString&, const QString&) { return Dir.filePath(name); });
+    Actions().OpenState()->trigger();
+    ASSERT_EQ(Boxes.size(), 1) << c.Name;
+    EXPECT_EQ(Boxes[0].toStdString(), ErrorBoxText(c.Said.toStdString()));
+    // The run goes on.
+    const int steps = Steps();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Steps() > steps; }, 60000)) << c.Name;
+  }
+  alarm(0);
+}
+
+// A state file too large to read at once is read off the window's thread:
+// the window's events go on meanwhile, and the run is put in place after.
+TEST_F(WindowActionsTest, ALargeStateFileIsReadWhileTheWindowGoesOn) {
+  ASSERT_EQ(RunBatch(Dir.path(), {"--seed", "5", "--steps", "30", "--save", "batch.state"}), "");
+  QByteArray state = Contents(Dir.filePath("batch.state"));
+  // Comment lines of 1 MB each, which the reader takes and leaves.
+  const QByteArray comment = "# " + QByteArray(1 << 20, 'c') + "\n";
+  state.insert(state.indexOf('\n') + 1, comment.repeated(40));
+  QFile large(Dir.filePath("large.state"));
+  ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.write(state) == state.size());
+  large.close();
+  Open();
+  Stop();
+  const int steps = Steps();
+  ASSERT_NE(steps, 30);
+  Actions().SetAskOpenPath([this](const QString&, const QString&) { return Dir.filePath("large.state"); });
+  Actions().OpenState()->trigger();
+  // Nothing is put in place before the window's events run again.
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(Boxes.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Steps() == 30; }, 120000));
+  EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(' ').toStdString();
+  std::ostringstream saved;
+  Form->Session().Save(saved);
+  EXPECT_TRUE(QByteArray::fromStdString(saved.str()) == Contents(Dir.filePath("batch.state")));
 }
 
 }  // namespace

@@ -279,6 +279,30 @@ def test_a_dropped_picture_repeats_its_run_to_its_step(browser, page_url, downlo
     browser.find_element(By.ID, "BoxOk").click()
 
 
+def test_a_dropped_file_larger_than_any_picture_is_refused_unread(browser, page_url):
+    # A file of a terabyte, as the drop sees it: its size and name, and a
+    # read that is only noted.
+    open_page(browser, page_url, "?steps=0")
+    browser.execute_script(
+        "window.readAsked = false;"
+        "const file = {name: 'huge.png', size: 2 ** 40, arrayBuffer: () => { window.readAsked = true;"
+        " return new Promise(() => {}); }};"
+        "const drop = new Event('drop', {bubbles: true, cancelable: true});"
+        "Object.defineProperty(drop, 'dataTransfer', {value: {files: [file], types: ['Files']}});"
+        "document.body.dispatchEvent(drop);")
+    assert wait_for(lambda: box_text(browser), what="the box", timeout=20) == (
+        f"huge.png cannot be replayed: {2 ** 40} bytes, more than a picture or movie can hold "
+        f"({MAX_PICTURE_BYTES} bytes at most)")
+    assert browser.execute_script("return window.readAsked") is False
+    assert "huge" not in browser.current_url
+    browser.find_element(By.ID, "BoxOk").click()
+
+
+# The largest picture or movie file: kept in step with front/input_kinds.h
+# (the largest lattice's picture twice over, 16 MiB, and its texts).
+MAX_PICTURE_BYTES = 2 * 40000 * (1 + 3 * 40000) + 2**24 + 3 * 9 * 2**24
+
+
 def fail_a_step(browser):
     field = browser.find_element(By.ID, "E_thresh")
     field.clear()
