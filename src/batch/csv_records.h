@@ -16,6 +16,10 @@ struct TCsvRecord {
   std::size_t Begin = 0;  // its first byte
   std::size_t End = 0;    // past the line break that ends it
   std::int64_t Line = 1;  // the line it starts on, from 1
+  // As RFC 4180 has it: quotes only around a whole field, and doubled
+  // within it. A quote elsewhere opens or closes a quoted part all the
+  // same.
+  bool WellFormed = true;
 };
 
 // The records that a line break outside quotes ends. What follows the last

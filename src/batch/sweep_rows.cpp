@@ -31,7 +31,9 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& path) {
 }
 
 // Why a record is no row of the definition's runs; empty for a row.
-std::string Strangeness(const TRecord& row, std::size_t columns, const TSweepDefinition& definition) {
+std::string Strangeness(const TCsvRecord& record, std::size_t columns, const TSweepDefinition& definition) {
+  const TRecord& row = record.Fields;
+  if (!record.WellFormed) return "a quote stands within a field";
   if (row.size() != columns) {
     return "it has " + std::to_string(row.size()) + " fields, a row " + std::to_string(columns);
   }
@@ -94,7 +96,7 @@ TSifted Sift(const std::string& path, const std::string& text, const std::vector
       continue;
     }
     const std::string where = path + " line " + std::to_string(record.Line);
-    if (const std::string why = Strangeness(record.Fields, columns.size(), definition); !why.empty()) {
+    if (const std::string why = Strangeness(record, columns.size(), definition); !why.empty()) {
       throw EFolderRefused(where + " is no row of this experiment (" + why + "): take that line out (its run is "
                            "then run again), or move runs.csv away to run every run again");
     }

@@ -124,6 +124,19 @@ TEST(CsvRecords, ARecordStandsWhereItStartsAndOneNoLineBreakEndsIsLeftOut) {
   EXPECT_EQ((std::vector<std::size_t>{records[1].Begin, records[1].End, static_cast<std::size_t>(records[1].Line)}),
             (std::vector<std::size_t>{4, 12, 2}));
   EXPECT_EQ(text.substr(records.back().End), "3,\"torn\n");
+  for (const TCsvRecord& record : records) EXPECT_TRUE(record.WellFormed) << record.Line;
+}
+
+TEST(CsvRecords, AQuoteWithinAFieldIsToldFromOneAroundIt) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a,\"b,c\",\"\"\"\"\n", true}, {"\"\",x\r\n", true}, {"a,b\"c\"\n", false}, {"a,\"b\"c\n", false},
+      {"a,\"b\" ,c\n", false},       {" \"a\"\n", false},
+  };
+  for (const auto& [text, wellFormed] : cases) {
+    const std::vector<TCsvRecord> records = ReadCsvRecordsAt(text);
+    ASSERT_EQ(records.size(), 1u) << text;
+    EXPECT_EQ(records[0].WellFormed, wellFormed) << text;
+  }
 }
 
 }  // namespace

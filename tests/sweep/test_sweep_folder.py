@@ -138,6 +138,13 @@ REFUSED = {
         lambda table: with_row(table, 13, set_column("solid_cells", "1")),
         "{runs} line 14 holds run {run} again (line 4 holds it too) with other outcomes: take out the line that "
         "should not count"),
+    "a quote within a field": (
+        # In two rows: the lines from the first to the second would be read
+        # as one field of the first.
+        lambda table: "".join(line.replace(" --", ' "--', 1) if k in (1, 5) else line
+                              for k, line in enumerate(text_of(table).splitlines(keepends=True))),
+        "{runs} line 2 is no row of this experiment (a quote stands within a field): take that line out (its run is "
+        "then run again), or move runs.csv away to run every run again"),
     "another header": (
         lambda table: text_of([["run", "point", "repetition", "x"]] + [row[:4] for row in table[1:]]),
         "{runs} holds the rows of another program or version: its first line differs; move it away, or give the "
