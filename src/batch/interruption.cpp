@@ -1,5 +1,7 @@
 #include "batch/interruption.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace quarnel::batch {
@@ -7,19 +9,48 @@ namespace quarnel::batch {
 namespace {
 
 volatile std::sig_atomic_t GSignal = 0;
+// The first one came from the parent process.
+volatile std::sig_atomic_t GFromParent = 0;
 struct sigaction GPrevious[StopSignals.size()];
 // Set before any handler is installed, read by the handler.
 bool GCaught[StopSignals.size()];
 
-// Async-signal-safe: a flag, and the default back for every one caught.
-extern "C" void NoteSignal(int signal) {
-  GSignal = signal;
+extern "C" void NoteSignal(int signal, siginfo_t* info, void*);
+
+void Install(int flags) {
+  struct sigaction action {};
+  action.sa_sigaction = NoteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags | SA_SIGINFO;
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) {
+    if (GCaught[i]) sigaction(StopSignals[i], &action, nullptr);
+  }
+}
+
+bool FromParent(const siginfo_t& info) { return info.si_code == SI_USER && info.si_pid == getppid(); }
+
+// Async-signal-safe. The first signal is noted, and the handler stays, with
+// calls resumed. A second one ends the process as the default does, but
+// for the first one handed on by the parent after it came from elsewhere:
+// a parent that hands its children the signal that stops it
+// (quarnel-sweep, GNU parallel) hands on one that a terminal's Ctrl+C,
+// sent to the whole process group, has brought here already.
+extern "C" void NoteSignal(int signal, siginfo_t* info, void*) {
+  if (GSignal == 0) {
+    GSignal = signal;
+    GFromParent = FromParent(*info);
+    Install(SA_RESTART);
+    return;
+  }
+  if (signal == GSignal && GFromParent == 0 && FromParent(*info)) return;
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   for (std::size_t i = 0; i < StopSignals.size(); ++i) {
     if (GCaught[i]) sigaction(StopSignals[i], &fallback, nullptr);
   }
+  // Held back while its handler runs, it comes once the handler returns.
+  raise(signal);
 }
 
 bool Ignored(const struct sigaction& action) {
@@ -27,23 +58,15 @@ bool Ignored(const struct sigaction& action) {
 }
 
 // Our handler on every signal caught, with flags; not once a signal has
-// come, whose handler has given way to the default. The signals wait
-// meanwhile, so that none comes between the look and the change.
+// come, after which calls are always resumed. The signals wait meanwhile,
+// so that none comes between the look and the change.
 void Catch(int flags) {
   sigset_t stops;
   sigset_t before;
   sigemptyset(&stops);
   for (const int signal : StopSignals) sigaddset(&stops, signal);
   sigprocmask(SIG_BLOCK, &stops, &before);
-  if (GSignal == 0) {
-    struct sigaction action {};
-    action.sa_handler = NoteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    for (std::size_t i = 0; i < StopSignals.size(); ++i) {
-      if (GCaught[i]) sigaction(StopSignals[i], &action, nullptr);
-    }
-  }
+  if (GSignal == 0) Install(flags);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -51,6 +74,7 @@ void Catch(int flags) {
 
 TInterruption::TInterruption() {
   GSignal = 0;
+  GFromParent = 0;
   for (std::size_t i = 0; i < StopSignals.size(); ++i) {
     sigaction(StopSignals[i], nullptr, &GPrevious[i]);
     GCaught[i] = !Ignored(GPrevious[i]);

@@ -47,6 +47,17 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   }
 }
 
+// A value goes into the experiment's file, a line each, and into every
+// run's row: a line break or another control character in it would end or
+// hide in those lines.
+void RefuseControlCharacters(const std::string& option, std::string_view value) {
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      throw EUsageError(option + ": a value holds a control character");
+    }
+  }
+}
+
 double Number(const TVaried& varied, const std::string& text, const std::string& decimalSymbol) {
   std::string plain = text;
   if (const std::size_t at = plain.find(decimalSymbol); at != std::string::npos) plain.replace(at, decimalSymbol.size(), ".");
@@ -100,11 +111,7 @@ TVaried ReadVaried(std::string_view given, const std::string& decimalSymbol, con
     if (isSwitch && value != "0" && value != "1") {
       throw EUsageError("--vary " + varied.Name + " takes 0 and 1, not '" + value + "'");
     }
-    for (const char c : value) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-        throw EUsageError("--vary " + varied.Name + ": a value holds a control character");
-      }
-    }
+    RefuseControlCharacters("--vary " + varied.Name, value);
     TRunOptions scratch;
     try {
       if (!isSwitch) option->Take(scratch, value);
@@ -156,6 +163,11 @@ constexpr TSweepOption SweepOptions[] = {
      "print a quarnel-batch command per run without a row instead; each writes DIR/rows/RUN.csv, which the next "
      "plain invocation takes into runs.csv",
      [](TGiven& given, std::string_view) { given.Command.List = true; }},
+    {"--wait", "",
+     "wait for a sweep that works in DIR to end, and go on then, instead of refusing DIR while another holds it",
+     [](TGiven& given, std::string_view) { given.Command.Wait = true; }},
+    {"--yes", "", "run a grid of more runs than the limit above",
+     [](TGiven& given, std::string_view) { given.Command.Yes = true; }},
     {"--page", "URL",
      "the page the tiles of DIR/sheet.html open their runs in (default index.html, beside sheet.html)",
      [](TGiven& given, std::string_view text) { given.Command.Page = text; }},
@@ -265,6 +277,7 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
   for (const auto& [name, text] : given.RunOptions) {
     definition.Options.push_back(name);
     if (!text) continue;
+    RefuseControlCharacters(name, *text);
     TRunOptions scratch;
     try {
       FindRunOption(table, name)->Take(scratch, *text);
@@ -286,6 +299,10 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
   for (const TVaried& varied : definition.Varied) {
     if (runs > MostRuns / static_cast<std::int64_t>(varied.Values.size())) throw EUsageError("the grid is too large");
     runs *= static_cast<std::int64_t>(varied.Values.size());
+  }
+  if (runs > LargeGrid && !command.Yes) {
+    throw EUsageError("the grid has " + std::to_string(runs) + " runs, more than " + std::to_string(LargeGrid) +
+                      ": --yes runs it");
   }
   return std::move(command);
 }
@@ -310,7 +327,11 @@ std::string SweepUsage() {
                          "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
                          "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
                          "point's means and deviations, DIR/sheet.png and DIR/sheet.html the final picture of each "
-                         "point's first repetition (a sheet per value of a third varied parameter).") +
+                         "point's first repetition (a sheet per value of a third varied parameter). One sweep works in "
+                         "DIR at a time: another is refused while it runs, or waits with --wait. A grid of more than " +
+                         std::to_string(LargeGrid) +
+                         " runs is refused unless --yes is given, and a text with a control character, in --vary "
+                         "or in a set-up option, always.") +
                      "\n";
   for (const TSweepOption& option : SweepOptions) text += batch::OptionEntry(option.Name, option.Value, option.Help);
   // quarnel-batch's set-up options by name, from its table.
@@ -322,8 +343,9 @@ std::string SweepUsage() {
   for (const std::string& line : batch::WrappedLines(names, 74)) text += "  " + line + "\n";
   return text + "\n" +
          batch::HelpParagraph("Exit status: 0 when every run has its row (a failed run keeps its row, with its exit "
-                              "status and message), 2 for a command line or folder it refuses, 1 when a file cannot "
-                              "be written, 128 + the signal that stopped it.");
+                              "status and message), 2 for a command line or folder it refuses (a file, one it cannot "
+                              "write, one another sweep works in, a runs.csv it cannot take as it stands), 1 when a "
+                              "file cannot be written, 128 + the signal that stopped it.");
 }
 
 }  // namespace quarnel::sweep

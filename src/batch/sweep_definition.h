@@ -18,6 +18,18 @@ class EUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A folder the sweep does not work in as it stands (a file, one it cannot
+// write, one another sweep holds, a runs.csv it cannot take as it is):
+// exit status 2, with what to do.
+class EFolderRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The runs of a grid beyond which it is run only on --yes: its stats.csv
+// and sheet.html alone then take minutes and hundreds of megabytes.
+constexpr std::int64_t LargeGrid = 100000;
+
 struct TVaried {
   std::string Name;  // the option's name without "--": "threshold"
   std::vector<std::string> Values;
@@ -53,6 +65,10 @@ struct TSweepCommand {
   TSweepDefinition Definition;
   int Jobs = 0;  // 0: the cores the process may use
   bool List = false;
+  // Wait for a sweep that holds the folder, rather than refuse.
+  bool Wait = false;
+  // Run a grid of more than LargeGrid runs.
+  bool Yes = false;
   bool Help = false;
   bool Version = false;
   // The page's address, which the sheet's tiles link to.

@@ -15,6 +15,7 @@
 #include "batch/exit_codes.h"
 #include "batch/progress_bar.h"
 #include "batch/sweep_definition.h"
+#include "batch/sweep_lock.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
 #include "batch/sweep_sheet.h"
@@ -30,7 +31,6 @@ namespace quarnel::sweep {
 namespace {
 
 namespace fs = std::filesystem;
-using batch::ExitBadInput;
 using batch::ExitDone;
 using batch::ExitSignalled;
 using batch::ExitWriteFailed;
@@ -109,8 +109,8 @@ void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, c
     if (!name.ends_with(".csv") || name.size() == 4 || name.find_first_not_of("0123456789") != name.size() - 4) {
       continue;
     }
-    const std::int64_t run = std::stoll(name.substr(0, name.size() - 4));
-    if (run >= definition.RunCount()) continue;
+    const std::int64_t run = RunNumber(name.substr(0, name.size() - 4));
+    if (run < 0 || run >= definition.RunCount()) continue;
     const std::string row = ReadFile(entry.path());
     if (!rows.Has(run) && Finished(SummaryStatus(header, row), row)) {
       rows.Append(run, definition.PointOf(run), definition.RepetitionOf(run), row,
@@ -187,15 +187,19 @@ int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int para
 int Sweep(const TSweepCommand& command) {
   const TSweepDefinition& definition = command.Definition;
   const fs::path folder(command.Folder);
-  fs::create_directories(folder);
+  // Held to the end: --list and --slurm too, while their rows are taken in.
+  const TFolderLock lock(folder, command.Wait);
   KeepDefinition(folder, definition);
   const std::string batch = BatchProgram();
   const std::string header = SummaryHeader(batch);
-  TRunRows rows((folder / "runs.csv").string(), header);
+  TRunRows rows((folder / "runs.csv").string(), header, definition);
+  if (!rows.Repair().empty()) std::cerr << "quarnel-sweep: " << rows.Repair() << '\n';
   MergeRowFiles(folder, definition, header, rows);
   const std::vector<TRunJob> jobs = MissingRuns(folder, definition, rows, command.List || command.Slurm);
   if (command.List) {
-    for (const TRunJob& job : jobs) std::cout << CommandLine(job.Arguments, batch) << '\n';
+    TOutputFile out("-", StandardOutputStream());
+    for (const TRunJob& job : jobs) out.Stream() << CommandLine(job.Arguments, batch) << '\n';
+    out.Finish();
     return ExitDone;
   }
   int signal = 0;
@@ -206,8 +210,17 @@ int Sweep(const TSweepCommand& command) {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
     signal = RunHere(batch, jobs, parallel, definition, rows);
   }
-  WriteStats(folder, definition);
-  WriteSheets(folder, definition, command.Page);
+  // Each output on its own: one that cannot be written is left as it was,
+  // and the others are written all the same.
+  std::vector<EOutputError> failures;
+  try {
+    WriteStats(folder, definition);
+  } catch (const EOutputError& error) {
+    failures.push_back(error);
+  }
+  for (const EOutputError& failure : WriteSheets(folder, definition, command.Page)) failures.push_back(failure);
+  for (const EOutputError& failure : failures) std::cerr << "quarnel-sweep: " << failure.what() << '\n';
+  if (!failures.empty()) return ExitWriteFailed;
   if (signal != 0) return ExitSignalled + signal;
   if (const auto missing = definition.RunCount() - static_cast<std::int64_t>(rows.Count()); missing > 0) {
     std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation "
@@ -225,12 +238,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   try {
     const TSweepCommand command = ParseSweepCommand(args);
-    if (command.Help) {
-      std::cout << SweepUsage();
-      return quarnel::batch::ExitDone;
-    }
-    if (command.Version) {
-      std::cout << quarnel::VersionLine("quarnel-sweep") << '\n';
+    if (command.Help || command.Version) {
+      quarnel::TOutputFile out("-", quarnel::StandardOutputStream());
+      out.Stream() << (command.Help ? SweepUsage() : quarnel::VersionLine("quarnel-sweep") + '\n');
+      out.Finish();
       return quarnel::batch::ExitDone;
     }
     // The sheets' labels.
@@ -239,6 +250,13 @@ int main(int argc, char** argv) {
   } catch (const EUsageError& error) {
     std::cerr << "quarnel-sweep: " << error.what() << "\n(quarnel-sweep --help shows the usage)\n";
     return quarnel::batch::ExitBadInput;
+  } catch (const EFolderRefused& error) {
+    std::cerr << "quarnel-sweep: " << error.what() << '\n';
+    return quarnel::batch::ExitBadInput;
+  } catch (const std::filesystem::filesystem_error& error) {
+    // Said as the other failures of the folder's files are.
+    std::cerr << "quarnel-sweep: " << error.path1().string() << ": " << error.code().message() << '\n';
+    return quarnel::batch::ExitWriteFailed;
   } catch (const std::exception& error) {
     std::cerr << "quarnel-sweep: " << error.what() << '\n';
     return quarnel::batch::ExitWriteFailed;

@@ -2,8 +2,10 @@
 // The runs of an experiment on this machine: each a quarnel-batch process
 // of its own, so many at once, their outputs caught whole. SIGINT, SIGTERM
 // and SIGHUP stop it: no run starts after one, the running ones are handed
-// the signal (a terminal's Ctrl+C reaches them by itself), and it waits
-// for them all.
+// the signal, and it waits for them all. A terminal's Ctrl+C reaches them
+// by itself first (Linux signals a process group's newest processes
+// first), and quarnel-batch takes the one handed on after it for the
+// same, not for a second that ends it at once.
 #include <csignal>
 #include <cstdint>
 #include <functional>

@@ -4,12 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <map>
 
 #include "batch/csv_field.h"
 #include "files/output_file.h"
@@ -30,37 +30,137 @@ void WriteAll(int descriptor, std::string_view bytes, const std::string& path) {
   if (::fdatasync(descriptor) != 0) throw EOutputError(path, std::strerror(errno), errno);
 }
 
+// Why a record is no row of the definition's runs; empty for a row.
+std::string Strangeness(const TCsvRecord& record, std::size_t columns, const TSweepDefinition& definition) {
+  const TRecord& row = record.Fields;
+  if (!record.WellFormed) return "a quote stands within a field";
+  if (row.size() != columns) {
+    return "it has " + std::to_string(row.size()) + " fields, a row " + std::to_string(columns);
+  }
+  const std::int64_t run = RunNumber(row[0]);
+  if (run < 0 || run >= definition.RunCount()) {
+    return "its first field is none of the runs 0 to " + std::to_string(definition.RunCount() - 1);
+  }
+  if (row[1] != std::to_string(definition.PointOf(run)) || row[2] != std::to_string(definition.RepetitionOf(run))) {
+    return "run " + row[0] + " is point " + std::to_string(definition.PointOf(run)) + ", repetition " +
+           std::to_string(definition.RepetitionOf(run));
+  }
+  return {};
+}
+
+// Two rows of a run that tell the same but for the time it took.
+bool Alike(const TRecord& a, const TRecord& b, std::size_t wallColumn) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (k != wallColumn && a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+// A record's bytes as the file has them.
+std::string_view Bytes(const std::string& text, const TCsvRecord& record) {
+  return std::string_view(text).substr(record.Begin, record.End - record.Begin);
+}
+
+std::string Counted(std::size_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// The rows of a runs.csv after its header, and what two sweeps at once
+// left in it before the folder had its lock: the header a second time,
+// and rows of runs that have one already.
+struct TSifted {
+  std::vector<const TCsvRecord*> Kept;
+  std::size_t Headers = 0;
+  std::size_t Repeats = 0;
+  std::int64_t FirstRepeat = 0;  // the line of the first of them
+};
+
+// Throws EFolderRefused for a line that is no row of the definition's
+// runs, and for a run twice with other outcomes.
+TSifted Sift(const std::string& path, const std::string& text, const std::vector<TCsvRecord>& records,
+             const std::string& header, const TSweepDefinition& definition) {
+  const TRecord& columns = records[0].Fields;
+  const std::size_t wallColumn =
+      static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "wall_seconds") - columns.begin());
+  TSifted sifted;
+  std::map<std::int64_t, const TCsvRecord*> byRun;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const TCsvRecord& record = records[r];
+    const std::int64_t run = RunNumber(record.Fields[0]);
+    const auto first = byRun.find(run);
+    const bool isHeader = Bytes(text, record) == header;
+    if (isHeader || (first != byRun.end() && Alike(first->second->Fields, record.Fields, wallColumn))) {
+      ++(isHeader ? sifted.Headers : sifted.Repeats);
+      if (sifted.FirstRepeat == 0) sifted.FirstRepeat = record.Line;
+      continue;
+    }
+    const std::string where = path + " line " + std::to_string(record.Line);
+    if (const std::string why = Strangeness(record, columns.size(), definition); !why.empty()) {
+      throw EFolderRefused(where + " is no row of this experiment (" + why + "): take that line out (its run is "
+                           "then run again), or move runs.csv away to run every run again");
+    }
+    if (first != byRun.end()) {
+      throw EFolderRefused(where + " holds run " + record.Fields[0] + " again (line " +
+                           std::to_string(first->second->Line) +
+                           " holds it too) with other outcomes: take out the line that should not count");
+    }
+    byRun.emplace(run, &record);
+    sifted.Kept.push_back(&record);
+  }
+  return sifted;
+}
+
 }  // namespace
 
-TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader) : FPath(path) {
+TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, const TSweepDefinition& definition)
+    : FPath(path) {
   const std::string header = Header(summaryHeader);
   std::string text;
   {
     std::ifstream in(path, std::ios::binary);
     if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  const std::vector<TCsvRecord> records = ReadCsvRecordsAt(text);
+  // A row torn by a power cut or a full disk goes; its run is run again.
+  // Its write was one row: what runs on over lines is a quote that never
+  // closes, not that.
+  const std::size_t whole = records.empty() ? 0 : records.back().End;
+  const std::string_view rest = std::string_view(text).substr(whole);
+  if (rest.find('\n') != std::string_view::npos) {
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(whole), '\n') + 1;
+    throw EFolderRefused(path + " line " + std::to_string(line) +
+                         " opens a quoted field that no later line closes: take the lines from there to the end out "
+                         "(their runs are then run again), or move runs.csv away to run every run again");
+  }
+  if (records.empty() ? !std::string_view(header).starts_with(rest) : !text.starts_with(header)) {
+    throw EFolderRefused(path + " holds the rows of another program or version: its first line differs; move it "
+                                "away, or give the experiment another folder");
+  }
+  const TSifted sifted = records.empty() ? TSifted{} : Sift(path, text, records, header, definition);
+  for (const TCsvRecord* record : sifted.Kept) FDone.insert(RunNumber(record->Fields[0]));
+  const bool repaired = sifted.Headers + sifted.Repeats > 0;
+  if (repaired) {
+    // Written anew whole, in place of the old file: this sweep alone has
+    // the folder.
+    TOutputFile out(path, StandardOutputStream());
+    out.Stream() << header;
+    for (const TCsvRecord* record : sifted.Kept) out.Stream() << Bytes(text, *record);
+    out.Finish();
+    out.Publish();
+    const std::string lines =
+        sifted.Headers == 0   ? Counted(sifted.Repeats, "row")
+        : sifted.Repeats == 0 ? Counted(sifted.Headers, "header line")
+                              : Counted(sifted.Headers, "header line") + " and " + Counted(sifted.Repeats, "row");
+    FRepair = "took out of " + path + " " + lines + " (repeats of earlier lines, from line " +
+              std::to_string(sifted.FirstRepeat) + " on), as two sweeps at once left them";
+  }
   FDescriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (FDescriptor < 0) throw EOutputError(path, std::strerror(errno), errno);
-  if (text.empty()) {
-    WriteAll(FDescriptor, header, path);
-    return;
-  }
-  if (!text.starts_with(header)) {
-    ::close(FDescriptor);
-    throw std::runtime_error(path + " holds the rows of another program or version: its first line differs");
-  }
-  // A row torn by a power cut goes; its run is run again.
-  const std::size_t whole = text.rfind('\n') + 1;
-  if (whole < text.size()) {
+  if (!repaired && whole < text.size()) {
     if (::ftruncate(FDescriptor, static_cast<off_t>(whole)) != 0) throw EOutputError(path, std::strerror(errno), errno);
-    text.resize(whole);
   }
-  std::istringstream rows(text.substr(header.size()));
-  for (std::string row; std::getline(rows, row);) {
-    std::int64_t run = -1;
-    std::from_chars(row.data(), row.data() + row.size(), run);
-    if (run >= 0) FDone.insert(run);
-  }
+  if (records.empty()) WriteAll(FDescriptor, header, path);
 }
 
 TRunRows::~TRunRows() {
@@ -76,6 +176,13 @@ void TRunRows::Append(std::int64_t run, std::int64_t point, std::int32_t repetit
   FDone.insert(run);
 }
 
+std::int64_t RunNumber(const std::string& text) {
+  std::int64_t run = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), run);
+  const bool whole = !text.empty() && text[0] != '-' && error == std::errc() && end == text.data() + text.size();
+  return whole ? run : -1;
+}
+
 std::string ShellQuoted(const std::string& word) {
   const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                              "0123456789-_.,:/=+@%") == std::string::npos;
@@ -83,40 +190,6 @@ std::string ShellQuoted(const std::string& word) {
   std::string quoted = "'";
   for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
-}
-
-// RFC 4180 records; a quoted field may hold commas, quotes and line breaks.
-std::vector<TRecord> ReadCsvRecords(const std::string& text) {
-  std::vector<TRecord> records;
-  TRecord record;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      record.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n') {
-      record.push_back(std::move(field));
-      field.clear();
-      records.push_back(std::move(record));
-      record.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  return records;
 }
 
 }  // namespace quarnel::sweep

@@ -3,12 +3,17 @@
 // run in the order the runs finished. A row goes to the file whole, with
 // one write, and is synced before its run counts as done; a power cut can
 // only leave the row being written torn, and the next opening cuts it off,
-// so that run is run again. Nothing else is ever rewritten.
+// so that run is run again. Nothing else is rewritten but what two sweeps
+// at once (before the folder's lock) left: a second header line and rows
+// of runs that had one already.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "batch/csv_records.h"
+#include "batch/sweep_definition.h"
 
 namespace quarnel::sweep {
 
@@ -16,14 +21,18 @@ class TRunRows {
  public:
   // Opens the file, or creates it with its header; the runs' columns
   // follow "run,point,repetition" and "command" ends each row. Throws
-  // EOutputError, or std::runtime_error for a file of another header.
-  TRunRows(const std::string& path, const std::string& summaryHeader);
+  // EOutputError, or EFolderRefused for a file of another header or a line
+  // that is no row of the definition's runs, with its number.
+  TRunRows(const std::string& path, const std::string& summaryHeader, const TSweepDefinition& definition);
   ~TRunRows();
   TRunRows(const TRunRows&) = delete;
   TRunRows& operator=(const TRunRows&) = delete;
 
   bool Has(std::int64_t run) const { return FDone.contains(run); }
   std::size_t Count() const { return FDone.size(); }
+  // What the opening took out of the file, to be said; empty for a file
+  // as this class writes it.
+  const std::string& Repair() const { return FRepair; }
   // summaryRow: quarnel-batch's --summary row; command: the command line
   // that repeats the run. Throws EOutputError.
   void Append(std::int64_t run, std::int64_t point, std::int32_t repetition, std::string_view summaryRow,
@@ -33,12 +42,11 @@ class TRunRows {
   std::string FPath;
   int FDescriptor = -1;
   std::set<std::int64_t> FDone;
+  std::string FRepair;
 };
 
-// A CSV text's records (RFC 4180: a quoted field may hold commas, quotes
-// and line breaks).
-using TRecord = std::vector<std::string>;
-std::vector<TRecord> ReadCsvRecords(const std::string& text);
+// A run's number in a row's text; -1 for one that is not a whole number.
+std::int64_t RunNumber(const std::string& text);
 
 // A command line's words as a shell reads them back.
 std::string ShellQuoted(const std::string& word);

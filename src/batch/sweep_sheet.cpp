@@ -114,6 +114,8 @@ QImage SheetImage(const TSheetGrid& sheet, const fs::path& folder, const TSweepD
   const int top = Margin + titleHeight + headHeight;
   QImage image(left + columns * (tileWidth + Gap) - Gap + Margin, top + rows * (tileHeight + Gap) - Gap + Margin,
                QImage::Format_RGB32);
+  // Qt's answer to a size it cannot hold: nothing to draw on.
+  if (image.isNull()) return image;
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setFont(font);
@@ -163,7 +165,7 @@ std::map<std::int64_t, std::string> HoverTexts(const fs::path& folder) {
         text += "\n" + std::string(name) + " " + records[r][static_cast<std::size_t>(at - header.begin())];
       }
     }
-    texts[std::stoll(records[r][0])] = text;
+    texts[RunNumber(records[r][0])] = text;
   }
   return texts;
 }
@@ -193,9 +195,11 @@ std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definitio
   return html + "</table>\n";
 }
 
-void Publish(const fs::path& path, const std::function<void(std::ostream&)>& write) {
+// The file whole, or as it was. write answers false where it cannot make
+// the file's bytes, for the reason given; a stream that fails says its own.
+void Publish(const fs::path& path, const std::function<bool(std::ostream&)>& write, const std::string& reason = {}) {
   TOutputFile out(path.string(), StandardOutputStream());
-  write(out.Stream());
+  if (!write(out.Stream()) && out.Stream().good()) throw EOutputError(path.string(), reason);
   out.Finish();
   out.Publish();
 }
@@ -206,7 +210,9 @@ fs::path PicturePath(const fs::path& folder, std::int64_t run) {
   return folder / "pictures" / (std::to_string(run) + ".png");
 }
 
-void WriteSheets(const fs::path& folder, const TSweepDefinition& definition, const std::string& page) {
+std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefinition& definition,
+                                     const std::string& page) {
+  std::vector<EOutputError> failures;
   const std::vector<TSheetGrid> sheets = Sheets(definition);
   const std::map<std::int64_t, std::string> hovers = HoverTexts(folder);
   std::string html =
@@ -216,11 +222,23 @@ void WriteSheets(const fs::path& folder, const TSweepDefinition& definition, con
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const std::string name = sheets.size() == 1 ? "sheet.png" : "sheet-" + std::to_string(k) + ".png";
     const QImage image = SheetImage(sheets[k], folder, definition);
-    Publish(folder / name, [&image](std::ostream& out) { WritePng(image, out); });
+    try {
+      Publish(folder / name, [&image](std::ostream& out) { return !image.isNull() && WritePng(image, out); },
+              image.isNull() ? std::string("not enough memory to draw the sheet")
+                             : "the PNG encoder refused the sheet's " + std::to_string(image.width()) + " x " +
+                                   std::to_string(image.height()) + " pixels");
+    } catch (const EOutputError& error) {
+      failures.push_back(error);
+    }
     html += SheetHtml(sheets[k], definition, page, hovers);
   }
   html += "</body>\n</html>\n";
-  Publish(folder / "sheet.html", [&html](std::ostream& out) { out << html; });
+  try {
+    Publish(folder / "sheet.html", [&html](std::ostream& out) { return static_cast<bool>(out << html); });
+  } catch (const EOutputError& error) {
+    failures.push_back(error);
+  }
+  return failures;
 }
 
 }  // namespace quarnel::sweep

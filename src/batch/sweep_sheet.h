@@ -8,8 +8,10 @@
 // tile opens its run in the page and shows the run's numbers on hover.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "batch/sweep_definition.h"
+#include "files/output_file.h"
 
 namespace quarnel::sweep {
 
@@ -18,7 +20,9 @@ std::filesystem::path PicturePath(const std::filesystem::path& folder, std::int6
 
 // From the pictures there are; a point without one has a gray tile. page:
 // the page's address, to which a tile's link adds the run's query. Needs
-// a QGuiApplication. Throws EOutputError.
-void WriteSheets(const std::filesystem::path& folder, const TSweepDefinition& definition, const std::string& page);
+// a QGuiApplication. Returns the files that could not be written, each
+// left as it was; the others are written all the same.
+std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TSweepDefinition& definition,
+                                     const std::string& page);
 
 }  // namespace quarnel::sweep

@@ -1,5 +1,6 @@
 #include "batch/sweep_stats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -41,13 +42,18 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
   };
   const std::size_t pointColumn = column("point");
   const std::size_t statusColumn = column("exit_status");
-  // The rows of the runs that ended well, point by point; the failed ones
-  // are counted.
+  // The rows of the runs that ended well, point by point, in the order of
+  // their runs whatever the order they finished in, so that the same rows
+  // are summed alike; the failed ones are counted.
+  std::vector<const TRecord*> byRun;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    if (records[r].size() == header.size()) byRun.push_back(&records[r]);
+  }
+  std::ranges::stable_sort(byRun, {}, [](const TRecord* record) { return RunNumber((*record)[0]); });
   std::map<std::int64_t, std::vector<const TRecord*>> good;
   std::map<std::int64_t, int> failed;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const TRecord& record = records[r];
-    if (record.size() != header.size()) continue;
+  for (const TRecord* row : byRun) {
+    const TRecord& record = *row;
     const auto point = static_cast<std::int64_t>(Number(record[pointColumn]).value_or(-1));
     if (record[statusColumn] == "0") good[point].push_back(&record);
     else ++failed[point];

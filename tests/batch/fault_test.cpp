@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "batch/exit_codes.h"
 #include "batch/interruption.h"
 #include "batch_support.h"
 
@@ -36,6 +37,8 @@ const std::vector<std::vector<std::string>> OutputOptions = {
 const std::vector<std::string> EveryOutput = {"c.csv", "me.csv", "d.txt", "t.txt", "p.png", "chart.png", "s.csv",
                                               "m.gif"};
 const std::string OldContents = "the old run's file\n";
+// The outputs of FaultTest::SignalledTwice's run but its dump.
+const std::vector<std::string> PipedRunOutputs = {"c.csv", "t.txt", "p.png"};
 
 class FaultTest : public ToolTest {
  protected:
@@ -90,6 +93,43 @@ class FaultTest : public ToolTest {
   // The run is under way once a step's rows have filled a temporary file
   // of the CSV.
   bool WaitForRows() const { return WaitForTemporary(".c.csv.", true); }
+
+  // A run of PipedRunOutputs (over old files) stopped by SIGINT, from the
+  // test (its parent) or from another process, and sent SIGINT again by
+  // the test while its outputs are written: the dump goes to a pipe that
+  // nobody reads, so once its buffer is full the writing waits there, with
+  // the other outputs not yet in place. The pipe is then read to its end.
+  // Returns the run's wait status.
+  int SignalledTwice(bool firstFromElsewhere) {
+    EXPECT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+    for (const std::string& name : PipedRunOutputs) WriteOld(name);
+    const pid_t pid = Start({"--lattice", "101x101", "--steps", "2000000000", "--csv", "c.csv", "--dump", "pipe",
+                             "--trace", "t.txt", "--png", "p.png"});
+    const int reader = open((Folder / "pipe").c_str(), O_RDONLY);  // lets the tool open it
+    EXPECT_GE(reader, 0);
+    EXPECT_TRUE(WaitForRows());
+    if (!firstFromElsewhere) {
+      kill(pid, SIGINT);
+    } else if (const pid_t other = fork(); other == 0) {
+      _exit(kill(pid, SIGINT) == 0 ? 0 : 1);
+    } else {
+      int otherStatus = 0;
+      EXPECT_EQ(waitpid(other, &otherStatus, 0), other);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (Read("err.txt").find("writing the outputs") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGINT);
+    char buffer[1 << 16];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+    close(reader);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return status;
+  }
 
   // Names in the scratch folder that the test did not put there itself.
   std::vector<std::string> Leftovers(const std::vector<std::string>& known) const {
@@ -268,29 +308,19 @@ TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
 }
 
 TEST_F(FaultTest, ASecondSignalEndsAtOnceAndLeavesTheOldFiles) {
-  // The dump goes to a pipe that nobody reads: once its buffer is full the
-  // writing of the outputs waits there, with the others not yet in place.
-  ASSERT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
-  const std::vector<std::string> names = {"c.csv", "t.txt", "p.png"};
-  for (const std::string& name : names) WriteOld(name);
-  const pid_t pid = Start({"--lattice", "101x101", "--steps", "2000000000", "--csv", "c.csv", "--dump", "pipe",
-                           "--trace", "t.txt", "--png", "p.png"});
-  const int reader = open((Folder / "pipe").c_str(), O_RDONLY);  // lets the tool open it
-  ASSERT_GE(reader, 0);
-  ASSERT_TRUE(WaitForRows());
-  kill(pid, SIGINT);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (Read("err.txt").find("writing the outputs") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  close(reader);
+  const int status = SignalledTwice(false);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGINT);
-  for (const std::string& name : names) EXPECT_EQ(Read(name), OldContents) << name;
+  for (const std::string& name : PipedRunOutputs) EXPECT_EQ(Read(name), OldContents) << name;
+}
+
+TEST_F(FaultTest, TheSameSignalHandedOnByTheParentAfterItCameFromElsewhereIsNoSecond) {
+  // As a terminal's Ctrl+C reaches a sweep's whole process group, and the
+  // sweep, the run's parent, then hands it on.
+  const int status = SignalledTwice(true);
+  ASSERT_TRUE(WIFEXITED(status)) << Read("err.txt");
+  EXPECT_EQ(WEXITSTATUS(status), ExitSignalled + SIGINT);
+  for (const std::string& name : PipedRunOutputs) EXPECT_NE(Read(name), OldContents) << name;
 }
 
 TEST_F(FaultTest, ASignalWhileTheOutputsAreWrittenIsSaid) {

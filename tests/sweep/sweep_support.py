@@ -2,6 +2,7 @@
 import csv
 import os
 import subprocess
+import time
 
 SWEEP = os.environ["QUARNEL_SWEEP"]
 BATCH = os.environ["QUARNEL_BATCH"]
@@ -26,3 +27,23 @@ def rows(folder):
 def comparable(row):
     """A row without what differs from run to run of the same inputs."""
     return {key: value for key, value in row.items() if key != "wall_seconds"}
+
+
+def start(folder, *extra):
+    """The small grid two at a time, in a process group of its own, as a
+    terminal starts it."""
+    return subprocess.Popen([SWEEP, str(folder), *GRID, "--jobs", "2", *extra], start_new_session=True,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+
+def wait_for_rows(folder, count, read=rows):
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        if (folder / "runs.csv").exists() and len(read(folder)) >= count:
+            return
+        time.sleep(0.005)
+    raise AssertionError("no rows came")
+
+
+def by_run(table):
+    return sorted((comparable(row) for row in table), key=lambda row: int(row["run"]))

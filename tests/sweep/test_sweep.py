@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 from png_reader import read_rgb
-from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, rows, sweep
+from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, rows, start, sweep, wait_for_rows
 
 
 def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
@@ -27,21 +27,6 @@ def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
         again = subprocess.run([BATCH, *words[1:], "--summary", "-"], capture_output=True, text=True, check=True)
         batch_row = comparable(next(csv.DictReader(io.StringIO(again.stdout))))
         assert batch_row == {key: value for key, value in row.items() if key in batch_row}
-
-
-def start(folder, *extra):
-    """A sweep in a process group of its own, as a terminal starts it."""
-    return subprocess.Popen([SWEEP, str(folder), *GRID, "--jobs", "2", *extra], start_new_session=True,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-
-
-def wait_for_rows(folder, count):
-    end = time.monotonic() + 60
-    while time.monotonic() < end:
-        if (folder / "runs.csv").exists() and len(rows(folder)) >= count:
-            return
-        time.sleep(0.01)
-    raise AssertionError("no rows came")
 
 
 def kill_a_worker(process):
@@ -79,6 +64,10 @@ def test_the_next_invocation_runs_exactly_the_runs_without_a_row(reference, tmp_
     assert status != 0
     before = rows(tmp_path)
     assert len(before) < RUNS or interruption == "a killed worker"
+    if interruption in ("Ctrl+C", "SIGTERM", "SIGHUP"):
+        # Each run was stopped once, as a run stops: none was ended at once
+        # in the middle of writing a picture.
+        assert not list((tmp_path / "pictures").glob(".*"))
     sweep(tmp_path, *GRID)
     after = rows(tmp_path)
     # The rows that were there stay as they were, and the rest come after.
@@ -164,6 +153,10 @@ def test_a_command_it_cannot_run_is_refused_before_anything_is_written(tmp_path,
     (["d", "--lattice", "0x0"], "--lattice wants COLSxROWS, each from 1 to 10000, not '0x0'"),
     (["d", "--vary", "threshold=1:2:1000000", "--vary", "noise=1:2:1000000", "--vary", "diffusion=1:2:1000000"],
      "the grid is too large"),
+    (["d", "--vary", "threshold=0.1:0.2:1000000"], "the grid has 1000000 runs, more than 100000: --yes runs it"),
+    (["d", "--vary", "threshold=0.1:0.2:1000", "--repeat", "101"],
+     "the grid has 101000 runs, more than 100000: --yes runs it"),
+    (["d", "--noise", "x\n5"], "--noise: a value holds a control character"),
     # A value is read where it is given, before --help is seen.
     (["--jobs", "x", "--help"], "--jobs wants a whole number from 1, not 'x'"),
 ])
