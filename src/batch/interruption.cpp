@@ -11,6 +11,8 @@ namespace {
 volatile std::sig_atomic_t GSignal = 0;
 // The first one came from the parent process.
 volatile std::sig_atomic_t GFromParent = 0;
+// The first one has had its one copy from the other side.
+volatile std::sig_atomic_t GPaired = 0;
 struct sigaction GPrevious[StopSignals.size()];
 // Set before any handler is installed, read by the handler.
 bool GCaught[StopSignals.size()];
@@ -31,10 +33,10 @@ bool FromParent(const siginfo_t& info) { return info.si_code == SI_USER && info.
 
 // Async-signal-safe. The first signal is noted, and the handler stays, with
 // calls resumed. A second one ends the process as the default does, but
-// for the first one handed on by the parent after it came from elsewhere:
-// a parent that hands its children the signal that stops it
-// (quarnel-sweep, GNU parallel) hands on one that a terminal's Ctrl+C,
-// sent to the whole process group, has brought here already.
+// for one copy of the first from the other side: a parent that hands its
+// children the signal that stops it (quarnel-sweep, GNU parallel) hands on
+// one that a terminal's Ctrl+C, sent to the whole process group, brings
+// here as well, before or after the parent's.
 extern "C" void NoteSignal(int signal, siginfo_t* info, void*) {
   if (GSignal == 0) {
     GSignal = signal;
@@ -42,7 +44,10 @@ extern "C" void NoteSignal(int signal, siginfo_t* info, void*) {
     Install(SA_RESTART);
     return;
   }
-  if (signal == GSignal && GFromParent == 0 && FromParent(*info)) return;
+  if (signal == GSignal && GPaired == 0 && (GFromParent != 0) != FromParent(*info)) {
+    GPaired = 1;
+    return;
+  }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -75,6 +80,7 @@ void Catch(int flags) {
 TInterruption::TInterruption() {
   GSignal = 0;
   GFromParent = 0;
+  GPaired = 0;
   for (std::size_t i = 0; i < StopSignals.size(); ++i) {
     sigaction(StopSignals[i], nullptr, &GPrevious[i]);
     GCaught[i] = !Ignored(GPrevious[i]);

@@ -2,9 +2,9 @@
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT while a run is going: the first one
 // stops the run, within the step in progress if that is a long one (the
 // step is then taken back); a second one ends the process at once, as the
-// default would, but for the first one handed on by the parent after it
-// came from elsewhere (a sweep hands its runs a Ctrl+C that has reached
-// them already). A signal that was ignored when the program started
+// default would, but for one copy of the first from the other side, the
+// parent or elsewhere, in either order (a sweep hands its runs the Ctrl+C
+// that reaches them from the terminal as well). A signal that was ignored when the program started
 // (nohup, a shell's trap '') stays ignored, as in any well-behaved tool.
 #include <signal.h>
 

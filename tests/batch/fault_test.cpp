@@ -94,21 +94,9 @@ class FaultTest : public ToolTest {
   // of the CSV.
   bool WaitForRows() const { return WaitForTemporary(".c.csv.", true); }
 
-  // A run of PipedRunOutputs (over old files) stopped by SIGINT, from the
-  // test (its parent) or from another process, and sent SIGINT again by
-  // the test while its outputs are written: the dump goes to a pipe that
-  // nobody reads, so once its buffer is full the writing waits there, with
-  // the other outputs not yet in place. The pipe is then read to its end.
-  // Returns the run's wait status.
-  int SignalledTwice(bool firstFromElsewhere) {
-    EXPECT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
-    for (const std::string& name : PipedRunOutputs) WriteOld(name);
-    const pid_t pid = Start({"--lattice", "101x101", "--steps", "2000000000", "--csv", "c.csv", "--dump", "pipe",
-                             "--trace", "t.txt", "--png", "p.png"});
-    const int reader = open((Folder / "pipe").c_str(), O_RDONLY);  // lets the tool open it
-    EXPECT_GE(reader, 0);
-    EXPECT_TRUE(WaitForRows());
-    if (!firstFromElsewhere) {
+  // SIGINT to the run, from the test (its parent) or from another process.
+  static void Interrupt(pid_t pid, bool fromElsewhere) {
+    if (!fromElsewhere) {
       kill(pid, SIGINT);
     } else if (const pid_t other = fork(); other == 0) {
       _exit(kill(pid, SIGINT) == 0 ? 0 : 1);
@@ -116,12 +104,30 @@ class FaultTest : public ToolTest {
       int otherStatus = 0;
       EXPECT_EQ(waitpid(other, &otherStatus, 0), other);
     }
+  }
+
+  // A run of PipedRunOutputs (over old files) stopped by SIGINT, and sent
+  // SIGINT again while its outputs are written, each from the test (its
+  // parent) or from another process: the dump goes to a pipe that nobody
+  // reads, so once its buffer is full the writing waits there, with the
+  // other outputs not yet in place. The pipe is then read to its end.
+  // Returns the run's wait status.
+  int SignalledTwice(bool firstFromElsewhere, bool secondFromElsewhere) {
+    fs::remove(Folder / "pipe");  // an earlier run's
+    EXPECT_EQ(mkfifo((Folder / "pipe").c_str(), 0600), 0);
+    for (const std::string& name : PipedRunOutputs) WriteOld(name);
+    const pid_t pid = Start({"--lattice", "101x101", "--steps", "2000000000", "--csv", "c.csv", "--dump", "pipe",
+                             "--trace", "t.txt", "--png", "p.png"});
+    const int reader = open((Folder / "pipe").c_str(), O_RDONLY);  // lets the tool open it
+    EXPECT_GE(reader, 0);
+    EXPECT_TRUE(WaitForRows());
+    Interrupt(pid, firstFromElsewhere);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (Read("err.txt").find("writing the outputs") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(pid, SIGINT);
+    Interrupt(pid, secondFromElsewhere);
     char buffer[1 << 16];
     while (read(reader, buffer, sizeof buffer) > 0) {
     }
@@ -308,19 +314,23 @@ TEST_F(FaultTest, AKilledRunLeavesTheOldFiles) {
 }
 
 TEST_F(FaultTest, ASecondSignalEndsAtOnceAndLeavesTheOldFiles) {
-  const int status = SignalledTwice(false);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
-  for (const std::string& name : PipedRunOutputs) EXPECT_EQ(Read(name), OldContents) << name;
+  for (const bool fromElsewhere : {false, true}) {
+    const int status = SignalledTwice(fromElsewhere, fromElsewhere);
+    ASSERT_TRUE(WIFSIGNALED(status)) << fromElsewhere;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    for (const std::string& name : PipedRunOutputs) EXPECT_EQ(Read(name), OldContents) << name;
+  }
 }
 
-TEST_F(FaultTest, TheSameSignalHandedOnByTheParentAfterItCameFromElsewhereIsNoSecond) {
+TEST_F(FaultTest, TheSameSignalFromTheParentAndFromElsewhereIsOne) {
   // As a terminal's Ctrl+C reaches a sweep's whole process group, and the
-  // sweep, the run's parent, then hands it on.
-  const int status = SignalledTwice(true);
-  ASSERT_TRUE(WIFEXITED(status)) << Read("err.txt");
-  EXPECT_EQ(WEXITSTATUS(status), ExitSignalled + SIGINT);
-  for (const std::string& name : PipedRunOutputs) EXPECT_NE(Read(name), OldContents) << name;
+  // sweep, the run's parent, hands it on: whichever comes first.
+  for (const bool parentLast : {true, false}) {
+    const int status = SignalledTwice(parentLast, !parentLast);
+    ASSERT_TRUE(WIFEXITED(status)) << Read("err.txt");
+    EXPECT_EQ(WEXITSTATUS(status), ExitSignalled + SIGINT);
+    for (const std::string& name : PipedRunOutputs) EXPECT_NE(Read(name), OldContents) << name;
+  }
 }
 
 TEST_F(FaultTest, ASignalWhileTheOutputsAreWrittenIsSaid) {
