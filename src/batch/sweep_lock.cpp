@@ -41,13 +41,17 @@ TFolderLock::TFolderLock(const fs::path& folder, bool wait) {
     if (taken == 0) return;
   }
   const int refusal = errno;
-  ::close(FDescriptor);
   if (refusal == EWOULDBLOCK) {
+    ::close(FDescriptor);
+    FDescriptor = -1;
     throw EFolderRefused(name + " is in use by another quarnel-sweep (fuser " + lock +
                          " names it): wait for it to end, or give --wait");
   }
-  throw EFolderRefused("cannot lock " + lock + " (" + std::strerror(refusal) +
-                       "): on a file system without locks, two sweeps at once would run every run twice");
+  // Some cluster file systems take no locks at all (Lustre mounted with
+  // noflock): the sweep goes on there as it always did, and says what the
+  // user must see to.
+  std::cerr << "quarnel-sweep: " << name << " takes no locks (" << std::strerror(refusal)
+            << "): make sure no other quarnel-sweep runs in it, or every run may run twice\n";
 }
 
 TFolderLock::~TFolderLock() {
