@@ -2,6 +2,7 @@
 
 #include "front/option_values.h"
 #include "front/presets.h"
+#include "model/escaped_text.h"
 
 namespace quarnel {
 
@@ -56,8 +57,7 @@ std::vector<TRunOption> RunOptionTable(std::string_view decimalSymbol) {
                    [](TRunOptions& options, std::string_view name) {
                      const TPreset* preset = FindPreset(name);
                      if (preset == nullptr) {
-                       throw EOptionError("--preset wants one of " + PresetNames() + ", not '" + std::string(name) +
-                                          "'");
+                       throw EOptionError("--preset wants one of " + PresetNames() + ", not " + QuotedText(name));
                      }
                      ApplyArguments(RunOptionTable("."), options, PresetArguments(*preset));
                    },
