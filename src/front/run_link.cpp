@@ -105,10 +105,10 @@ std::string LockValue(const TLinkLocks& locks) {
 }  // namespace
 
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
-  if (query.starts_with('?')) query.remove_prefix(1);
   const std::vector<TRunOption> table = RunOptionTable(".");
   TRunOptions options;
-  options.DecimalSymbol = query.empty() ? std::string(decimalSymbol) : std::string(".");
+  // One "?" is the query's own, as ForEachPart reads it.
+  options.DecimalSymbol = query.empty() || query == "?" ? std::string(decimalSymbol) : std::string(".");
   ForEachPart(query, [&](const std::string& name, std::optional<std::string> value) {
     if (name == LockName || name == EmbedName) return;
     const TRunOption* option = FindRunOption(table, name);

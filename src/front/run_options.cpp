@@ -81,7 +81,7 @@ void ApplyArguments(const std::vector<TRunOption>& table, TRunOptions& options,
                     const std::vector<std::string>& arguments) {
   for (std::size_t a = 0; a < arguments.size(); ++a) {
     const TRunOption* option = FindRunOption(table, arguments[a]);
-    if (option == nullptr) throw EOptionError("unknown option " + arguments[a]);
+    if (option == nullptr) throw EOptionError("unknown option " + EscapedText(arguments[a]));
     const bool isSwitch = option->Value.empty();
     CheckValueGiven(arguments[a], isSwitch, !isSwitch && a + 1 < arguments.size());
     option->Take(options, isSwitch ? std::string_view{} : std::string_view(arguments[++a]));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "front/option_values.h"
 #include "front/run_link.h"
@@ -43,6 +44,21 @@ TEST(RunLink, ACopiedLinkSaysWhenItCannotRepeatTheRun) {
   EXPECT_EQ(LinkNote(session), "");
   session.SetText(TField::Threshold, "0.1");
   EXPECT_NE(LinkNote(session).find("does not repeat"), std::string::npos);
+}
+
+// A query has one "?" of its own, for the page's reader as for a picture's
+// link read as quarnel-batch's arguments.
+TEST(RunLink, AQueryHasOneQuestionMarkOfItsOwn) {
+  EXPECT_EQ(ReadLink("?", ",").DecimalSymbol, ",");  // an empty link
+  EXPECT_EQ(ReadLink("?seed=5", ".").Seed, 5u);
+  EXPECT_EQ(LinkArguments("?seed=5"), (std::vector<std::string>{"--seed", "5"}));
+  EXPECT_EQ(LinkArguments("??seed=5"), (std::vector<std::string>{"--?seed", "5"}));
+  try {
+    ReadLink("??seed=5", ".");
+    ADD_FAILURE() << "??seed=5 was taken";
+  } catch (const EOptionError& error) {
+    EXPECT_STREQ(error.what(), "The page takes no option --?seed");
+  }
 }
 
 // A link shared across countries means the same run: its numbers are read
