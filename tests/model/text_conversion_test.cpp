@@ -125,9 +125,10 @@ TEST(ConversionMessages, ShowControlCharactersAsEscapes) {
       {"a\\x00", "'a\\\\x00'"},
       {"\xc3\xa9", "'\xc3\xa9'"},
   };
-  for (const auto& [text, quoted] : cases) {
-    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, "."); }), quoted + " is not a valid floating point value");
-    EXPECT_EQ(ConvertErrorOf([&] { StrToInt(text); }), quoted + " is not a valid integer value");
+  for (const auto& c : cases) {
+    const std::string& text = c.first;
+    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, "."); }), c.second + " is not a valid floating point value");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToInt(text); }), c.second + " is not a valid integer value");
   }
 }
 
