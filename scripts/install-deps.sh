@@ -41,6 +41,8 @@ lists[test]="
   g++-aarch64-linux-gnu qemu-user-static
   # The page in a headless browser; zbarimg reads its QR codes back.
   chromium chromium-driver python3-selenium zbar-tools
+  # The readers' fuzz targets: clang's libFuzzer and sanitizers (tests/fuzz).
+  clang-14 libclang-rt-14-dev
   # The package's checks.
   lintian
 "

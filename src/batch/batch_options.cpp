@@ -14,6 +14,7 @@
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/run_options.h"
+#include "model/escaped_text.h"
 
 namespace quarnel::batch {
 
@@ -126,8 +127,8 @@ TBatchOptions ParseOptions(std::span<const std::string_view> args, std::string_v
       if (candidate.Name == name) option = &candidate;
     }
     if (option == nullptr) {
-      if (name.starts_with("-")) throw EUsageError("unknown option " + std::string(name));
-      throw EUsageError("unexpected argument '" + std::string(name) + "'");
+      if (name.starts_with("-")) throw EUsageError("unknown option " + EscapedText(name));
+      throw EUsageError("unexpected argument " + QuotedText(name));
     }
     if (option->SetUp && setUpOption.empty()) setUpOption = option->Name;
     try {

@@ -60,7 +60,10 @@ void WritePngText(std::ostream& out, const std::string& keyword, const std::stri
 
 std::string WithPngTexts(std::string_view file, const TPngTexts& texts) {
   constexpr std::size_t HeaderEnd = 8 + 12 + 13;  // the signature and IHDR
-  if (!file.starts_with(PngSignature) || file.size() < HeaderEnd || file.substr(12, 4) != "IHDR") {
+  // The texts go after a header chunk of its 13 bytes: another length would
+  // put them inside a chunk.
+  constexpr std::string_view Header{"\0\0\0\x0dIHDR", 8};
+  if (!file.starts_with(PngSignature) || file.size() < HeaderEnd || file.substr(8, 8) != Header) {
     throw EPngError("it is not a PNG file");
   }
   std::ostringstream out;

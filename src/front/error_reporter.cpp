@@ -13,11 +13,10 @@ bool TErrorReporter::Run(const std::function<void()>& handler) {
   try {
     handler();
     return true;
-  } catch (const std::bad_alloc&) {
-    Report(OutOfMemoryText);
-  } catch (const std::exception& error) {
-    Report(error.what());
+  } catch (const std::exception&) {
+    Keep(std::current_exception());
   }
+  Report(FLastFailure);
   return false;
 }
 
@@ -31,21 +30,32 @@ TErrorReporter::TStepOutcome TErrorReporter::RunStep(const std::function<void()>
     step();
     FLastMessage.clear();
     return TStepOutcome::Done;
-  } catch (const std::bad_alloc&) {
-    FLastFailure = OutOfMemoryText;
-  } catch (const EConvertError& error) {
-    FLastFailure = error.what();
-    FLastFailureField = error.Field;
-    FLastFailureStops = false;
-  } catch (const EFloatingPointError& error) {
-    FLastFailure = error.what();
-    FLastFailureCause = error.Cause;
-  } catch (const std::exception& error) {
-    FLastFailure = error.what();
+  } catch (const std::exception&) {
+    Keep(std::current_exception());
   }
   if (failed) failed();
   if (FLastFailure != FLastMessage) Report(FLastFailure);
   return TStepOutcome::Failed;
+}
+
+void TErrorReporter::Keep(const std::exception_ptr& error) {
+  FLastFailureStops = true;
+  FLastFailureField.reset();
+  FLastFailureCause.reset();
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    FLastFailure = OutOfMemoryText;
+  } catch (const EConvertError& caught) {
+    FLastFailure = caught.what();
+    FLastFailureField = caught.Field;
+    FLastFailureStops = false;
+  } catch (const EFloatingPointError& caught) {
+    FLastFailure = caught.what();
+    FLastFailureCause = caught.Cause;
+  } catch (const std::exception& caught) {
+    FLastFailure = caught.what();
+  }
 }
 
 void TErrorReporter::Report(const std::string& message) {

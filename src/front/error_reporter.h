@@ -6,6 +6,7 @@
 // open no step runs, and after it a step that fails with the message of the
 // last box stays silent until some step completes again, or until the user
 // changes something (Forget).
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,13 +24,13 @@ class TErrorReporter {
 
   TErrorReporter(TShowBox show, bool modal);
 
-  // Runs an event handler and shows what error leaves it; true when none
-  // did.
+  // Runs an event handler and shows what error leaves it, which it keeps
+  // as LastFailure; true when none did.
   bool Run(const std::function<void()>& handler);
   enum class TStepOutcome { NotRun, Done, Failed };
   // Runs one step of the timer, under the rules above. A failed step leaves
   // its message in LastFailure, silent or not; failed is called before its
-  // box shows.
+  // box shows. The last failure's field and cause are kept beside it.
   TStepOutcome RunStep(const std::function<void()>& step, const std::function<void()>& failed = {});
   const std::string& LastFailure() const { return FLastFailure; }
   // The field whose text did not convert, if that was the last failure.
@@ -52,6 +53,9 @@ class TErrorReporter {
   void BoxClosed() { FBoxOpen = false; }
 
  private:
+  // Keeps what the error that was caught says.
+  void Keep(const std::exception_ptr& error);
+
   TShowBox FShow;
   bool FModal;
   bool FBoxOpen = false;

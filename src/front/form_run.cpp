@@ -45,7 +45,14 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
   return {TTick::Stopped, true, false, FWay.End()};
 }
 
+bool TFormRun::SetUp(const std::function<void()>& setUp) {
+  if (FErrors.Run(setUp)) return true;
+  FStatus.Failure = TFailure{FErrors.LastFailure(), 0, FErrors.LastFailureField(), FErrors.LastFailureCause(), true};
+  return false;
+}
+
 std::optional<std::size_t> TFormRun::RunToStep(std::int32_t target, std::size_t pace) {
+  if (!FSession.LatticeExists()) return std::nullopt;
   return FWay.Begin(target, FSession.Simulation().StepCount, pace);
 }
 

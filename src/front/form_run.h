@@ -53,11 +53,18 @@ class TFormRun {
   // too, spreading the heat without a step to count.
   TTickResult TimerStep(const std::function<bool()>& step, const std::function<void()>& stop);
 
+  // The front end's first set-up of its run (the page's, from its link):
+  // setUp, the front end's handler, under the error reporter's rules. One
+  // that fails leaves no lattice and nothing to run: false, and the status
+  // says why; the front end does not start its timer.
+  bool SetUp(const std::function<void()>& setUp);
+
   // A run to a step (a link's steps=N, a picture opened), from the
   // session's step, the run going at pace: the pace the front end sets,
   // full speed, before it starts its timer (not with a click of start /
-  // stop, which ends the way). None where the run is at the step already;
-  // the front end then leaves the run as it is.
+  // stop, which ends the way). None where the run is at the step already,
+  // or where there is no run to go (its set-up failed); the front end then
+  // leaves the run as it is.
   std::optional<std::size_t> RunToStep(std::int32_t target, std::size_t pace);
 
   // The user edited a field's text (the session holds it already). True

@@ -3,14 +3,9 @@
 #include <charconv>
 
 #include "model/decimal_symbol.h"
+#include "model/escaped_text.h"
 
 namespace quarnel {
-
-namespace {
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-}  // namespace
 
 std::uint64_t ReadCount(const TCountOption& option, std::string_view text) {
   std::uint64_t value = 0;
@@ -23,7 +18,7 @@ std::uint64_t ReadCount(const TCountOption& option, std::string_view text) {
   const std::string what = option.What.empty()
                                ? "a number from " + std::to_string(option.Low) + " to " + std::to_string(option.High)
                                : std::string(option.What);
-  throw EOptionError(std::string(option.Name) + " wants " + what + ", not " + Quoted(text));
+  throw EOptionError(std::string(option.Name) + " wants " + what + ", not " + QuotedText(text));
 }
 
 std::pair<std::int32_t, std::int32_t> ReadLattice(std::string_view text) {
@@ -38,7 +33,7 @@ std::pair<std::int32_t, std::int32_t> ReadLattice(std::string_view text) {
     }
   }
   throw EOptionError("--lattice wants COLSxROWS, each from 1 to " + std::to_string(MaxLatticeSide) + ", not " +
-                     Quoted(text));
+                     QuotedText(text));
 }
 
 std::string ReadDecimalSymbol(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "front/html_text.h"
 #include "front/option_values.h"
+#include "model/escaped_text.h"
 
 namespace quarnel {
 
@@ -29,8 +30,8 @@ std::string Decoded(std::string_view text) {
     const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
     const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
     if (high < 0 || low < 0) {
-      throw EOptionError("the link has a \"%\" that is not followed by two hexadecimal digits: '" +
-                         std::string(text.substr(i, 3)) + "'");
+      throw EOptionError("the link has a \"%\" that is not followed by two hexadecimal digits: " +
+                         QuotedText(text.substr(i, 3)));
     }
     decoded += static_cast<char>(high * 16 + low);
     i += 2;
@@ -56,10 +57,11 @@ std::string Encoded(std::string_view text) {
   return encoded;
 }
 
-// A name that cannot be an option is shown cut short.
-std::string Shortened(const std::string& name) {
+// A name or value that cannot be taken is shown cut short, every byte in
+// sight.
+std::string Shortened(std::string_view text) {
   constexpr std::size_t Longest = 40;
-  return name.size() <= Longest ? name : name.substr(0, Longest) + "…";
+  return text.size() <= Longest ? EscapedText(text) : EscapedText(text.substr(0, Longest)) + "…";
 }
 
 // The page's own names, which are no run options.
@@ -103,10 +105,10 @@ std::string LockValue(const TLinkLocks& locks) {
 }  // namespace
 
 TRunOptions ReadLink(std::string_view query, std::string_view decimalSymbol) {
-  if (query.starts_with('?')) query.remove_prefix(1);
   const std::vector<TRunOption> table = RunOptionTable(".");
   TRunOptions options;
-  options.DecimalSymbol = query.empty() ? std::string(decimalSymbol) : std::string(".");
+  // One "?" is the query's own, as ForEachPart reads it.
+  options.DecimalSymbol = query.empty() || query == "?" ? std::string(decimalSymbol) : std::string(".");
   ForEachPart(query, [&](const std::string& name, std::optional<std::string> value) {
     if (name == LockName || name == EmbedName) return;
     const TRunOption* option = FindRunOption(table, name);
@@ -152,7 +154,7 @@ TLinkLocks ReadLinkLocks(std::string_view query) {
       } else if (box != CheckBoxes.end()) {
         locks.Boxes[static_cast<std::size_t>(box->Box)] = true;
       } else {
-        throw EOptionError("The link locks '" + Shortened(std::string(lockName)) +
+        throw EOptionError("The link locks '" + Shortened(lockName) +
                            "', which is no field of the page: it locks fields by their names, as E_thresh, or all");
       }
     }

@@ -2,6 +2,7 @@
 
 #include "front/option_values.h"
 #include "front/presets.h"
+#include "model/escaped_text.h"
 
 namespace quarnel {
 
@@ -56,8 +57,7 @@ std::vector<TRunOption> RunOptionTable(std::string_view decimalSymbol) {
                    [](TRunOptions& options, std::string_view name) {
                      const TPreset* preset = FindPreset(name);
                      if (preset == nullptr) {
-                       throw EOptionError("--preset wants one of " + PresetNames() + ", not '" + std::string(name) +
-                                          "'");
+                       throw EOptionError("--preset wants one of " + PresetNames() + ", not " + QuotedText(name));
                      }
                      ApplyArguments(RunOptionTable("."), options, PresetArguments(*preset));
                    },
@@ -81,7 +81,7 @@ void ApplyArguments(const std::vector<TRunOption>& table, TRunOptions& options,
                     const std::vector<std::string>& arguments) {
   for (std::size_t a = 0; a < arguments.size(); ++a) {
     const TRunOption* option = FindRunOption(table, arguments[a]);
-    if (option == nullptr) throw EOptionError("unknown option " + arguments[a]);
+    if (option == nullptr) throw EOptionError("unknown option " + EscapedText(arguments[a]));
     const bool isSwitch = option->Value.empty();
     CheckValueGiven(arguments[a], isSwitch, !isSwitch && a + 1 < arguments.size());
     option->Take(options, isSwitch ? std::string_view{} : std::string_view(arguments[++a]));

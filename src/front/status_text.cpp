@@ -59,12 +59,15 @@ std::string StatusText(const TStatus& status, const TSession& session) {
       text += (Paces[status.Pace].StepsPerSecond == 0 ? ", " : ", reaching ") + std::to_string(*status.Reached) +
               " steps per second";
     }
-  } else if (status.Failure && status.Failure->Field) {
-    text = "stopped in step " + std::to_string(status.Failure->Step) + ": \"" + FieldName(*status.Failure->Field) +
-           "\" does not convert (" + status.Failure->Message + ")";
   } else if (status.Failure) {
-    text = "stopped: " + status.Failure->Message + " in step " + std::to_string(status.Failure->Step) +
-           CauseHint(status.Failure->Cause);
+    const std::string where =
+        status.Failure->AtSetUp ? "at the set-up" : "in step " + std::to_string(status.Failure->Step);
+    if (status.Failure->Field) {
+      text = "stopped " + where + ": \"" + FieldName(*status.Failure->Field) + "\" does not convert (" +
+             status.Failure->Message + ")";
+    } else {
+      text = "stopped: " + status.Failure->Message + " " + where + CauseHint(status.Failure->Cause);
+    }
   } else {
     text = "stopped";
   }

@@ -26,6 +26,8 @@ struct TFailure {
   std::optional<TField> Field;
   // Where the number out of range came from, where known.
   std::optional<TFaultCause> Cause = std::nullopt;
+  // The set-up failed, before any step.
+  bool AtSetUp = false;
 };
 
 struct TStatus {

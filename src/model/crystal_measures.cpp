@@ -79,49 +79,25 @@ std::int64_t SquaredDistance(TCellPlace a, TCellPlace b) {
   return dc * dc + dr * dr;
 }
 
-std::int32_t Wrapped(std::int32_t value, std::int32_t count) { return (value % count + count) % count; }
-
-// The boxes of sides 1, 2, 4, ... from the lattice's corner, cut off at its
-// far edges, as the summaries have always had them (with the library's
-// logarithm, so that stored values stay as they were).
-std::optional<TFit> CornerBoxFit(const TSolidMask& mask) {
-  std::vector<double> logInverseSide;
-  std::vector<double> logBoxes;
-  for (std::int32_t side = 1; side <= mask.Columns && side <= mask.Rows; side *= 2) {
-    const std::int32_t boxColumns = (mask.Columns + side - 1) / side;
-    const std::int32_t boxRows = (mask.Rows + side - 1) / side;
-    std::vector<bool> occupied(static_cast<std::size_t>(boxColumns) * static_cast<std::size_t>(boxRows));
-    std::int64_t boxes = 0;
-    for (std::int32_t row = 0; row < mask.Rows; ++row) {
-      for (std::int32_t column = 0; column < mask.Columns; ++column) {
-        if (!mask.At(column, row)) continue;
-        const std::size_t box = static_cast<std::size_t>(row / side) * static_cast<std::size_t>(boxColumns) +
-                                static_cast<std::size_t>(column / side);
-        if (!occupied[box]) {
-          occupied[box] = true;
-          ++boxes;
-        }
-      }
-    }
-    if (boxes == 0) return std::nullopt;
-    logInverseSide.push_back(-std::log(static_cast<double>(side)));
-    logBoxes.push_back(std::log(static_cast<double>(boxes)));
-  }
-  return LineFit(logInverseSide, logBoxes);
+// A neighbour's column or row on the wrapped mask: value is at most one
+// off the mask. In 64 bits, since a side may come near the largest int32.
+std::int32_t Wrapped(std::int64_t value, std::int32_t count) {
+  return static_cast<std::int32_t>(value < 0 ? value + count : value >= count ? value - count : value);
 }
 
-struct TSolidCells {
-  std::vector<TCellPlace> Places;
+// Where the solid cells lie: how many, and the box that bounds them.
+struct TSolidBounds {
+  std::int64_t Count = 0;
   TCellPlace Low{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()};
   TCellPlace High{-1, -1};
 };
 
-TSolidCells SolidCellsOf(const TSolidMask& mask) {
-  TSolidCells solid;
+TSolidBounds SolidBoundsOf(const TSolidMask& mask) {
+  TSolidBounds solid;
   for (std::int32_t row = 0; row < mask.Rows; ++row) {
     for (std::int32_t column = 0; column < mask.Columns; ++column) {
       if (!mask.At(column, row)) continue;
-      solid.Places.push_back({column, row});
+      ++solid.Count;
       solid.Low = {std::min(solid.Low.Column, column), std::min(solid.Low.Row, row)};
       solid.High = {std::max(solid.High.Column, column), std::max(solid.High.Row, row)};
     }
@@ -129,150 +105,309 @@ TSolidCells SolidCellsOf(const TSolidMask& mask) {
   return solid;
 }
 
+// Each solid cell, row by row as the mask holds them. The measures take
+// the cells where they lie rather than a list of them, so that what they
+// take beside the mask does not grow with the crystal; two passes serve
+// them all.
+template <class TVisit>
+void ForEachSolid(const TSolidMask& mask, const TSolidBounds& solid, TVisit visit) {
+  for (std::int32_t row = solid.Low.Row; row <= solid.High.Row; ++row) {
+    for (std::int32_t column = solid.Low.Column; column <= solid.High.Column; ++column) {
+      if (mask.At(column, row)) visit(TCellPlace{column, row});
+    }
+  }
+}
+
+// Boxes of one size over the solid cells' bounds, a bit each: how many
+// hold a solid cell.
+class TBoxCount {
+ public:
+  TBoxCount(std::size_t columns, std::size_t rows) : FColumns(columns), FOccupied(columns * rows) {}
+  void Mark(std::size_t column, std::size_t row) {
+    auto bit = FOccupied[row * FColumns + column];
+    if (bit) return;
+    bit = true;
+    ++FBoxes;
+  }
+  std::int64_t Boxes() const { return FBoxes; }
+
+ private:
+  std::size_t FColumns;
+  std::vector<bool> FOccupied;
+  std::int64_t FBoxes = 0;
+};
+
+// The bits of boxes of sides 2, 4, 8, ... up to largest over at most that
+// many columns and rows: at most one box more each way than fit in them.
+std::uint64_t BoxBits(std::uint64_t columns, std::uint64_t rows, std::uint64_t largest) {
+  std::uint64_t bits = 0;
+  for (std::uint64_t side = 2; side <= largest; side *= 2) bits += (columns / side + 1) * (rows / side + 1);
+  return bits;
+}
+
+// The boxes of sides 1, 2, 4, ... from the lattice's corner, cut off at its
+// far edges, as the summaries have always had them (with the library's
+// logarithm, so that stored values stay as they were). Each solid cell is
+// a box of side 1; the larger ones are shifts away.
+class TCornerBoxes {
+ public:
+  TCornerBoxes(const TSolidMask& mask, const TSolidBounds& solid) : FSolid(solid) {
+    for (int shift = 1; (std::int64_t{1} << shift) <= std::min(mask.Columns, mask.Rows); ++shift) {
+      FCounts.emplace_back(Box(solid.High.Column, solid.Low.Column, shift) + 1,
+                           Box(solid.High.Row, solid.Low.Row, shift) + 1);
+    }
+  }
+  void Add(TCellPlace cell) {
+    for (std::size_t k = 0; k < FCounts.size(); ++k) {
+      const int shift = static_cast<int>(k) + 1;
+      FCounts[k].Mark(Box(cell.Column, FSolid.Low.Column, shift), Box(cell.Row, FSolid.Low.Row, shift));
+    }
+  }
+  std::optional<TFit> Fit() const {
+    std::vector<double> logInverseSide{-std::log(1.0)};
+    std::vector<double> logBoxes{std::log(static_cast<double>(FSolid.Count))};
+    for (std::size_t k = 0; k < FCounts.size(); ++k) {
+      logInverseSide.push_back(-std::log(static_cast<double>(std::int64_t{2} << k)));
+      logBoxes.push_back(std::log(static_cast<double>(FCounts[k].Boxes())));
+    }
+    return LineFit(logInverseSide, logBoxes);
+  }
+
+ private:
+  // The box of a place counted from the box of the solid cells' first.
+  static std::size_t Box(std::int32_t place, std::int32_t first, int shift) {
+    return static_cast<std::size_t>((place >> shift) - (first >> shift));
+  }
+  const TSolidBounds& FSolid;
+  std::vector<TBoxCount> FCounts;
+};
+
 // Perimeter, edges and tips: the neighbours on the wrapped mask.
-void CountNeighbours(const TSolidMask& mask, const TSolidCells& solid, TCrystalMeasures& measures) {
-  const auto at = [&mask](std::int32_t column, std::int32_t row) {
+void CountNeighbours(const TSolidMask& mask, TCellPlace cell, TCrystalMeasures& measures) {
+  const auto at = [&mask](std::int64_t column, std::int64_t row) {
     return mask.At(Wrapped(column, mask.Columns), Wrapped(row, mask.Rows));
   };
-  for (const TCellPlace& cell : solid.Places) {
-    const std::pair<int, int> orthogonal[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    int liquid = 0;
-    for (const auto& [dc, dr] : orthogonal) liquid += !at(cell.Column + dc, cell.Row + dr);
-    measures.Perimeter += liquid > 0;
-    measures.PerimeterEdges += liquid;
-    int neighbours = 0;
-    for (int dr = -1; dr <= 1; ++dr) {
-      for (int dc = -1; dc <= 1; ++dc) {
-        const bool itself = Wrapped(cell.Column + dc, mask.Columns) == cell.Column &&
-                            Wrapped(cell.Row + dr, mask.Rows) == cell.Row;
-        neighbours += !itself && at(cell.Column + dc, cell.Row + dr);
-      }
+  const std::pair<int, int> orthogonal[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  int liquid = 0;
+  for (const auto& [dc, dr] : orthogonal) liquid += !at(std::int64_t{cell.Column} + dc, std::int64_t{cell.Row} + dr);
+  measures.Perimeter += liquid > 0;
+  measures.PerimeterEdges += liquid;
+  int neighbours = 0;
+  for (int dr = -1; dr <= 1; ++dr) {
+    for (int dc = -1; dc <= 1; ++dc) {
+      const std::int64_t column = std::int64_t{cell.Column} + dc;
+      const std::int64_t row = std::int64_t{cell.Row} + dr;
+      const bool itself = Wrapped(column, mask.Columns) == cell.Column && Wrapped(row, mask.Rows) == cell.Row;
+      neighbours += !itself && at(column, row);
     }
-    measures.Tips += neighbours == 1;
   }
+  measures.Tips += neighbours == 1;
 }
 
 // The radius of gyration and the anisotropy 1 - l2 / l1 of the gyration
-// tensor's eigenvalues l1 >= l2.
-void MeasureGyration(const TSolidCells& solid, TCrystalMeasures& measures) {
-  const auto n = static_cast<double>(solid.Places.size());
-  double meanColumn = 0;
-  double meanRow = 0;
-  for (const TCellPlace& cell : solid.Places) {
-    meanColumn += cell.Column;
-    meanRow += cell.Row;
+// tensor's eigenvalues l1 >= l2: the centre of mass from the first pass,
+// the tensor about it from the second.
+class TGyration {
+ public:
+  explicit TGyration(std::int64_t count) : FCount(static_cast<double>(count)) {}
+  void First(TCellPlace cell) {
+    FMeanColumn += cell.Column;
+    FMeanRow += cell.Row;
   }
-  meanColumn /= n;
-  meanRow /= n;
-  double xx = 0;
-  double yy = 0;
-  double xy = 0;
-  for (const TCellPlace& cell : solid.Places) {
-    const double x = cell.Column - meanColumn;
-    const double y = cell.Row - meanRow;
-    xx += x * x;
-    yy += y * y;
-    xy += x * y;
+  void Centre() {
+    FMeanColumn /= FCount;
+    FMeanRow /= FCount;
   }
-  xx /= n;
-  yy /= n;
-  xy /= n;
-  measures.GyrationRadius = std::sqrt(xx + yy);
-  const double half = (xx + yy) / 2;
-  const double spread = std::sqrt((xx - yy) * (xx - yy) / 4 + xy * xy);
-  const double large = half + spread;
-  if (large > 0) measures.Anisotropy = 1 - (half - spread) / large;
-}
+  void Second(TCellPlace cell) {
+    const double x = cell.Column - FMeanColumn;
+    const double y = cell.Row - FMeanRow;
+    FXX += x * x;
+    FYY += y * y;
+    FXY += x * y;
+  }
+  void Finish(TCrystalMeasures& measures) const {
+    const double xx = FXX / FCount;
+    const double yy = FYY / FCount;
+    const double xy = FXY / FCount;
+    measures.GyrationRadius = std::sqrt(xx + yy);
+    const double half = (xx + yy) / 2;
+    const double spread = std::sqrt((xx - yy) * (xx - yy) / 4 + xy * xy);
+    const double large = half + spread;
+    if (large > 0) measures.Anisotropy = 1 - (half - spread) / large;
+  }
+
+ private:
+  double FCount;
+  double FMeanColumn = 0;
+  double FMeanRow = 0;
+  double FXX = 0;
+  double FYY = 0;
+  double FXY = 0;
+};
 
 // The extent, and the slope of ln M(r) against ln r, M(r) the solid cells
 // within r of the origin, over the radii FirstRadius * 2^(k/4) up to half
-// the extent that have solid cells within.
-void MeasureMass(const TSolidCells& solid, TCellPlace origin, TCrystalMeasures& measures) {
-  std::vector<std::int64_t> squared;
-  squared.reserve(solid.Places.size());
-  for (const TCellPlace& cell : solid.Places) squared.push_back(SquaredDistance(cell, origin));
-  std::sort(squared.begin(), squared.end());
-  const double extent = std::sqrt(static_cast<double>(squared.back()));
-  measures.Extent = extent;
-  const double last = extent * RangeOfExtent;
-  std::vector<double> logRadius;
-  std::vector<double> logMass;
-  std::vector<double> radii;
-  for (int k = 0;; ++k) {
-    // r^2 = FirstRadius^2 * 2^(k/2), exact but for the one square root.
-    const double square = std::ldexp(k % 2 == 0 ? 1.0 : std::sqrt(2.0), k / 2) * (FirstRadius * FirstRadius);
-    if (square > last * last) break;
-    const auto within = std::upper_bound(squared.begin(), squared.end(), square,
-                                         [](double s, std::int64_t d) { return s < static_cast<double>(d); }) -
-                        squared.begin();
-    if (within == 0) continue;
-    logRadius.push_back(Ln(FirstRadius) + k * (Ln2 / RadiiPerDoubling));
-    logMass.push_back(Ln(static_cast<double>(within)));
-    radii.push_back(std::sqrt(square));
+// the extent that have solid cells within: the extent from the first
+// pass, the cells within each radius from the second.
+class TMass {
+ public:
+  explicit TMass(TCellPlace origin) : FOrigin(origin) {}
+  void First(TCellPlace cell) { FFarthest = std::max(FFarthest, SquaredDistance(cell, FOrigin)); }
+  void Radii() {
+    const double last = Extent() * RangeOfExtent;
+    for (int k = 0;; ++k) {
+      // r^2 = FirstRadius^2 * 2^(k/2), exact but for the one square root.
+      const double square = std::ldexp(k % 2 == 0 ? 1.0 : std::sqrt(2.0), k / 2) * (FirstRadius * FirstRadius);
+      if (square > last * last) break;
+      FSquares.push_back(square);
+    }
+    FWithin.assign(FSquares.size(), 0);
   }
-  if (radii.size() < MinPoints) return;
-  const auto fit = LineFit(logRadius, logMass);
-  if (!fit) return;
-  measures.MassDimension = fit->Slope;
-  measures.MassDimensionR2 = fit->R2;
-  measures.MassDimensionFrom = radii.front();
-  measures.MassDimensionTo = radii.back();
-}
+  // Each cell counted at the first radius it lies within; summed outwards
+  // when finished.
+  void Second(TCellPlace cell) {
+    const auto distance = static_cast<double>(SquaredDistance(cell, FOrigin));
+    const auto first = std::lower_bound(FSquares.begin(), FSquares.end(), distance,
+                                        [](double square, double d) { return square < d; });
+    if (first != FSquares.end()) ++FWithin[static_cast<std::size_t>(first - FSquares.begin())];
+  }
+  void Finish(TCrystalMeasures& measures) const {
+    measures.Extent = Extent();
+    std::vector<double> logRadius;
+    std::vector<double> logMass;
+    std::vector<double> radii;
+    std::int64_t within = 0;
+    for (std::size_t k = 0; k < FSquares.size(); ++k) {
+      within += FWithin[k];
+      if (within == 0) continue;
+      logRadius.push_back(Ln(FirstRadius) + static_cast<int>(k) * (Ln2 / RadiiPerDoubling));
+      logMass.push_back(Ln(static_cast<double>(within)));
+      radii.push_back(std::sqrt(FSquares[k]));
+    }
+    if (radii.size() < MinPoints) return;
+    const auto fit = LineFit(logRadius, logMass);
+    if (!fit) return;
+    measures.MassDimension = fit->Slope;
+    measures.MassDimensionR2 = fit->R2;
+    measures.MassDimensionFrom = radii.front();
+    measures.MassDimensionTo = radii.back();
+  }
+
+ private:
+  double Extent() const { return std::sqrt(static_cast<double>(FFarthest)); }
+  TCellPlace FOrigin;
+  std::int64_t FFarthest = 0;
+  std::vector<double> FSquares;
+  std::vector<std::int64_t> FWithin;
+};
 
 // Boxes tiling the bounding square of the solid cells, of sides L/4, L/8,
 // ... down to two cells (L the larger side of the bounding box); a cell
-// counts in the box that holds its centre.
-void MeasureTiledBoxes(const TSolidCells& solid, TCrystalMeasures& measures) {
-  const auto side = static_cast<double>(
-      std::max(solid.High.Column - solid.Low.Column, solid.High.Row - solid.Low.Row) + 1);
-  std::vector<double> logInverseSide;
-  std::vector<double> logBoxes;
-  for (int halvings = FirstHalving;; ++halvings) {
-    const double box = std::ldexp(side, -halvings);
-    if (box < SmallestSide) break;
-    // A centre lies below side, so its box below 2^halvings.
-    const std::size_t perSide = std::size_t{1} << halvings;
-    std::vector<bool> occupied(perSide * perSide);
-    std::int64_t boxes = 0;
-    for (const TCellPlace& cell : solid.Places) {
-      const auto column = static_cast<std::size_t>((cell.Column - solid.Low.Column + 0.5) / box);
-      const auto row = static_cast<std::size_t>((cell.Row - solid.Low.Row + 0.5) / box);
-      if (occupied[row * perSide + column]) continue;
-      occupied[row * perSide + column] = true;
-      ++boxes;
+// counts in the box that holds its centre. Only the boxes over the
+// bounding box are marked: a long thin crystal takes few.
+class TTiledBoxes {
+ public:
+  explicit TTiledBoxes(const TSolidBounds& solid)
+      : FSolid(solid),
+        FSide(static_cast<double>(std::max(solid.High.Column - solid.Low.Column, solid.High.Row - solid.Low.Row) + 1)) {
+    for (int halvings = FirstHalving;; ++halvings) {
+      const double box = std::ldexp(FSide, -halvings);
+      if (box < SmallestSide) break;
+      FBoxSides.push_back(box);
+      FCounts.emplace_back(Box(solid.High.Column - solid.Low.Column, box) + 1,
+                           Box(solid.High.Row - solid.Low.Row, box) + 1);
     }
-    logInverseSide.push_back(halvings * Ln2 - Ln(side));
-    logBoxes.push_back(Ln(static_cast<double>(boxes)));
   }
-  if (const auto fit = LineFit(logInverseSide, logBoxes)) {
-    measures.TiledBoxDimension = fit->Slope;
-    measures.TiledBoxDimensionR2 = fit->R2;
+  void Add(TCellPlace cell) {
+    for (std::size_t k = 0; k < FCounts.size(); ++k) {
+      FCounts[k].Mark(Box(cell.Column - FSolid.Low.Column, FBoxSides[k]), Box(cell.Row - FSolid.Low.Row, FBoxSides[k]));
+    }
   }
-}
+  void Finish(TCrystalMeasures& measures) const {
+    std::vector<double> logInverseSide;
+    std::vector<double> logBoxes;
+    for (std::size_t k = 0; k < FCounts.size(); ++k) {
+      logInverseSide.push_back((FirstHalving + static_cast<int>(k)) * Ln2 - Ln(FSide));
+      logBoxes.push_back(Ln(static_cast<double>(FCounts[k].Boxes())));
+    }
+    if (const auto fit = LineFit(logInverseSide, logBoxes)) {
+      measures.TiledBoxDimension = fit->Slope;
+      measures.TiledBoxDimensionR2 = fit->R2;
+    }
+  }
 
+ private:
+  // The box of a cell's centre, along one side, from the bounds' corner.
+  static std::size_t Box(std::int32_t offset, double box) { return static_cast<std::size_t>((offset + 0.5) / box); }
+  const TSolidBounds& FSolid;
+  double FSide;
+  std::vector<double> FBoxSides;
+  std::vector<TBoxCount> FCounts;
+};
+
+// What the box counts' small tables take beside their boxes.
+constexpr std::uint64_t TableBytes = 64 << 10;
 
 }  // namespace
 
-TSolidMask SolidMaskOf(const TLattice& lattice) {
-  TSolidMask mask{lattice.ColCount(), lattice.RowCount(), {}};
-  mask.Solid.reserve(lattice.CellList().size());
-  for (const TCell& cell : lattice.CellList()) mask.Solid.push_back(cell.State() == 1);
-  return mask;
+TSolidCells SolidCellsOf(const TLattice& lattice) {
+  TSolidCells cells{lattice.ColCount(), lattice.RowCount(), {}};
+  cells.Solid.reserve(lattice.CellList().size());
+  for (const TCell& cell : lattice.CellList()) cells.Solid.push_back(cell.State() == 1);
+  return cells;
+}
+
+bool HasSolidCell(const TSolidMask& mask) {
+  const std::int32_t rows = mask.RowStep == 0 ? std::min(mask.Rows, 1) : mask.Rows;
+  const std::int32_t columns = mask.ColumnStep == 0 ? std::min(mask.Columns, 1) : mask.Columns;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    for (std::int32_t column = 0; column < columns; ++column) {
+      if (mask.At(column, row)) return true;
+    }
+  }
+  return false;
+}
+
+// Every box count at once, each over at most the mask.
+std::uint64_t MeasureBytesNeeded(const TSolidMask& mask) {
+  if (!HasSolidCell(mask)) return 0;
+  const auto columns = static_cast<std::uint64_t>(mask.Columns);
+  const auto rows = static_cast<std::uint64_t>(mask.Rows);
+  const std::uint64_t bits =
+      BoxBits(columns, rows, std::min(columns, rows)) + BoxBits(columns, rows, std::max(columns, rows));
+  return bits / 8 + TableBytes;
 }
 
 TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
   TCrystalMeasures measures;
-  if (const auto fit = CornerBoxFit(mask)) {
+  // A mask without a solid cell is answered without a pass over it all.
+  if (!HasSolidCell(mask)) return measures;
+  const TSolidBounds solid = SolidBoundsOf(mask);
+  measures.SolidCells = solid.Count;
+  TCornerBoxes cornerBoxes(mask, solid);
+  TTiledBoxes tiledBoxes(solid);
+  TGyration gyration(solid.Count);
+  TMass mass(origin);
+  ForEachSolid(mask, solid, [&](TCellPlace cell) {
+    CountNeighbours(mask, cell, measures);
+    cornerBoxes.Add(cell);
+    tiledBoxes.Add(cell);
+    gyration.First(cell);
+    mass.First(cell);
+  });
+  gyration.Centre();
+  mass.Radii();
+  ForEachSolid(mask, solid, [&](TCellPlace cell) {
+    gyration.Second(cell);
+    mass.Second(cell);
+  });
+  if (const auto fit = cornerBoxes.Fit()) {
     measures.BoxDimension = fit->Slope;
     measures.BoxDimensionR2 = fit->R2;
   }
-  const TSolidCells solid = SolidCellsOf(mask);
-  measures.SolidCells = static_cast<std::int64_t>(solid.Places.size());
-  if (solid.Places.empty()) return measures;
-  CountNeighbours(mask, solid, measures);
-  MeasureGyration(solid, measures);
-  MeasureMass(solid, origin, measures);
-  MeasureTiledBoxes(solid, measures);
+  gyration.Finish(measures);
+  mass.Finish(measures);
+  tiledBoxes.Finish(measures);
   measures.TouchesEdge = solid.Low.Column == 0 || solid.Low.Row == 0 || solid.High.Column == mask.Columns - 1 ||
                          solid.High.Row == mask.Rows - 1;
   return measures;
@@ -280,7 +415,7 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
 
 TCrystalMeasures MeasureCrystal(const TSimulation& simulation) {
   const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
-  return MeasureCrystal(SolidMaskOf(simulation.Lattice()), {column, row});
+  return MeasureCrystal(SolidCellsOf(simulation.Lattice()).Mask(), {column, row});
 }
 
 std::optional<double> CrystalExtent(const TSimulation& simulation) {

@@ -11,6 +11,7 @@
 // centre of mass are taken without wrapping, so once the crystal touches an
 // edge (TouchesEdge) its measures mix it with its wrapped images.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -23,18 +24,40 @@
 
 namespace quarnel {
 
-// The solid cells, row by row.
+// The solid cells (a non-zero byte each) where they lie: the cell of column
+// 0, row 0, and the steps in bytes to the next column and the next row. A
+// NumPy array of bool is measured where it is, whatever its strides; a step
+// of 0 (a broadcast view) repeats one row or column without a byte for each
+// cell.
 struct TSolidMask {
   std::int32_t Columns = 0;
   std::int32_t Rows = 0;
-  std::vector<std::uint8_t> Solid;
+  const std::uint8_t* First = nullptr;
+  std::ptrdiff_t ColumnStep = 1;
+  std::ptrdiff_t RowStep = 0;
   bool At(std::int32_t column, std::int32_t row) const {
-    return Solid[static_cast<std::size_t>(row) * static_cast<std::size_t>(Columns) + static_cast<std::size_t>(column)] !=
-           0;
+    return First[static_cast<std::ptrdiff_t>(row) * RowStep + static_cast<std::ptrdiff_t>(column) * ColumnStep] != 0;
   }
 };
 
-TSolidMask SolidMaskOf(const TLattice& lattice);
+// Cells held row by row, and the mask over them.
+struct TSolidCells {
+  std::int32_t Columns = 0;
+  std::int32_t Rows = 0;
+  std::vector<std::uint8_t> Solid;
+  TSolidMask Mask() const { return {Columns, Rows, Solid.data(), 1, Columns}; }
+};
+
+TSolidCells SolidCellsOf(const TLattice& lattice);
+
+// Whether any cell is solid; a row or column that a zero step repeats is
+// looked at once.
+bool HasSolidCell(const TSolidMask& mask);
+
+// About the memory MeasureCrystal takes beside the mask: the boxes of its
+// box counts, a bit each, a fraction of the mask's cells, one box count at
+// a time; none for a mask without a solid cell.
+std::uint64_t MeasureBytesNeeded(const TSolidMask& mask);
 
 struct TCellPlace {
   std::int32_t Column = 0;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "model/escaped_text.h"
+
 namespace quarnel {
 
 bool IsOneCharacter(std::string_view text) {
@@ -24,7 +26,7 @@ bool IsPartOfNumbers(std::string_view symbol) {
 }
 
 std::string DecimalSymbolRefusal(std::string_view symbol) {
-  const std::string quoted = "'" + std::string(symbol) + "'";
+  const std::string quoted = QuotedText(symbol);
   if (!IsOneCharacter(symbol)) return "wants one character, not " + quoted;
   if (IsPartOfNumbers(symbol)) return "cannot be a digit, a sign, a blank or an exponent letter: " + quoted;
   // A control character would end a state file's line, or hide in it.

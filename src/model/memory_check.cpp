@@ -45,10 +45,15 @@ std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
 }
 
 std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
+  return MemoryRefusal("a " + std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + " lattice" +
+                           (size.WithPicture ? " with its picture" : ""),
+                       needed, room);
+}
+
+std::string MemoryRefusal(std::string_view what, std::uint64_t needed, const std::optional<TMemoryRoom>& room) {
   if (!room || needed <= room->Bytes) return {};
-  return "not enough memory: a " + std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + " lattice" +
-         (size.WithPicture ? " with its picture" : "") + " needs about " + Amount(needed) +
-         ", more than the " + Amount(room->Bytes) + " " + room->Bound;
+  return "not enough memory: " + std::string(what) + " needs about " + Amount(needed) + ", more than the " +
+         Amount(room->Bytes) + " " + room->Bound;
 }
 
 }  // namespace quarnel

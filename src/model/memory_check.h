@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
@@ -34,5 +35,8 @@ std::optional<TMemoryRoom> MemoryRoom(std::optional<std::uint64_t> available,
 
 // The refusal for a run that does not fit; empty when it fits.
 std::string MemoryRefusal(const TRunSize& size, std::uint64_t needed, const std::optional<TMemoryRoom>& room);
+// The same sentence for any task (what, "measuring a 5x5 mask"): "not enough
+// memory: <what> needs about …, more than the … of available memory".
+std::string MemoryRefusal(std::string_view what, std::uint64_t needed, const std::optional<TMemoryRoom>& room);
 
 }  // namespace quarnel

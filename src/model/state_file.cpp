@@ -10,6 +10,7 @@
 
 #include "model/decimal_symbol.h"
 #include "model/dump_text.h"
+#include "model/escaped_text.h"
 #include "model/limits.h"
 #include "model/number_text.h"
 #include "model/session.h"
@@ -44,26 +45,6 @@ constexpr std::size_t FirstLineBytes = 64;
 // The shortest line a cell can have: "cell", seven one-character words and
 // their blanks, the line break.
 constexpr std::uint64_t ShortestCellLine = 19;
-
-// Texts may hold anything typed or passed in: the backslash, control
-// characters and DEL are escaped, so every text is one line.
-std::string Escaped(std::string_view text) {
-  static constexpr char hexDigits[] = "0123456789abcdef";
-  std::string escaped;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      escaped += "\\\\";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      escaped += "\\x";
-      escaped += hexDigits[byte >> 4];
-      escaped += hexDigits[byte & 0xF];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
 
 // The file line by line, each split into words at single blanks.
 class TLineReader {
@@ -311,9 +292,10 @@ void WriteState(std::ostream& out, const TSession& session) {
   AppendInteger(text, simulation.RowCount());
   text += "\nseed " + std::to_string(session.SetupSeed()) + ' ' + std::to_string(session.SeedsDrawn()) +
           (session.Options().Seed ? " given" : " clock");
-  text += "\ndecimal-symbol " + Escaped(texts.DecimalSymbol());
+  // Texts may hold anything typed or passed in: escaped, each is one line.
+  text += "\ndecimal-symbol " + EscapedText(texts.DecimalSymbol());
   for (const TFieldInfo& field : Fields) {
-    text += "\ntext " + std::string(field.Name) + ' ' + Escaped(texts.FieldText(field.Field));
+    text += "\ntext " + std::string(field.Name) + ' ' + EscapedText(texts.FieldText(field.Field));
   }
   for (const TCheckBoxInfo& box : CheckBoxes) {
     text += "\ncheck " + std::string(box.Name) + (texts.IsChecked(box.Box) ? " 1" : " 0");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/escaped_text.h"
 #include "model/extended.h"
 
 namespace quarnel {
@@ -11,11 +12,11 @@ namespace quarnel {
 namespace {
 
 [[noreturn]] void ThrowNotInteger(const std::string& text) {
-  throw EConvertError("'" + text + "' is not a valid integer value");
+  throw EConvertError(QuotedText(text) + " is not a valid integer value");
 }
 
 [[noreturn]] void ThrowNotReal(const std::string& text) {
-  throw EConvertError("'" + text + "' is not a valid floating point value");
+  throw EConvertError(QuotedText(text) + " is not a valid floating point value");
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

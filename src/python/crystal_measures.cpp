@@ -1,7 +1,12 @@
 #include "crystal_measures.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
+
+#include "model/memory_check.h"
+#include "system/memory_probe.h"
 
 namespace py = pybind11;
 
@@ -27,28 +32,110 @@ py::dict MeasuresDict(const TCrystalMeasures& measures) {
   return result;
 }
 
-TCrystalMeasures MeasureMask(const py::array& mask, const py::object& origin) {
-  if (mask.ndim() != 2) throw py::value_error("measure wants a 2-D mask, not " + std::to_string(mask.ndim()) + "-D");
-  if (mask.dtype().kind() != 'b') throw py::type_error("measure wants a mask of dtype bool");
-  const auto rows = mask.shape(0);
-  const auto columns = mask.shape(1);
-  if (rows < 1 || columns < 1 || rows > std::numeric_limits<std::int32_t>::max() ||
-      columns > std::numeric_limits<std::int32_t>::max()) {
-    throw py::value_error("measure wants a mask of at least one cell");
+namespace {
+
+std::string TypeName(const py::handle& value) { return py::str(value.get_type().attr("__name__")).cast<std::string>(); }
+
+// A shape as NumPy writes it: (3, 4).
+std::string ShapeText(const py::array& mask) {
+  std::string text = "(";
+  for (py::ssize_t axis = 0; axis < mask.ndim(); ++axis) {
+    text += (axis == 0 ? "" : ", ") + std::to_string(mask.shape(axis));
   }
-  TSolidMask solid{static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows), {}};
-  const auto cells = py::array_t<bool, py::array::c_style | py::array::forcecast>::ensure(mask);
-  solid.Solid.assign(cells.data(), cells.data() + cells.size());
-  TCellPlace place;
+  return text + (mask.ndim() == 1 ? ",)" : ")");
+}
+
+// The mask as an array of bool, 2-D, of one cell or more and sides the
+// model takes; an array is looked at where it lies, never copied.
+py::array MaskArgument(const py::object& given) {
+  // A nested list of bools converts, as NumPy converts it.
+  const bool nested = py::isinstance<py::sequence>(given) && !py::isinstance<py::str>(given) &&
+                      !py::isinstance<py::bytes>(given);
+  if (!py::isinstance<py::array>(given) && !nested) {
+    throw py::type_error("measure wants the mask as a 2-D array of bool, not " + TypeName(given));
+  }
+  const py::array mask = py::array::ensure(given);
+  if (!mask) {
+    throw py::type_error("measure wants the mask as a 2-D array of bool; NumPy makes no array of this " +
+                         TypeName(given));
+  }
+  if (mask.ndim() != 2) {
+    throw py::value_error("measure wants a 2-D mask, not " + std::to_string(mask.ndim()) + "-D (shape " +
+                          ShapeText(mask) + ")");
+  }
+  if (mask.dtype().kind() != 'b') {
+    throw py::type_error("measure wants a mask of dtype bool, not " + py::str(mask.dtype()).cast<std::string>() +
+                         " (mask != 0 makes one)");
+  }
+  if (mask.shape(0) < 1 || mask.shape(1) < 1) {
+    throw py::value_error("measure wants a mask of at least one cell, not one of shape " + ShapeText(mask));
+  }
+  constexpr auto Longest = std::numeric_limits<std::int32_t>::max();
+  if (mask.shape(0) > Longest || mask.shape(1) > Longest) {
+    throw py::value_error("measure takes a mask of up to " + std::to_string(Longest) +
+                          " cells a side, not one of shape " + ShapeText(mask));
+  }
+  return mask;
+}
+
+// A whole number of origin's, as an index takes it (NumPy's integers too),
+// but not a bool.
+std::int64_t OriginNumber(const py::handle& value, const py::object& origin) {
+  const py::object numpyBool = py::module_::import("numpy").attr("bool_");
+  const py::object index =
+      py::isinstance<py::bool_>(value) || py::isinstance(value, numpyBool)
+          ? py::object()
+          : py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!index) {
+    PyErr_Clear();
+    throw py::type_error("origin wants (row, column), two whole numbers, not " + py::repr(origin).cast<std::string>());
+  }
+  int overflow = 0;
+  const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  return overflow > 0 ? std::numeric_limits<std::int64_t>::max()
+                      : overflow < 0 ? std::numeric_limits<std::int64_t>::min() : number;
+}
+
+// origin: None for the centre cell, or (row, column) of a cell of the mask.
+TCellPlace OriginArgument(const py::object& origin, std::int32_t rows, std::int32_t columns) {
   if (origin.is_none()) {
-    const auto [column, row] = TSimulation::CentreCell(solid.Columns, solid.Rows);
-    place = {column, row};
-  } else {
-    const auto pair = origin.cast<std::pair<std::int64_t, std::int64_t>>();
-    if (pair.first < 0 || pair.first >= rows || pair.second < 0 || pair.second >= columns) {
-      throw py::value_error("origin wants (row, column) of a cell of the mask");
-    }
-    place = {static_cast<std::int32_t>(pair.second), static_cast<std::int32_t>(pair.first)};
+    const auto [column, row] = TSimulation::CentreCell(columns, rows);
+    return {column, row};
+  }
+  const std::string given = py::repr(origin).cast<std::string>();
+  if (!py::isinstance<py::sequence>(origin) || py::isinstance<py::str>(origin) || py::isinstance<py::bytes>(origin)) {
+    throw py::type_error("origin wants (row, column), two whole numbers, or None, not " + TypeName(origin));
+  }
+  const auto pair = py::reinterpret_borrow<py::sequence>(origin);
+  if (pair.size() != 2) {
+    throw py::value_error("origin wants (row, column), two whole numbers; " + given + " has " +
+                          std::to_string(pair.size()));
+  }
+  const std::int64_t row = OriginNumber(pair[0], origin);
+  const std::int64_t column = OriginNumber(pair[1], origin);
+  if (row < 0 || row >= rows || column < 0 || column >= columns) {
+    throw py::value_error("origin wants (row, column) of a cell of the mask, from (0, 0) to (" +
+                          std::to_string(rows - 1) + ", " + std::to_string(columns - 1) + "), not " + given);
+  }
+  return {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)};
+}
+
+}  // namespace
+
+TCrystalMeasures MeasureMask(const py::object& given, const py::object& origin) {
+  const py::array mask = MaskArgument(given);
+  const auto rows = static_cast<std::int32_t>(mask.shape(0));
+  const auto columns = static_cast<std::int32_t>(mask.shape(1));
+  const TCellPlace place = OriginArgument(origin, rows, columns);
+  // NumPy's bool is a byte; its strides are the mask's steps.
+  const TSolidMask solid{columns, rows, static_cast<const std::uint8_t*>(mask.data()), mask.strides(1),
+                         mask.strides(0)};
+  const std::string refusal =
+      MemoryRefusal("measuring a mask of shape " + ShapeText(mask),
+                    MeasureBytesNeeded(solid), MemoryRoom(AvailableMemory(), AddressSpaceLeft()));
+  if (!refusal.empty()) {
+    PyErr_SetString(PyExc_MemoryError, refusal.c_str());
+    throw py::error_already_set();
   }
   return MeasureCrystal(solid, place);
 }

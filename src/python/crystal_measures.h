@@ -12,8 +12,11 @@ namespace quarnel::python {
 // None where undefined, touches_edge as bool.
 pybind11::dict MeasuresDict(const TCrystalMeasures& measures);
 
-// mask: 2-D, dtype bool, rows by columns; origin (row, column), None for
-// the centre cell, where a run's crystal grows from.
-TCrystalMeasures MeasureMask(const pybind11::array& mask, const pybind11::object& origin);
+// mask: 2-D, dtype bool, rows by columns, measured where it lies (any
+// strides, a broadcast view too); origin (row, column), None for the centre
+// cell, where a run's crystal grows from. Raises TypeError or ValueError
+// for arguments it cannot take, MemoryError (with quarnel-batch's sentence)
+// before it allocates where the measures would not fit.
+TCrystalMeasures MeasureMask(const pybind11::object& mask, const pybind11::object& origin);
 
 }  // namespace quarnel::python

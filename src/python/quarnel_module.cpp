@@ -403,11 +403,13 @@ PYBIND11_MODULE(quarnel, module) {
 
   module.def(
       "measure",
-      [](const py::array& mask, const py::object& origin) { return MeasuresDict(MeasureMask(mask, origin)); },
+      [](const py::object& mask, const py::object& origin) { return MeasuresDict(MeasureMask(mask, origin)); },
       py::arg("mask"), py::kw_only(), py::arg("origin") = py::none(),
       "The crystal's measures of a 2-D boolean mask (rows, columns), from the cell origin=(row, column) it grew "
       "from (None: the centre cell, where a Simulation's crystal grows from): a dict with the columns of "
-      "quarnel-batch --measures, None where a value is undefined. The mask wraps at its edges as the lattice does.");
+      "quarnel-batch --measures, None where a value is undefined. The mask wraps at its edges as the lattice does. "
+      "It is measured where it lies, whatever its strides (a broadcast view too); MemoryError, before anything is "
+      "allocated, where its measures would not fit in memory.");
 
   static const std::string simulationDoc =
       SimulationDoc + Signature() + KeywordsDoc + ReadingMoments() + ErrorsDoc;

@@ -90,10 +90,11 @@ class TWebSession {
         });
   }
 
-  // The window's creation.
-  void SetUp() {
+  // The window's creation: false, with a box, where it failed, and the run
+  // stays stopped.
+  bool SetUp() {
     Changed();
-    FRun->Errors().Run([this] { FSession->SetUp(); });
+    return FRun->SetUp([this] { FSession->SetUp(); });
   }
   // One event of the timer, as the window's: tick, "held", "notRun",
   // "takenBack", "done", "stopped", or "pending" when the step was asked

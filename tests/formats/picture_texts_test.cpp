@@ -71,5 +71,25 @@ TEST(PictureTexts, AFileCutShortOrDamagedIsRefusedWithWhatIsWrong) {
   }
 }
 
+// The page's chart: another encoder's PNG takes the run's texts in after
+// its header chunk, which must be one: 13 bytes long.
+TEST(PictureTexts, TextsPutIntoAPngComeBackAfterItsOwn) {
+  const std::string png = LatticePng(Picture(), {{"Own", "text"}});
+  const TPngTexts texts = Texts(5);
+  TPngTexts expected = texts;
+  expected.emplace_back("Own", "text");
+  EXPECT_EQ(ReadPngTexts(WithPngTexts(png, texts)), expected);
+  std::string longHeader = png;
+  longHeader[11] = 14;
+  for (const std::string& file : {std::string("hello"), png.substr(0, 30), longHeader}) {
+    try {
+      WithPngTexts(file, texts);
+      ADD_FAILURE() << "taken: " << file.size() << " bytes";
+    } catch (const EPngError& error) {
+      EXPECT_STREQ(error.what(), "it is not a PNG file");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -176,6 +176,45 @@ TEST(FormRun, ARunToAStepStopsThereOrWhereItEndsAtThePaceItHadBefore) {
   }
 }
 
+// A link whose run cannot be set up (a text the set-up reads that does not
+// convert, a value it cannot compute) leaves the run stopped, the status
+// line saying why, and no way to the link's step sets out.
+TEST(FormRun, ARunWhoseSetUpFailsStaysStoppedAndSaysWhy) {
+  struct TCase {
+    TField Field;
+    std::string Text;
+    std::string Status;
+  };
+  const TCase cases[] = {
+      {TField::Iterations, "x",
+       "stopped at the set-up: \"iteration steps\" does not convert ('x' is not a valid integer value)"},
+      {TField::Diffusion, std::string(1, '\0'),
+       "stopped at the set-up: \"diffusion const.\" does not convert ('\\x00' is not a valid floating point value)"},
+      {TField::Diffusion, "1e400",
+       "stopped: Floating point overflow at the set-up: the number in \"diffusion const.\" is too large"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Status);
+    TSession session(SmallRun(11, 9, 3));
+    session.SetText(c.Field, c.Text);
+    std::vector<std::string> boxes;
+    TFormRun run(session, [&boxes](const std::string& text) { boxes.push_back(text); }, true,
+                 [](std::optional<TField>, const std::string&) {});
+    EXPECT_FALSE(run.SetUp([&session] { session.SetUp(); }));
+    EXPECT_FALSE(session.LatticeExists());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(run.RunToStep(5, 3), std::nullopt);
+    EXPECT_EQ(run.StatusText(), c.Status);
+    // Start / stop clicked: the failure is over, as after a failed step.
+    run.ButtonClicked();
+    EXPECT_EQ(run.StatusText(), "stopped");
+  }
+  TForm form;
+  EXPECT_TRUE(form.Run.SetUp([&form] { form.Session.SetUp(); }));
+  EXPECT_EQ(form.Run.StatusText().find("stopped  ·  seed 3"), 0u) << form.Run.StatusText();
+  EXPECT_EQ(form.Run.RunToStep(5, 3), FullSpeedPace);
+}
+
 // Beside the box's message, the status line says which value went out of
 // range where the model knows it.
 TEST(FormRun, AnArithmeticFailureSaysWhereToLook) {

@@ -7,6 +7,7 @@
 #include "front/option_values.h"
 #include "front/picture_run.h"
 #include "front/run_link.h"
+#include "front/run_options.h"
 #include "model/errors.h"
 #include "small_run.h"
 
@@ -33,11 +34,22 @@ TEST(PictureRun, APictureHoldsItsRunUnlessTheTextsChangedDuringIt) {
   }
 }
 
-}  // namespace
-}  // namespace quarnel
+// A picture's link is anyone's text: an option it names that is none is
+// refused with every byte of the name in sight.
+TEST(PictureRun, AnOptionOfThePicturesLinkThatIsNoneIsShownVisibly) {
+  const TLatticePicture picture(4, 4);
+  const std::string png = LatticePng(picture, {{"Quarnel run", "seed=5&st%01eps%0A=3"}});
+  const std::vector<std::string> arguments = ReadPictureRun(png, "c.png");
+  EXPECT_EQ(arguments, (std::vector<std::string>{"--seed", "5", "--st\x01" "eps\n", "3"}));
+  TRunOptions run;
+  try {
+    ApplyArguments(RunOptionTable("."), run, arguments);
+    ADD_FAILURE() << "taken";
+  } catch (const EOptionError& error) {
+    EXPECT_STREQ(error.what(), "unknown option --st\\x01eps\\x0a");
+  }
+}
 
-namespace quarnel {
-namespace {
 
 // Right after a failed step the link names that step, whose run fails there
 // alike; once the run went on from what the step left, no link repeats it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "front/option_values.h"
 #include "front/run_link.h"
@@ -45,6 +46,21 @@ TEST(RunLink, ACopiedLinkSaysWhenItCannotRepeatTheRun) {
   EXPECT_NE(LinkNote(session).find("does not repeat"), std::string::npos);
 }
 
+// A query has one "?" of its own, for the page's reader as for a picture's
+// link read as quarnel-batch's arguments.
+TEST(RunLink, AQueryHasOneQuestionMarkOfItsOwn) {
+  EXPECT_EQ(ReadLink("?", ",").DecimalSymbol, ",");  // an empty link
+  EXPECT_EQ(ReadLink("?seed=5", ".").Seed, 5u);
+  EXPECT_EQ(LinkArguments("?seed=5"), (std::vector<std::string>{"--seed", "5"}));
+  EXPECT_EQ(LinkArguments("??seed=5"), (std::vector<std::string>{"--?seed", "5"}));
+  try {
+    ReadLink("??seed=5", ".");
+    ADD_FAILURE() << "??seed=5 was taken";
+  } catch (const EOptionError& error) {
+    EXPECT_STREQ(error.what(), "The page takes no option --?seed");
+  }
+}
+
 // A link shared across countries means the same run: its numbers are read
 // with "." unless it names its decimal symbol, whatever the browser's.
 TEST(RunLink, ALinksNumbersAreReadWithADotUnlessItNamesItsSymbol) {
@@ -66,14 +82,41 @@ TEST(RunLink, ARefusedLinkSaysWhatQuarnelBatchSaysOfTheSameValue) {
       {"noise=40%", "the link has a \"%\" that is not followed by two hexadecimal digits: '%'"},
       {"threshold=%ZZ", "the link has a \"%\" that is not followed by two hexadecimal digits: '%ZZ'"},
       {std::string(100000, 'a'), "The page takes no option --" + std::string(38, 'a') + "…"},
+      // Every byte of what the link says is in sight: a NUL cuts no message
+      // short (the page's box shows it), a line break splits none.
+      {"seed=%00", "--seed wants a whole number from 0 to 2^64-1, not '\\x00'"},
+      {"steps=1%0A2", "--steps wants a count of steps, not '1\\x0a2'"},
+      {"lattice=5x5%00", "--lattice wants COLSxROWS, each from 1 to 10000, not '5x5\\x00'"},
+      {"decimal-symbol=%5C%5C", "--decimal-symbol wants one character, not '\\\\\\\\'"},
+      {"%00=1", "The page takes no option --\\x00"},
+      {"dump%0D%0A=x", "The page takes no option --dump\\x0d\\x0a"},
+      {"noise=40%\x01", "the link has a \"%\" that is not followed by two hexadecimal digits: '%\\x01'"},
+      {"preset=%7F", "--preset wants one of"},
   };
   for (const auto& [query, message] : cases) {
     try {
       ReadLink(query, ".");
       ADD_FAILURE() << query << " was taken";
     } catch (const EOptionError& error) {
-      EXPECT_EQ(error.what(), message) << query.substr(0, 40);
+      EXPECT_EQ(std::string(error.what()).substr(0, message.size()), message) << query.substr(0, 40);
+      EXPECT_EQ(std::string(error.what()).find_first_of(std::string("\0\n\r\x01\x7f", 5)), std::string::npos);
     }
+  }
+}
+
+// A text the link brings is the field's as it is; where it does not
+// convert, the run's failure quotes it with every byte in sight.
+TEST(RunLink, ALinksTextThatDoesNotConvertIsQuotedVisiblyWhereTheRunFails) {
+  TSessionOptions options = ReadLink("?seed=3&lattice=9x7&threshold=%00&steps=3", ".");
+  EXPECT_EQ(options.Text(TField::Threshold), std::string(1, '\0'));
+  options.Threads = 1;
+  TSession session(options);
+  session.SetUp();
+  try {
+    session.Step();
+    ADD_FAILURE() << "the step ran";
+  } catch (const EConvertError& error) {
+    EXPECT_STREQ(error.what(), "'\\x00' is not a valid floating point value");
   }
 }
 
@@ -135,6 +178,8 @@ TEST(RunLink, ALinkLocksFieldsAndBoxesByTheirNames) {
       {"lock", "--lock needs a value"},
       {"lock=E_thresh,threshold", "The link locks 'threshold', which is no field of the page: it locks fields by "
                                   "their names, as E_thresh, or all"},
+      {"lock=%00", "The link locks '\\x00', which is no field of the page: it locks fields by their names, as "
+                   "E_thresh, or all"},
   };
   for (const auto& [query, message] : refused) {
     try {
@@ -152,6 +197,12 @@ TEST(RunLink, AnEmbeddedPageIsAskedForByItsLinkAndSnippet) {
   EXPECT_FALSE(ReadLinkEmbed("?seed=3"));
   EXPECT_EQ(ReadLink("?seed=3&embed=1&steps=4", ".").Steps, 4);
   EXPECT_THROW(ReadLinkEmbed("embed=yes"), EOptionError);
+  try {
+    ReadLinkEmbed("embed=1%09");
+    ADD_FAILURE() << "embed=1%09 was taken";
+  } catch (const EOptionError& error) {
+    EXPECT_STREQ(error.what(), "--embed wants 1 or 0, not '1\\x09'");
+  }
   EXPECT_EQ(EmbedSnippet("https://example.org/q/?seed=3&steps=4"),
             "<iframe src=\"https://example.org/q/?seed=3&amp;steps=4&amp;embed=1\" width=\"560\" height=\"360\" "
             "style=\"border: 0\" title=\"Quarnel\"></iframe>");

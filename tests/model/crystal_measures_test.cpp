@@ -13,12 +13,12 @@ namespace {
 
 using TShape = std::function<bool(std::int32_t, std::int32_t)>;
 
-TSolidMask Mask(std::int32_t columns, std::int32_t rows, const TShape& solid) {
-  TSolidMask mask{columns, rows, {}};
+TSolidCells Cells(std::int32_t columns, std::int32_t rows, const TShape& solid) {
+  TSolidCells cells{columns, rows, {}};
   for (std::int32_t row = 0; row < rows; ++row) {
-    for (std::int32_t column = 0; column < columns; ++column) mask.Solid.push_back(solid(column, row));
+    for (std::int32_t column = 0; column < columns; ++column) cells.Solid.push_back(solid(column, row));
   }
-  return mask;
+  return cells;
 }
 
 // Whether the cell at (column, row) of a fractal of side 3^5, placed one
@@ -73,7 +73,7 @@ TEST(CrystalMeasures, KnownShapes) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TCrystalMeasures m = MeasureCrystal(Mask(c.Columns, c.Rows, c.Solid), c.Origin);
+    const TCrystalMeasures m = MeasureCrystal(Cells(c.Columns, c.Rows, c.Solid).Mask(), c.Origin);
     ExpectNear(m.MassDimension, c.MassDimension, "mass dimension");
     ExpectNear(m.Anisotropy, c.Anisotropy, "anisotropy");
     ExpectNear(m.TiledBoxDimension, c.TiledBoxDimension, "tiled box dimension");
@@ -90,7 +90,7 @@ TEST(CrystalMeasures, SizesOfASquare) {
   // A 5 x 5 square centred on its origin: the perimeter's 16 cells and 20
   // edges, the gyration radius sqrt(2 * 2), the corner at sqrt(8).
   const TCrystalMeasures m =
-      MeasureCrystal(Mask(11, 11, [](std::int32_t c, std::int32_t r) { return c >= 3 && c <= 7 && r >= 3 && r <= 7; }), {5, 5});
+      MeasureCrystal(Cells(11, 11, [](std::int32_t c, std::int32_t r) { return c >= 3 && c <= 7 && r >= 3 && r <= 7; }).Mask(), {5, 5});
   EXPECT_EQ(m.SolidCells, 25);
   EXPECT_EQ(m.Perimeter, 16);
   EXPECT_EQ(m.PerimeterEdges, 20);
@@ -100,8 +100,8 @@ TEST(CrystalMeasures, SizesOfASquare) {
 }
 
 TEST(CrystalMeasures, WhatIsUndefinedIsEmpty) {
-  const TCrystalMeasures empty = MeasureCrystal(Mask(64, 64, [](std::int32_t, std::int32_t) { return false; }), {32, 32});
-  const TCrystalMeasures one = MeasureCrystal(Mask(64, 64, [](std::int32_t c, std::int32_t r) { return c == 32 && r == 32; }), {32, 32});
+  const TCrystalMeasures empty = MeasureCrystal(Cells(64, 64, [](std::int32_t, std::int32_t) { return false; }).Mask(), {32, 32});
+  const TCrystalMeasures one = MeasureCrystal(Cells(64, 64, [](std::int32_t c, std::int32_t r) { return c == 32 && r == 32; }).Mask(), {32, 32});
   // Each value as a short text: "-" where undefined.
   const auto shown = [](const TCrystalMeasures& m) {
     std::vector<std::string> texts;
@@ -134,16 +134,16 @@ TEST(CrystalMeasures, TheCornerBoxCountAsTheSummariesHaveHadIt) {
        [](std::int32_t column, std::int32_t row) { return column == 100 && row == 36; }, 0},
   };
   for (const TCase& c : cases) {
-    EXPECT_NEAR(*MeasureCrystal(Mask(c.Columns, c.Rows, c.Solid), {0, 0}).BoxDimension, c.Dimension, 1e-12) << c.Name;
+    EXPECT_NEAR(*MeasureCrystal(Cells(c.Columns, c.Rows, c.Solid).Mask(), {0, 0}).BoxDimension, c.Dimension, 1e-12) << c.Name;
   }
   // Boxes cut off at the edge count whole: a full 101 x 101 lattice gives
   // about 1.87, where the tiled count gives 2.
-  const TCrystalMeasures full = MeasureCrystal(Mask(101, 101, [](std::int32_t, std::int32_t) { return true; }), {50, 50});
+  const TCrystalMeasures full = MeasureCrystal(Cells(101, 101, [](std::int32_t, std::int32_t) { return true; }).Mask(), {50, 50});
   EXPECT_GT(*full.BoxDimension, 1.8);
   EXPECT_LT(*full.BoxDimension, 2.0);
   EXPECT_DOUBLE_EQ(*full.TiledBoxDimension, 2);
   EXPECT_TRUE(full.TouchesEdge);
-  EXPECT_FALSE(MeasureCrystal(Mask(1, 50, [](std::int32_t, std::int32_t) { return true; }), {0, 0}).BoxDimension);
+  EXPECT_FALSE(MeasureCrystal(Cells(1, 50, [](std::int32_t, std::int32_t) { return true; }).Mask(), {0, 0}).BoxDimension);
 }
 
 TEST(CrystalMeasures, NeighboursAcrossTheEdgeAreTheOtherSides) {
@@ -160,7 +160,7 @@ TEST(CrystalMeasures, NeighboursAcrossTheEdgeAreTheOtherSides) {
       {"a pair across the edge", [](std::int32_t c, std::int32_t r) { return r == 4 && (c == 0 || c == 8); }, 2, 2},
   };
   for (const TCase& c : cases) {
-    const TCrystalMeasures m = MeasureCrystal(Mask(9, 9, c.Solid), {4, 4});
+    const TCrystalMeasures m = MeasureCrystal(Cells(9, 9, c.Solid).Mask(), {4, 4});
     EXPECT_EQ(m.Perimeter, c.Perimeter) << c.Name;
     EXPECT_EQ(m.Tips, c.Tips) << c.Name;
   }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -31,13 +32,17 @@ std::optional<std::string> ConvertErrorOf(Conversion conversion) {
   return std::nullopt;
 }
 
-std::string IntegerMessage(const std::string& text) {
-  return "'" + text + "' is not a valid integer value";
+// A text as the messages quote it; the tables' only control character is
+// the tab.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\t' ? std::string("\\x09") : std::string(1, c);
+  return quoted + "'";
 }
 
-std::string RealMessage(const std::string& text) {
-  return "'" + text + "' is not a valid floating point value";
-}
+std::string IntegerMessage(const std::string& text) { return Quoted(text) + " is not a valid integer value"; }
+
+std::string RealMessage(const std::string& text) { return Quoted(text) + " is not a valid floating point value"; }
 
 // Exact comparison of all 80 bits, zero's sign included; printed in hex on
 // failure.
@@ -106,6 +111,25 @@ TEST(StrToIntTest, InvalidTextsQuoteTheWholeText) {
 
 TEST(StrToIntTest, EmbeddedNulIsNotTheEndOfTheText) {
   EXPECT_THROW(StrToInt(std::string("5\0", 2)), EConvertError);
+}
+
+// Every byte of a text that does not convert is in sight in its message: a
+// NUL neither cuts it short nor a line break splits it; the backslash is
+// doubled, so that an escape cannot be mistaken for what was typed.
+TEST(ConversionMessages, ShowControlCharactersAsEscapes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("\0", 1), "'\\x00'"},
+      {std::string("0.1\0x", 5), "'0.1\\x00x'"},
+      {"1\n2", "'1\\x0a2'"},
+      {"\r\x1b[31m\x7f", "'\\x0d\\x1b[31m\\x7f'"},
+      {"a\\x00", "'a\\\\x00'"},
+      {"\xc3\xa9", "'\xc3\xa9'"},
+  };
+  for (const auto& c : cases) {
+    const std::string& text = c.first;
+    EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text, "."); }), c.second + " is not a valid floating point value");
+    EXPECT_EQ(ConvertErrorOf([&] { StrToInt(text); }), c.second + " is not a valid integer value");
+  }
 }
 
 struct RealCase {

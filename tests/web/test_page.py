@@ -414,6 +414,41 @@ def test_a_refused_link_says_what_quarnel_batch_says(browser, page_url, query, m
     wait_for(lambda: step_count(browser) > 0, what="the window's run")
 
 
+def full_status(browser):
+    """The status line's whole text, also where the line shows it cut."""
+    return browser.execute_script("const line = document.getElementById('StatusLine');"
+                                  "return line.title || line.textContent;")
+
+
+# A link's text is quoted with every byte in sight, as quarnel-batch and the
+# window quote it: a NUL does not cut the box's message short. (A field
+# holds no line break: the browser takes it out of the link's text.)
+@pytest.mark.parametrize("query, quoted", [
+    ("?threshold=%00&steps=3", r"'\x00'"),
+    ("?threshold=0.1%092&steps=3", r"'0.1\x092'"),
+    ("?threshold=%1B%5B31m%7F&steps=3", r"'\x1b[31m\x7f'"),
+])
+def test_a_links_text_that_does_not_convert_is_quoted_visibly(browser, page_url, query, quoted):
+    open_page(browser, page_url, query)
+    message = f"{quoted} is not a valid floating point value"
+    assert wait_for(lambda: box_text(browser), what="the box") == message + "."
+    browser.find_element(By.ID, "BoxOk").click()
+    assert full_status(browser).startswith(f'stopped in step 1: "undercooling threshold" does not convert ({message})')
+
+
+# A link whose run cannot be set up leaves the page stopped at step 0, its
+# status line saying why, with or without a step to go to.
+@pytest.mark.parametrize("query", ["?iterations=x&steps=5", "?iterations=x"])
+def test_a_link_whose_set_up_fails_leaves_the_page_stopped(browser, page_url, query):
+    open_page(browser, page_url, query)
+    assert wait_for(lambda: box_text(browser), what="the box") == "'x' is not a valid integer value."
+    browser.find_element(By.ID, "BoxOk").click()
+    time.sleep(0.5)
+    assert not running(browser) and step_count(browser) == 0
+    assert full_status(browser) == \
+        'stopped at the set-up: "iteration steps" does not convert (\'x\' is not a valid integer value)'
+
+
 def test_a_locked_task_keeps_its_values_and_its_links_lock_them_too(browser, page_url):
     open_page(browser, page_url, "?seed=3&threshold=0.1&aging&lock=E_thresh,Cb_aging&steps=5")
     wait_for(lambda: step_count(browser) == 5, what="the link's steps")

@@ -456,14 +456,15 @@ function takeCarriedPace() {
 
 // --- Start: the window's creation, then the timer ------------------------------
 
-session.setUp();
+const setUp = session.setUp();
 draw();
 if (refusal) session.report(refusal);
 const carriedPace = takeCarriedPace();
 if (carriedPace !== null) setPace(carriedPace);
-if (run.steps === null) {
+// A run whose set-up failed stays stopped; the status line says why.
+if (setUp && run.steps === null) {
   pace.start();
-} else {
+} else if (setUp) {
   // A link's run goes to its step at full speed, then stops at this pace.
   const fast = session.runToStep(run.steps, pace.pace);
   if (fast !== null) {
