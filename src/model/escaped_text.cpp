@@ -2,12 +2,14 @@
 
 namespace quarnel {
 
-std::string EscapedText(std::string_view text) {
+namespace {
+
+std::string Escaped(std::string_view text, bool backslashToo) {
   static constexpr char hexDigits[] = "0123456789abcdef";
   std::string escaped;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
+    if (c == '\\' && backslashToo) {
       escaped += "\\\\";
     } else if (byte < 0x20 || byte == 0x7F) {
       escaped += "\\x";
@@ -20,6 +22,10 @@ std::string EscapedText(std::string_view text) {
   return escaped;
 }
 
-std::string QuotedText(std::string_view text) { return "'" + EscapedText(text) + "'"; }
+}  // namespace
+
+std::string EscapedText(std::string_view text) { return Escaped(text, true); }
+
+std::string QuotedText(std::string_view text) { return "'" + Escaped(text, false) + "'"; }
 
 }  // namespace quarnel

@@ -78,7 +78,7 @@ TEST(PictureTexts, TextsPutIntoAPngComeBackAfterItsOwn) {
   const TPngTexts texts = Texts(5);
   TPngTexts expected = texts;
   expected.emplace_back("Own", "text");
-  EXPECT_EQ(ReadPngTexts(WithPngTexts(png, texts)), expected);
+  EXPECT_EQ(PictureTexts(WithPngTexts(png, texts)), expected);
   std::string longHeader = png;
   longHeader[11] = 14;
   for (const std::string& file : {std::string("hello"), png.substr(0, 30), longHeader}) {

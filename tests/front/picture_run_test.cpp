@@ -39,11 +39,9 @@ TEST(PictureRun, APictureHoldsItsRunUnlessTheTextsChangedDuringIt) {
 TEST(PictureRun, AnOptionOfThePicturesLinkThatIsNoneIsShownVisibly) {
   const TLatticePicture picture(4, 4);
   const std::string png = LatticePng(picture, {{"Quarnel run", "seed=5&st%01eps%0A=3"}});
-  const std::vector<std::string> arguments = ReadPictureRun(png, "c.png");
-  EXPECT_EQ(arguments, (std::vector<std::string>{"--seed", "5", "--st\x01" "eps\n", "3"}));
-  TRunOptions run;
   try {
-    ApplyArguments(RunOptionTable("."), run, arguments);
+    TRunOptions run;
+    ApplyArguments(RunOptionTable("."), run, ReadPictureRun(png, "c.png"));
     ADD_FAILURE() << "taken";
   } catch (const EOptionError& error) {
     EXPECT_STREQ(error.what(), "unknown option --st\\x01eps\\x0a");

@@ -87,7 +87,7 @@ TEST(RunLink, ARefusedLinkSaysWhatQuarnelBatchSaysOfTheSameValue) {
       {"seed=%00", "--seed wants a whole number from 0 to 2^64-1, not '\\x00'"},
       {"steps=1%0A2", "--steps wants a count of steps, not '1\\x0a2'"},
       {"lattice=5x5%00", "--lattice wants COLSxROWS, each from 1 to 10000, not '5x5\\x00'"},
-      {"decimal-symbol=%5C%5C", "--decimal-symbol wants one character, not '\\\\\\\\'"},
+      {"decimal-symbol=%5C%5C", "--decimal-symbol wants one character, not '\\\\'"},
       {"%00=1", "The page takes no option --\\x00"},
       {"dump%0D%0A=x", "The page takes no option --dump\\x0d\\x0a"},
       {"noise=40%\x01", "the link has a \"%\" that is not followed by two hexadecimal digits: '%\\x01'"},

@@ -71,7 +71,7 @@ void ReadThePicture(std::string_view file) {
   if (!file.starts_with(PngSignature)) return;
   TPngTexts texts;
   try {
-    texts = ReadPngTexts(file);
+    texts = PictureTexts(file);
   } catch (const EPngError&) {
     return;
   }
@@ -85,7 +85,7 @@ void ReadThePicture(std::string_view file) {
     RequireVisible(error.what());
     return;
   }
-  Require(ReadPngTexts(withTexts) == expected, "the texts put in do not read back");
+  Require(PictureTexts(withTexts) == expected, "the texts put in do not read back");
 }
 
 }  // namespace

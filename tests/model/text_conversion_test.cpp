@@ -114,15 +114,15 @@ TEST(StrToIntTest, EmbeddedNulIsNotTheEndOfTheText) {
 }
 
 // Every byte of a text that does not convert is in sight in its message: a
-// NUL neither cuts it short nor a line break splits it; the backslash is
-// doubled, so that an escape cannot be mistaken for what was typed.
+// NUL neither cuts it short nor a line break splits it; what can be seen
+// stands as it was typed, a backslash too.
 TEST(ConversionMessages, ShowControlCharactersAsEscapes) {
   const std::pair<std::string, std::string> cases[] = {
       {std::string("\0", 1), "'\\x00'"},
       {std::string("0.1\0x", 5), "'0.1\\x00x'"},
       {"1\n2", "'1\\x0a2'"},
       {"\r\x1b[31m\x7f", "'\\x0d\\x1b[31m\\x7f'"},
-      {"a\\x00", "'a\\\\x00'"},
+      {"a\\b", "'a\\b'"},
       {"\xc3\xa9", "'\xc3\xa9'"},
   };
   for (const auto& c : cases) {
