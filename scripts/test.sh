@@ -8,6 +8,7 @@
 #   build, since an optimiser may get wrong what -O2 gets right;
 # - everything under AddressSanitizer and UndefinedBehaviorSanitizer (-O0),
 #   and the model's tests (the step's threads) under ThreadSanitizer;
+# - the readers of pictures and links fuzzed for a bounded time (libFuzzer);
 # - the model built for ARM64 under qemu, its runs compared with x86-64's;
 # - the model's tests compiled to WebAssembly under Node, and the page in
 #   headless Chromium against quarnel-batch;
@@ -76,6 +77,7 @@ phase "the software 80-bit type" soft
 phase "the Release build" release
 phase "the sanitizers" sanitize
 phase "ThreadSanitizer" tsan
+phase "the readers fuzzed" bash tests/fuzz/run.sh
 phase "ARM64 under qemu" bash tests/arm64/check.sh
 phase "the page" web
 phase "the guide" bash scripts/docs.sh
