@@ -253,6 +253,7 @@ def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
 def test_a_third_varied_parameter_makes_a_sheet_per_value(tmp_path):
     sweep(tmp_path, "--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--vary", "aging=0,1",
           "--steps", "10", "--lattice", "21x21")
-    assert sorted(path.name for path in tmp_path.glob("sheet*")) == ["sheet-0.png", "sheet-1.png", "sheet.html"]
+    assert sorted(path.name for path in tmp_path.glob("sheet*")) == [
+        "sheet-0.png", "sheet-0.svg", "sheet-1.png", "sheet-1.svg", "sheet.html"]
     html = (tmp_path / "sheet.html").read_text()
     assert "<h2>aging = 0</h2>" in html and "<h2>aging = 1</h2>" in html

@@ -1,0 +1,31 @@
+#include "render/figure_text.h"
+
+#include <QStringList>
+
+namespace quarnel {
+
+QFont FigureFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+std::vector<QString> WrappedText(const QFontMetrics& metrics, const std::string& text, int width) {
+  std::vector<QString> lines;
+  QString line;
+  for (const QString& word : QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace quarnel

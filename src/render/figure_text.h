@@ -1,0 +1,23 @@
+#pragma once
+// The texts of the figures: their font, in pixel sizes that read at one
+// image pixel per screen pixel, and lines broken to a width.
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+inline constexpr int FigureTextPixels = 16;
+inline constexpr int FigureTitlePixels = 20;
+
+// The window's face (render/layout_font.h), or the nearest sans-serif.
+QFont FigureFont(int pixels = FigureTextPixels, bool bold = false);
+
+// text in lines no wider than width, broken at blanks; a word wider than
+// width stands on a line of its own.
+std::vector<QString> WrappedText(const QFontMetrics& metrics, const std::string& text, int width);
+
+}  // namespace quarnel
