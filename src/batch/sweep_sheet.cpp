@@ -258,7 +258,8 @@ std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition,
   return html + "</div>";
 }
 
-std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definition, const std::string& page,
+std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSweepDefinition& definition,
+                      const std::string& page,
                       std::int32_t shown, const TFolderFacts& facts, const std::map<std::int64_t, std::string>& hovers) {
   std::string html;
   if (!sheet.Title.empty()) html += "<h2>" + HtmlEscaped(sheet.Title) + "</h2>\n";
@@ -277,9 +278,14 @@ std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definitio
         const std::string title = hover == hovers.end() ? "run " + std::to_string(run) + ": no row yet" : hover->second;
         const TRecord* row = facts.Row(run);
         const char* mark = row == nullptr ? "" : facts.Failed(*row) ? " class=\"failed\"" : facts.TouchedEdge(*row) ? " class=\"edge\"" : "";
+        // A run without a picture says why in its picture's place.
+        const std::string why = row == nullptr ? "not run yet" : facts.Failed(*row) ? "failed" : "no picture";
+        const std::string picture = fs::exists(PicturePath(folder, run))
+                                        ? "<img src=\"" + HtmlEscaped(PicturePath(".", run).string().substr(2)) +
+                                              "\" alt=\"run " + std::to_string(run) + "\">"
+                                        : "<span class=\"missing\">run " + std::to_string(run) + ": " + why + "</span>";
         html += "<a href=\"" + HtmlEscaped(page + "?" + LinkQuery(definition.RunArguments(run))) + "\" title=\"" +
-                HtmlEscaped(title) + "\"" + mark + "><img src=\"" + HtmlEscaped(PicturePath(".", run).string().substr(2)) +
-                "\" alt=\"run " + std::to_string(run) + "\"></a>";
+                HtmlEscaped(title) + "\"" + mark + ">" + picture + "</a>";
       }
       html += PointNumbers(point, definition, facts) + "</td>";
     }
@@ -341,7 +347,8 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
       "<style>body{font:16px Tahoma,sans-serif}th{font-weight:normal}td{vertical-align:top;padding:6px}"
       "img{image-rendering:pixelated;max-width:256px;max-height:256px;margin:3px;border:3px solid transparent}"
       "a.edge img{border-color:#0072b2}a.failed img{border-color:#d55e00}.edge{color:#0072b2}.failed{color:#d55e00}"
-      ".numbers{font-size:15px;line-height:1.4}.note{background:#fff3c0;padding:8px}</style>"
+      ".numbers{font-size:15px;line-height:1.4}.note{background:#fff3c0;padding:8px}"
+      ".missing{display:inline-block;width:120px;height:120px;margin:3px;padding:4px;background:#c0c0c0}</style>"
       "</head>\n<body>\n";
   for (const std::string& line : caption) html += "<p>" + HtmlEscaped(line) + "</p>\n";
   if (!page.second.empty()) html += "<p class=\"note\">" + HtmlEscaped(page.second) + "</p>\n";
@@ -361,7 +368,7 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
         failures.push_back(error);
       }
     }
-    html += SheetHtml(sheets[k], definition, page.first, command.SheetRepetition, facts, hovers);
+    html += SheetHtml(sheets[k], folder, definition, page.first, command.SheetRepetition, facts, hovers);
   }
   html += "</body>\n</html>\n";
   try {

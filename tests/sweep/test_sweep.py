@@ -7,11 +7,10 @@ import signal
 import subprocess
 import time
 
-import numpy as np
 import pytest
 
 from png_reader import read_rgb
-from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, rows, start, sweep, wait_for_rows
+from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, place_of, rows, start, sweep, wait_for_rows
 
 
 def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
@@ -213,16 +212,6 @@ def test_stats_give_each_points_mean_and_deviation_over_its_runs(tmp_path):
         # Equal values have themselves as their mean, exactly.
         assert stats[point]["steps_run_mean"] == "40" and stats[point]["steps_run_sd"] == "0"
     assert stats[2]["solid_cells_mean"] == ""
-
-
-def place_of(sheet, tile):
-    """Where tile stands in sheet, top left; None where it is not whole."""
-    height, width = tile.shape[:2]
-    windows = np.lib.stride_tricks.sliding_window_view(sheet[:, :, 0], 8, axis=1)
-    for y, x in zip(*np.nonzero((windows == tile[0, :8, 0]).all(axis=2))):
-        if np.array_equal(sheet[y:y + height, x:x + width], tile):
-            return int(y), int(x)
-    return None
 
 
 def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
