@@ -341,8 +341,9 @@ std::string SweepUsage() {
                          "Runs quarnel-batch over the grid of the varied parameters, each point --repeat times, and "
                          "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
                          "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
-                         "point's means and deviations, DIR/sheet.png and DIR/sheet.html the final picture of each "
-                         "point's first repetition (a sheet per value of a third varied parameter). One sweep works in "
+                         "point's means and deviations, DIR/plots each measure's means and standard errors against "
+                         "each varied parameter, DIR/sheet.png, sheet.svg and sheet.html the final pictures of a "
+                         "repetition of each point (a sheet per value of a third varied parameter). One sweep works in "
                          "DIR at a time: another is refused while it runs, or waits with --wait. A grid of more than " +
                          std::to_string(LargeGrid) +
                          " runs is refused unless --yes is given, and a text with a control character, in --vary "

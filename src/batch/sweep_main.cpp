@@ -155,6 +155,22 @@ std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition&
   return jobs;
 }
 
+// The pictures the sheets show of runs that ran before their repetition
+// was shown: those runs again, for their picture alone, which is the same
+// every time. Returns the signal that stopped them, or 0.
+int RunForPictures(const std::string& batch, const fs::path& folder, const TSweepDefinition& definition,
+                   std::int32_t shown, int parallel) {
+  std::vector<TRunJob> jobs;
+  for (const std::int64_t run : RunsWithoutTheirPicture(folder, definition, shown)) {
+    TRunJob& job = jobs.emplace_back(TRunJob{run, definition.RunArguments(run)});
+    job.Arguments.push_back("--png");
+    job.Arguments.push_back(PicturePath(fs::absolute(folder), run).string());
+  }
+  if (jobs.empty()) return 0;
+  std::cerr << "quarnel-sweep: " << jobs.size() << " run(s) run again for the pictures the sheets show\n";
+  return RunProcesses(batch, jobs, parallel, [](const TRunEnd&) { return true; });
+}
+
 // The runs here, parallel at a time. Returns the signal that stopped them,
 // or 0; throws EOutputError when runs.csv cannot be written.
 int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
@@ -219,6 +235,7 @@ int Sweep(const TSweepCommand& command) {
   } else {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
     signal = RunHere(batch, jobs, parallel, definition, rows);
+    if (signal == 0) signal = RunForPictures(batch, folder, definition, command.SheetRepetition, parallel);
   }
   // Each output on its own: one that cannot be written is left as it was,
   // and the others are written all the same.

@@ -327,6 +327,19 @@ fs::path PicturePath(const fs::path& folder, std::int64_t run) {
   return folder / "pictures" / (std::to_string(run) + ".png");
 }
 
+std::vector<std::int64_t> RunsWithoutTheirPicture(const fs::path& folder, const TSweepDefinition& definition,
+                                                  std::int32_t shown) {
+  const TFolderFacts facts(folder);
+  std::vector<std::int64_t> runs;
+  for (const auto& [run, row] : facts.RowOf) {
+    if (run >= 0 && run < definition.RunCount() && ShowsRepetition(shown, definition.RepetitionOf(run)) &&
+        !facts.Failed(*row) && !fs::exists(PicturePath(folder, run))) {
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
 std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefinition& definition,
                                      const TSweepCommand& command, const fs::path& programFolder) {
   std::vector<EOutputError> failures;

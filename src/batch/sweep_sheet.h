@@ -21,6 +21,11 @@ namespace quarnel::sweep {
 // Where the final picture of a run is kept.
 std::filesystem::path PicturePath(const std::filesystem::path& folder, std::int64_t run);
 
+// The runs whose pictures the sheets show that ended well but have none,
+// since they ran before their repetition was shown.
+std::vector<std::int64_t> RunsWithoutTheirPicture(const std::filesystem::path& folder,
+                                                  const TSweepDefinition& definition, std::int32_t shown);
+
 // From the pictures and rows there are. The tiles link to command.Page, or
 // else to the page copied into DIR/page from beside the program (in
 // programFolder's installation or build tree). Needs a QGuiApplication.

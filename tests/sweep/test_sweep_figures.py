@@ -187,15 +187,26 @@ def test_the_sheet_is_a_figure_with_its_run_parameters_a_legend_and_a_mark_on_ea
     assert png["Software"].startswith("Quarnel ")
 
 
-def test_the_sheet_shows_the_repetition_asked_for_and_keeps_only_its_pictures(tmp_path):
-    sweep(tmp_path, "--vary", "noise=0.2,0.4", "--repeat", "3", "--steps", "50", "--lattice", "25x25",
-          "--sheet-repetition", "1")
-    table = rows(tmp_path)
-    assert sorted(path.name for path in (tmp_path / "pictures").iterdir()) == ["1.png", "4.png"]
+def test_the_sheet_shows_the_repetition_asked_for_and_runs_again_for_pictures_it_lacks(tmp_path):
+    grid = ["--vary", "noise=0.2,0.4", "--repeat", "3", "--steps", "50", "--lattice", "25x25"]
+    sweep(tmp_path, *grid, "--sheet-repetition", "1")
+    pictures = lambda: sorted(path.name for path in (tmp_path / "pictures").iterdir())  # noqa: E731
+    assert pictures() == ["1.png", "4.png"]
     sheet = read_rgb(tmp_path / "sheet.png")
     assert place_of(sheet, read_rgb(tmp_path / "pictures" / "1.png")) is not None
     assert place_of(sheet, read_rgb(tmp_path / "pictures" / "4.png")) is not None
-    assert {row["repetition"] for row in table} == {"0", "1", "2"}
+    # Every repetition later: the runs that have a row but no picture run again for theirs, and only for it.
+    runs_csv = (tmp_path / "runs.csv").read_bytes()
+    result = sweep(tmp_path, *grid, "--sheet-repetition", "all")
+    assert result.stderr == "quarnel-sweep: 4 run(s) run again for the pictures the sheets show\n"
+    assert (tmp_path / "runs.csv").read_bytes() == runs_csv
+    assert pictures() == [f"{run}.png" for run in range(6)]
+    for row in rows(tmp_path):
+        words = row["command"].split()
+        subprocess.run([BATCH, *words[1:], "--png", tmp_path / "batch.png"], check=True, capture_output=True)
+        assert (tmp_path / "pictures" / f"{row['run']}.png").read_bytes() == (tmp_path / "batch.png").read_bytes()
+    assert len([item for item in svg_items(tmp_path / "sheet.svg")[1] if item[0] == "image"]) == 6
+    assert sweep(tmp_path, *grid, "--sheet-repetition", "all").stderr == ""
 
 
 @pytest.mark.parametrize("args, message", [
