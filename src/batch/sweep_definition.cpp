@@ -178,7 +178,8 @@ constexpr TSweepOption SweepOptions[] = {
      [](TGiven& given, std::string_view text) { given.Command.Plot = Split(text, ','); }},
     {"--sheet-repetition", "R",
      "the repetition (0 to --repeat - 1, as runs.csv numbers them) whose final pictures the sheets show, or all "
-     "(default 0); the runs it shows keep their pictures in DIR/pictures",
+     "(default 0); the runs it shows keep their pictures in DIR/pictures, and one that has its row but no picture "
+     "runs again for it",
      [](TGiven& given, std::string_view text) {
        given.Command.SheetRepetition = text == "all" ? AllRepetitions : Whole<std::int32_t>("--sheet-repetition", text, 0);
      }},

@@ -1,5 +1,6 @@
 #include "render/figure_text.h"
 
+#include <QPainter>
 #include <QStringList>
 
 namespace quarnel {
@@ -26,6 +27,23 @@ std::vector<QString> WrappedText(const QFontMetrics& metrics, const std::string&
   }
   if (!line.isEmpty() || lines.empty()) lines.push_back(line);
   return lines;
+}
+
+void DrawFigureTitle(QPainter& painter, const std::string& title, int margin) {
+  const QFont font = FigureFont(FigureTitlePixels, true);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(margin, margin + QFontMetrics(font).ascent()), QString::fromStdString(title));
+  painter.setFont(FigureFont());
+}
+
+void DrawTextLines(QPainter& painter, const std::vector<QString>& lines, QPoint topLeft) {
+  const QFontMetrics metrics(painter.font());
+  painter.setPen(Qt::black);
+  for (const QString& line : lines) {
+    painter.drawText(topLeft + QPoint(0, metrics.ascent()), line);
+    topLeft.ry() += metrics.height();
+  }
 }
 
 }  // namespace quarnel

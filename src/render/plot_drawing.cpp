@@ -239,23 +239,15 @@ QSize PlotSize(const TPlot& plot) { return LayOut(plot).Size; }
 
 void DrawPlot(QPainter& painter, const TPlot& plot) {
   const TLayout layout = LayOut(plot);
-  painter.setFont(layout.Title);
-  painter.setPen(Qt::black);
-  painter.drawText(QPoint(Margin, Margin + QFontMetrics(layout.Title).ascent()), QString::fromStdString(plot.Title));
-  painter.setFont(layout.Text);
+  DrawFigureTitle(painter, plot.Title, Margin);
   DrawAxes(painter, plot, layout);
   painter.save();
   painter.setClipRect(layout.Area);
   DrawLines(painter, plot, layout);
   painter.restore();
   if (layout.HasLegend) DrawLegend(painter, plot, layout);
-  const QFontMetrics metrics(layout.Text);
-  int y = layout.Size.height() - Margin - static_cast<int>(layout.Caption.size()) * metrics.height();
-  painter.setPen(Qt::black);
-  for (const QString& line : layout.Caption) {
-    painter.drawText(QPoint(Margin, y + metrics.ascent()), line);
-    y += metrics.height();
-  }
+  const int height = static_cast<int>(layout.Caption.size()) * QFontMetrics(layout.Text).height();
+  DrawTextLines(painter, layout.Caption, QPoint(Margin, layout.Size.height() - Margin - height));
 }
 
 }  // namespace quarnel

@@ -208,15 +208,8 @@ QSize SheetSize(const TSheetDrawing& sheet) { return LayOut(sheet).Size; }
 
 void DrawSheet(QPainter& painter, const TSheetDrawing& sheet) {
   const TLayout layout = LayOut(sheet);
-  painter.setFont(layout.Title);
-  painter.setPen(Qt::black);
-  painter.drawText(QPoint(Margin, Margin + QFontMetrics(layout.Title).ascent()), QString::fromStdString(sheet.Title));
-  painter.setFont(layout.Text);
-  int y = layout.CaptionTop;
-  for (const QString& line : layout.Caption) {
-    painter.drawText(QPoint(Margin, y + QFontMetrics(layout.Text).ascent()), line);
-    y += layout.Line;
-  }
+  DrawFigureTitle(painter, sheet.Title, Margin);
+  DrawTextLines(painter, layout.Caption, QPoint(Margin, layout.CaptionTop));
   DrawLabels(painter, sheet, layout);
   DrawTiles(painter, sheet, layout);
   DrawLegend(painter, sheet, layout);
