@@ -6,7 +6,10 @@
 namespace quarnel {
 
 QFont FigureFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("Tahoma"));
+  // A face the run's packages install (fonts-dejavu-core) and most systems
+  // have, so that an SVG viewer sets the texts in the widths they were
+  // laid out for.
+  QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);

@@ -16,7 +16,7 @@ namespace quarnel {
 inline constexpr int FigureTextPixels = 16;
 inline constexpr int FigureTitlePixels = 20;
 
-// The window's face (render/layout_font.h), or the nearest sans-serif.
+// DejaVu Sans, or the nearest sans-serif.
 QFont FigureFont(int pixels = FigureTextPixels, bool bold = false);
 
 // text in lines no wider than width, broken at blanks; a word wider than
