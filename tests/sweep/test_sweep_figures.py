@@ -250,27 +250,33 @@ class TileCells(HTMLParser):
             self.cells[-1] += " " + data
 
 
-def installed_copy(tmp_path, page_files):
-    """quarnel-sweep and quarnel-batch as a package installs them, with the
-    page beside them."""
-    bin_folder = tmp_path / "usr" / "bin"
+# Where the programs and the page lie: as the package installs them, and
+# in a build tree beside the page's build.
+PLACES = {"a page beside the installed program": ("usr/bin", "usr/share/quarnel/page"),
+          "a page beside the build": ("build/src/batch", "build-web/page")}
+
+
+def copy_with_page(tmp_path, where, page_files):
+    """quarnel-sweep and quarnel-batch with the page beside them."""
+    programs, pages = PLACES[where]
+    bin_folder = tmp_path / programs
     bin_folder.mkdir(parents=True)
     for program in (SWEEP, BATCH):
         shutil.copy(program, bin_folder)
-    page = tmp_path / "usr" / "share" / "quarnel" / "page"
+    page = tmp_path / pages
     page.mkdir(parents=True)
     for name, text in page_files.items():
         (page / name).write_text(text)
     return str(bin_folder / os.path.basename(SWEEP))
 
 
-@pytest.mark.parametrize("where", ["no page", "a page beside the program", "--page"])
+@pytest.mark.parametrize("where", ["no page", *PLACES, "--page"])
 def test_sheet_html_shows_each_points_numbers_and_its_tiles_open_the_page(tmp_path, where):
     folder = tmp_path / "experiment"
     args = ["--vary", "threshold=0.05,0.1", "--repeat", "2", "--steps", "80", "--lattice", "31x31"]
     page_files = {"index.html": "<!DOCTYPE html><title>page</title>", "manifest.webmanifest": "{}"}
-    if where == "a page beside the program":
-        program = installed_copy(tmp_path, page_files)
+    if where in PLACES:
+        program = copy_with_page(tmp_path, where, page_files)
         subprocess.run([program, str(folder), *args], check=True, capture_output=True)
     else:
         sweep(folder, *args, *(["--page", "https://example.org/q/"] if where == "--page" else []))
@@ -286,11 +292,10 @@ def test_sheet_html_shows_each_points_numbers_and_its_tiles_open_the_page(tmp_pa
         mean, sd = text.split("solid_cells ")[1].split()[0:3:2]
         assert float(mean) == pytest.approx(float(point["solid_cells_mean"]), rel=1e-3)
         assert float(sd) == pytest.approx(float(point["solid_cells_sd"]), rel=1e-3, abs=1e-9)
-    link = {"no page": "page/index.html?", "a page beside the program": "page/index.html?",
-            "--page": "https://example.org/q/?"}[where]
+    link = "https://example.org/q/?" if where == "--page" else "page/index.html?"
     assert html.count(f'href="{link}steps=80') == 2
     copied = folder / "page"
-    if where == "a page beside the program":
+    if where in PLACES:
         assert {path.name: path.read_text() for path in copied.iterdir()} == page_files
     else:
         assert not copied.exists()
