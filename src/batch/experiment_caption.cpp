@@ -18,7 +18,8 @@ std::vector<std::string> ExperimentCaption(const TSweepDefinition& definition, c
   for (const std::string& version : versions) line += (line == "Quarnel" ? " " : ", ") + version;
   TRunOptions every;
   ApplyArguments(RunOptionTable(definition.DecimalSymbol), every, definition.Options);
-  const bool latticeVaried = std::ranges::any_of(definition.Varied, [](const TVaried& v) { return v.Name == "lattice"; });
+  const bool latticeVaried =
+      std::ranges::any_of(definition.Varied, [](const TVaried& v) { return v.Name == "lattice"; });
   line += latticeVaried ? ", lattice varied"
                         : ", lattice " + std::to_string(every.Columns) + " × " + std::to_string(every.Rows) + " cells";
   line += ", " + std::to_string(every.Steps) + " steps";

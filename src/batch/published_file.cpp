@@ -13,8 +13,12 @@ void Publish(const std::filesystem::path& path, const std::function<bool(std::os
 }
 
 void Publish(const std::filesystem::path& path, const std::optional<std::string>& bytes, const std::string& reason) {
-  Publish(path, [&bytes](std::ostream& out) { return bytes && out.write(bytes->data(), static_cast<std::streamsize>(bytes->size())); },
-          reason);
+  Publish(
+      path,
+      [&bytes](std::ostream& out) {
+        return bytes && out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+      },
+      reason);
 }
 
 }  // namespace quarnel::sweep

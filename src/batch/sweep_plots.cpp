@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<double> ValueNumber(std::string text, const std::string& decimalSymbol) {
-  if (const std::size_t at = text.find(decimalSymbol); at != std::string::npos) text.replace(at, decimalSymbol.size(), ".");
+  if (const std::size_t at = text.find(decimalSymbol); at != std::string::npos)
+    text.replace(at, decimalSymbol.size(), ".");
   return CsvNumber(text);
 }
 
@@ -38,7 +39,8 @@ TPlot MeasurePlot(const TSweepDefinition& definition, const TStatsTable& stats, 
   for (const std::string& value : parameter.Values) {
     if (const auto number = ValueNumber(value, definition.DecimalSymbol)) numbers[value] = *number;
   }
-  const bool categorical = numbers.size() != std::set<std::string>(parameter.Values.begin(), parameter.Values.end()).size();
+  const bool categorical =
+      numbers.size() != std::set<std::string>(parameter.Values.begin(), parameter.Values.end()).size();
   if (categorical) plot.Categories = parameter.Values;
   for (std::size_t k = 0; k < definition.Varied.size(); ++k) {
     if (k != across) plot.LegendTitle += (plot.LegendTitle.empty() ? "" : ", ") + definition.Varied[k].Name;
@@ -77,10 +79,10 @@ TPlot MeasurePlot(const TSweepDefinition& definition, const TStatsTable& stats, 
   }
   plot.NBesidePoints = counts.size() > 1;
   plot.Caption = caption;
-  std::string each = "Each point: the mean over the point's runs that ended well, with its standard error (the standard "
-                     "deviation over the square root of n) as the bar; ";
-  each += counts.size() == 1 ? "n = " + std::to_string(*counts.begin()) + " at every point."
-                             : "n beside each point.";
+  std::string each =
+      "Each point: the mean over the point's runs that ended well, with its standard error (the standard "
+      "deviation over the square root of n) as the bar; ";
+  each += counts.size() == 1 ? "n = " + std::to_string(*counts.begin()) + " at every point." : "n beside each point.";
   if (leftOut > 0) each += " " + std::to_string(leftOut) + " point(s) without a value left out.";
   plot.Caption.push_back(each);
   return plot;
@@ -89,7 +91,7 @@ TPlot MeasurePlot(const TSweepDefinition& definition, const TStatsTable& stats, 
 }  // namespace
 
 std::vector<EOutputError> WritePlots(const fs::path& folder, const TSweepDefinition& definition,
-                                    const std::vector<std::string>& measures) {
+                                     const std::vector<std::string>& measures) {
   std::vector<EOutputError> failures;
   if (definition.Varied.empty()) return failures;
   const TStatsTable stats = ReadStats(FileText(folder / "stats.csv"));
@@ -110,8 +112,8 @@ std::vector<EOutputError> WritePlots(const fs::path& folder, const TSweepDefinit
       const TPlot plot = MeasurePlot(definition, stats, measure, across, caption);
       std::string description;
       for (const std::string& line : plot.Caption) description += (description.empty() ? "" : "\n") + line;
-      const TFigure figure{PlotSize(plot), [&plot](QPainter& painter) { DrawPlot(painter, plot); }, plot.Title,
-                           description, {}};
+      const TFigure figure{
+          PlotSize(plot), [&plot](QPainter& painter) { DrawPlot(painter, plot); }, plot.Title, description, {}};
       for (const auto& [suffix, bytes] : {std::pair{".svg", FigureSvg(figure)}, std::pair{".png", FigurePng(figure)}}) {
         try {
           Publish(name.string() + suffix, bytes, "the plot could not be drawn (not enough memory?)");

@@ -17,6 +17,6 @@ namespace quarnel::sweep {
 // (an asked measure that stats.csv has no numbers of among them), each
 // left as it was; the others are written all the same.
 std::vector<EOutputError> WritePlots(const std::filesystem::path& folder, const TSweepDefinition& definition,
-                                    const std::vector<std::string>& measures);
+                                     const std::vector<std::string>& measures);
 
 }  // namespace quarnel::sweep

@@ -34,8 +34,9 @@ constexpr int LargestTile = 256;
 constexpr int LargestRepetitionTile = 128;
 constexpr int LeastTile = 64;
 // The outcome columns a tile's hover shows.
-constexpr const char* HoverColumns[] = {"solid_cells", "perimeter", "box_dimension", "gyration_radius",
-                                        "anisotropy", "extent", "mass_dimension", "tips", "exit_status", "message"};
+constexpr const char* HoverColumns[] = {"solid_cells", "perimeter", "box_dimension",  "gyration_radius",
+                                        "anisotropy",  "extent",    "mass_dimension", "tips",
+                                        "exit_status", "message"};
 // The measures whose means and deviations sheet.html writes beside each
 // point, those of them stats.csv has.
 constexpr const char* KeyMeasures[] = {"solid_cells", "gyration_radius", "extent", "box_dimension",
@@ -143,7 +144,8 @@ void DescribeGrays(const std::vector<const TRecord*>& rows, const TFolderFacts& 
   drawing.RampHigh = "1/multiplier";
   if (multipliers.size() == 1) {
     std::string text = *multipliers.begin();
-    if (const std::size_t at = text.find(decimalSymbol); at != std::string::npos) text.replace(at, decimalSymbol.size(), ".");
+    if (const std::size_t at = text.find(decimalSymbol); at != std::string::npos)
+      text.replace(at, decimalSymbol.size(), ".");
     if (const auto multiplier = CsvNumber(text); multiplier && *multiplier != 0) {
       drawing.RampHigh = ShortNumber(1 / *multiplier) + " (multiplier " + ShortNumber(*multiplier) + ")";
     }
@@ -155,19 +157,23 @@ void DescribeGrays(const std::vector<const TRecord*>& rows, const TFolderFacts& 
 
 std::string RepetitionsText(const TSweepDefinition& definition, std::int32_t shown) {
   if (shown != AllRepetitions) return "repetition " + std::to_string(shown);
-  return definition.Repeat == 1 ? "repetition 0"
-                                : "repetitions 0 to " + std::to_string(definition.Repeat - 1) + " (left to right, then down)";
+  return definition.Repeat == 1
+             ? "repetition 0"
+             : "repetitions 0 to " + std::to_string(definition.Repeat - 1) + " (left to right, then down)";
 }
 
 TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const TSweepDefinition& definition,
                            const TFolderFacts& facts, std::int32_t shown, const std::vector<std::string>& caption) {
   TSheetDrawing drawing;
   drawing.Title = "Final crystals";
-  if (grid.Rows) drawing.Title += ": " + grid.Rows->Name + " down, " + grid.Columns->Name + " across";
-  else if (grid.Columns) drawing.Title += ": " + grid.Columns->Name + " across";
+  if (grid.Rows)
+    drawing.Title += ": " + grid.Rows->Name + " down, " + grid.Columns->Name + " across";
+  else if (grid.Columns)
+    drawing.Title += ": " + grid.Columns->Name + " across";
   if (!grid.Title.empty()) drawing.Title += "; " + grid.Title;
   drawing.Caption = caption;
-  drawing.Caption.push_back("Each tile: the lattice at its run's last step, " + RepetitionsText(definition, shown) + ".");
+  drawing.Caption.push_back("Each tile: the lattice at its run's last step, " + RepetitionsText(definition, shown) +
+                            ".");
   if (grid.Rows) drawing.RowsName = grid.Rows->Name, drawing.RowValues = grid.Rows->Values;
   if (grid.Columns) drawing.ColumnsName = grid.Columns->Name, drawing.ColumnValues = grid.Columns->Values;
   const int perPoint = static_cast<int>(ShownRuns(definition, 0, shown).size());
@@ -219,7 +225,8 @@ std::map<std::int64_t, std::string> HoverTexts(const TFolderFacts& facts) {
   for (const auto& [run, row] : facts.RowOf) {
     std::string text = "run " + std::to_string(run);
     for (const char* name : HoverColumns) {
-      if (const std::string& value = facts.Runs.Field(*row, name); !value.empty()) text += "\n" + std::string(name) + " " + value;
+      if (const std::string& value = facts.Runs.Field(*row, name); !value.empty())
+        text += "\n" + std::string(name) + " " + value;
     }
     texts[run] = text;
   }
@@ -244,9 +251,14 @@ std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition,
   std::string html = "<div class=\"numbers\">";
   const auto stats = facts.Stats.Points.find(point);
   const std::int64_t good = rows - failed;
-  html += "n = " + std::to_string(good) + (rows < definition.Repeat ? " (" + std::to_string(definition.Repeat - rows) + " not run yet)" : "");
-  if (edges > 0) html += "<br><span class=\"edge\">touched the edge: " + std::to_string(edges) + " of " + std::to_string(good) + "</span>";
-  if (failed > 0) html += "<br><span class=\"failed\">failed: " + std::to_string(failed) + " (" + HtmlEscaped(firstFailure) + ")</span>";
+  html += "n = " + std::to_string(good) +
+          (rows < definition.Repeat ? " (" + std::to_string(definition.Repeat - rows) + " not run yet)" : "");
+  if (edges > 0)
+    html += "<br><span class=\"edge\">touched the edge: " + std::to_string(edges) + " of " + std::to_string(good) +
+            "</span>";
+  if (failed > 0)
+    html +=
+        "<br><span class=\"failed\">failed: " + std::to_string(failed) + " (" + HtmlEscaped(firstFailure) + ")</span>";
   if (stats != facts.Stats.Points.end()) {
     for (const char* name : KeyMeasures) {
       const auto measure = stats->second.Measures.find(name);
@@ -259,13 +271,14 @@ std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition,
 }
 
 std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSweepDefinition& definition,
-                      const std::string& page,
-                      std::int32_t shown, const TFolderFacts& facts, const std::map<std::int64_t, std::string>& hovers) {
+                      const std::string& page, std::int32_t shown, const TFolderFacts& facts,
+                      const std::map<std::int64_t, std::string>& hovers) {
   std::string html;
   if (!sheet.Title.empty()) html += "<h2>" + HtmlEscaped(sheet.Title) + "</h2>\n";
   html += "<table>\n";
   if (sheet.Columns) {
-    html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Name) + " \\ " : std::string()) + HtmlEscaped(sheet.Columns->Name) + "</th>";
+    html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Name) + " \\ " : std::string()) +
+            HtmlEscaped(sheet.Columns->Name) + "</th>";
     for (const std::string& value : sheet.Columns->Values) html += "<th>" + HtmlEscaped(value) + "</th>";
     html += "</tr>\n";
   }
@@ -277,7 +290,10 @@ std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSw
         const auto hover = hovers.find(run);
         const std::string title = hover == hovers.end() ? "run " + std::to_string(run) + ": no row yet" : hover->second;
         const TRecord* row = facts.Row(run);
-        const char* mark = row == nullptr ? "" : facts.Failed(*row) ? " class=\"failed\"" : facts.TouchedEdge(*row) ? " class=\"edge\"" : "";
+        const char* mark = row == nullptr            ? ""
+                           : facts.Failed(*row)      ? " class=\"failed\""
+                           : facts.TouchedEdge(*row) ? " class=\"edge\""
+                                                     : "";
         // A run without a picture says why in its picture's place.
         const std::string why = row == nullptr ? "not run yet" : facts.Failed(*row) ? "failed" : "no picture";
         const std::string picture = fs::exists(PicturePath(folder, run))
@@ -316,9 +332,10 @@ std::pair<std::string, std::string> PageLink(const fs::path& folder, const TSwee
     }
     return {address, ""};
   }
-  return {address, "The tiles open page/index.html, which is not there yet: no built page was found beside "
-                   "quarnel-sweep. Copy the page's files there (build-web/page/ after scripts/web.sh --build-only, "
-                   "or /usr/share/quarnel/page/), or run the sweep again with --page URL."};
+  return {address,
+          "The tiles open page/index.html, which is not there yet: no built page was found beside "
+          "quarnel-sweep. Copy the page's files there (build-web/page/ after scripts/web.sh --build-only, "
+          "or /usr/share/quarnel/page/), or run the sweep again with --page URL."};
 }
 
 }  // namespace
@@ -341,7 +358,7 @@ std::vector<std::int64_t> RunsWithoutTheirPicture(const fs::path& folder, const 
 }
 
 std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefinition& definition,
-                                     const TSweepCommand& command, const fs::path& programFolder) {
+                                      const TSweepCommand& command, const fs::path& programFolder) {
   std::vector<EOutputError> failures;
   const TFolderFacts facts(folder);
   const std::vector<TSheetGrid> sheets = Sheets(definition);
@@ -370,8 +387,11 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
     const TSheetDrawing drawing = SheetDrawing(sheets[k], folder, definition, facts, command.SheetRepetition, caption);
     std::string description;
     for (const std::string& line : drawing.Caption) description += (description.empty() ? "" : "\n") + line;
-    const TFigure figure{SheetSize(drawing), [&drawing](QPainter& painter) { DrawSheet(painter, drawing); },
-                         drawing.Title, description, {{"Quarnel experiment", definition.Text()}}};
+    const TFigure figure{SheetSize(drawing),
+                         [&drawing](QPainter& painter) { DrawSheet(painter, drawing); },
+                         drawing.Title,
+                         description,
+                         {{"Quarnel experiment", definition.Text()}}};
     const std::string reason = "not enough memory to draw the sheet's " + std::to_string(figure.Size.width()) + " x " +
                                std::to_string(figure.Size.height()) + " pixels, or the encoder refused them";
     for (const auto& [suffix, bytes] : {std::pair{".png", FigurePng(figure)}, std::pair{".svg", FigureSvg(figure)}}) {

@@ -32,6 +32,6 @@ std::vector<std::int64_t> RunsWithoutTheirPicture(const std::filesystem::path& f
 // Returns the files that could not be written, each left as it was; the
 // others are written all the same.
 std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TSweepDefinition& definition,
-                                     const TSweepCommand& command, const std::filesystem::path& programFolder);
+                                      const TSweepCommand& command, const std::filesystem::path& programFolder);
 
 }  // namespace quarnel::sweep

@@ -28,7 +28,8 @@ std::optional<std::string> FigurePng(const TFigure& figure) {
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   if (!WritePng(image, buffer)) return std::nullopt;
-  TPngTexts texts{{"Title", figure.Title}, {"Description", figure.Description},
+  TPngTexts texts{{"Title", figure.Title},
+                  {"Description", figure.Description},
                   {"Software", "Quarnel " + std::string(ProgramVersion())}};
   texts.insert(texts.end(), figure.Texts.begin(), figure.Texts.end());
   // A PNG's texts are Latin-1; what it cannot hold reads "?".

@@ -19,9 +19,9 @@ namespace quarnel {
 struct TFigure {
   QSize Size;  // in pixels, the SVG's user units alike
   std::function<void(QPainter&)> Draw;
-  std::string Title;  // the SVG's title, and the PNG's "Title" text
+  std::string Title;        // the SVG's title, and the PNG's "Title" text
   std::string Description;  // the SVG's description, and the PNG's "Description" text
-  TPngTexts Texts;  // further PNG texts; in UTF-8, as the others
+  TPngTexts Texts;          // further PNG texts; in UTF-8, as the others
 };
 
 // The files' bytes; nothing where Qt could not draw (no memory for the

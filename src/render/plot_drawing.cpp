@@ -1,7 +1,6 @@
 #include "render/plot_drawing.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -104,7 +103,8 @@ TLayout LayOut(const TPlot& plot) {
   if (layout.HasLegend) {
     legendWidth = metrics.horizontalAdvance(QString::fromStdString(plot.LegendTitle));
     for (const TPlotLine& plotLine : plot.Lines) {
-      legendWidth = std::max(legendWidth, SampleWidth + Gap + metrics.horizontalAdvance(QString::fromStdString(plotLine.Label)));
+      legendWidth =
+          std::max(legendWidth, SampleWidth + Gap + metrics.horizontalAdvance(QString::fromStdString(plotLine.Label)));
     }
     legendWidth += 2 * Gap;
   }
@@ -137,13 +137,16 @@ void DrawMark(QPainter& painter, TMark mark, QPointF at) {
       painter.drawRect(QRectF(at.x() - r * 0.9, at.y() - r * 0.9, 1.8 * r, 1.8 * r));
       break;
     case TMark::Triangle:
-      painter.drawPolygon(QPolygonF({at + QPointF(0, -1.2 * r), at + QPointF(1.1 * r, 0.8 * r), at + QPointF(-1.1 * r, 0.8 * r)}));
+      painter.drawPolygon(
+          QPolygonF({at + QPointF(0, -1.2 * r), at + QPointF(1.1 * r, 0.8 * r), at + QPointF(-1.1 * r, 0.8 * r)}));
       break;
     case TMark::Diamond:
-      painter.drawPolygon(QPolygonF({at + QPointF(0, -1.3 * r), at + QPointF(r, 0), at + QPointF(0, 1.3 * r), at + QPointF(-r, 0)}));
+      painter.drawPolygon(
+          QPolygonF({at + QPointF(0, -1.3 * r), at + QPointF(r, 0), at + QPointF(0, 1.3 * r), at + QPointF(-r, 0)}));
       break;
     case TMark::InvertedTriangle:
-      painter.drawPolygon(QPolygonF({at + QPointF(0, 1.2 * r), at + QPointF(1.1 * r, -0.8 * r), at + QPointF(-1.1 * r, -0.8 * r)}));
+      painter.drawPolygon(
+          QPolygonF({at + QPointF(0, 1.2 * r), at + QPointF(1.1 * r, -0.8 * r), at + QPointF(-1.1 * r, -0.8 * r)}));
       break;
   }
 }
@@ -166,8 +169,9 @@ void DrawAxes(QPainter& painter, const TPlot& plot, const TLayout& layout) {
     const QRectF label(0, at - metrics.height() / 2.0, area.left() - TickLength - 3, metrics.height());
     painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, layout.Y.Labels[k]);
   }
-  painter.drawText(QRect(area.left(), area.bottom() + TickLength + metrics.height() + Gap, area.width(), metrics.height()),
-                   Qt::AlignHCenter, QString::fromStdString(plot.XName));
+  painter.drawText(
+      QRect(area.left(), area.bottom() + TickLength + metrics.height() + Gap, area.width(), metrics.height()),
+      Qt::AlignHCenter, QString::fromStdString(plot.XName));
   painter.save();
   painter.translate(Margin, area.center().y());
   painter.rotate(-90);
@@ -177,10 +181,10 @@ void DrawAxes(QPainter& painter, const TPlot& plot, const TLayout& layout) {
 }
 
 void DrawLines(QPainter& painter, const TPlot& plot, const TLayout& layout) {
-  const QFontMetrics metrics(layout.Text);
   const QRect& area = layout.Area;
   const auto place = [&](double x, double y) {
-    return QPointF(Along(layout.X.Range, x, area.left(), area.right()), Along(layout.Y.Range, y, area.bottom(), area.top()));
+    return QPointF(Along(layout.X.Range, x, area.left(), area.right()),
+                   Along(layout.Y.Range, y, area.bottom(), area.top()));
   };
   for (std::size_t k = 0; k < plot.Lines.size(); ++k) {
     const QColor colour(LineColours[k % std::size(LineColours)]);

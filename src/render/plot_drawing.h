@@ -17,11 +17,11 @@ struct TPlotPoint {
   double X = 0;  // the parameter's value; on a categorical axis, its index
   double Mean = 0;
   std::optional<double> Error;  // half the bar; none draws no bar
-  std::int64_t N = 0;  // the runs of the mean
+  std::int64_t N = 0;           // the runs of the mean
 };
 
 struct TPlotLine {
-  std::string Label;  // in the legend; empty for the only line
+  std::string Label;               // in the legend; empty for the only line
   std::vector<TPlotPoint> Points;  // by X
 };
 

@@ -13,8 +13,8 @@ namespace quarnel {
 namespace {
 
 constexpr int Margin = 16;
-constexpr int Gap = 14;       // between points: room for a tile's frame
-constexpr int BlockGap = 8;   // between the repetitions of a point
+constexpr int Gap = 14;        // between points: room for a tile's frame
+constexpr int BlockGap = 8;    // between the repetitions of a point
 constexpr int FrameWidth = 3;  // drawn in the gap, so the pictures' pixels stay as they are
 constexpr int LeastWidth = 720;
 constexpr int Swatch = 18;
@@ -36,7 +36,7 @@ struct TLayout {
   int LabelWidth = 0;  // the row labels' column
   QSize Block;         // a point's tiles
   int BlockRows = 1;
-  QPoint Grid;         // the first tile's top left
+  QPoint Grid;  // the first tile's top left
   int GridWidth = 0, GridHeight = 0;
   std::vector<QString> Caption;
   int CaptionTop = 0;
@@ -67,8 +67,11 @@ TLayout LayOut(const TSheetDrawing& sheet) {
   layout.GridWidth = columns * (layout.Block.width() + Gap) - Gap;
   layout.GridHeight = rows * (layout.Block.height() + Gap) - Gap;
   int width = std::max(LeastWidth, 2 * Margin + layout.LabelWidth + layout.GridWidth);
-  width = std::max(width, 2 * Margin + QFontMetrics(layout.Title).horizontalAdvance(QString::fromStdString(sheet.Title)));
-  const auto advance = [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); };
+  width =
+      std::max(width, 2 * Margin + QFontMetrics(layout.Title).horizontalAdvance(QString::fromStdString(sheet.Title)));
+  const auto advance = [&metrics](const std::string& text) {
+    return metrics.horizontalAdvance(QString::fromStdString(text));
+  };
   width = std::max(width, 2 * Margin + advance(sheet.RampLow) + RampWidth + advance(sheet.RampHigh) +
                               advance(sheet.RampText) + 2 * Gap);
   for (const std::string& text : sheet.SolidTexts) width = std::max(width, 2 * Margin + Swatch + Gap + advance(text));
@@ -119,17 +122,23 @@ void DrawTiles(QPainter& painter, const TSheetDrawing& sheet, const TLayout& lay
   const int columns = std::max<int>(1, static_cast<int>(sheet.ColumnValues.size()));
   for (std::size_t p = 0; p < sheet.Points.size(); ++p) {
     const int row = static_cast<int>(p) / columns, column = static_cast<int>(p) % columns;
-    const QPoint block = layout.Grid + QPoint(column * (layout.Block.width() + Gap), row * (layout.Block.height() + Gap));
+    const QPoint block =
+        layout.Grid + QPoint(column * (layout.Block.width() + Gap), row * (layout.Block.height() + Gap));
     for (std::size_t k = 0; k < sheet.Points[p].size(); ++k) {
       const TSheetTile& tile = sheet.Points[p][k];
       const int across = static_cast<int>(k) % sheet.BlockColumns, down = static_cast<int>(k) / sheet.BlockColumns;
-      const QRect room(block + QPoint(across * (sheet.Tile.width() + BlockGap), down * (sheet.Tile.height() + BlockGap)),
-                       sheet.Tile);
-      if (tile.Picture.isNull()) painter.fillRect(room, NoPictureGray);
-      else painter.drawImage(room.topLeft(), tile.Picture);
+      const QRect room(
+          block + QPoint(across * (sheet.Tile.width() + BlockGap), down * (sheet.Tile.height() + BlockGap)),
+          sheet.Tile);
+      if (tile.Picture.isNull())
+        painter.fillRect(room, NoPictureGray);
+      else
+        painter.drawImage(room.topLeft(), tile.Picture);
       if (!tile.Note.empty()) DrawNote(painter, room, tile.Note);
-      if (tile.Failed) DrawFrame(painter, room, FailedColour);
-      else if (tile.TouchedEdge) DrawFrame(painter, room, EdgeColour);
+      if (tile.Failed)
+        DrawFrame(painter, room, FailedColour);
+      else if (tile.TouchedEdge)
+        DrawFrame(painter, room, EdgeColour);
     }
   }
 }
@@ -152,8 +161,8 @@ void DrawLabels(QPainter& painter, const TSheetDrawing& sheet, const TLayout& la
                      QString::fromStdString(sheet.RowsName));
     for (std::size_t r = 0; r < sheet.RowValues.size(); ++r) {
       const int top = layout.Grid.y() + static_cast<int>(r) * (layout.Block.height() + Gap);
-      painter.drawText(QRect(Margin, top, layout.LabelWidth - Gap, layout.Block.height()), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::fromStdString(sheet.RowValues[r]));
+      painter.drawText(QRect(Margin, top, layout.LabelWidth - Gap, layout.Block.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(sheet.RowValues[r]));
     }
   }
 }

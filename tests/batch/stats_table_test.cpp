@@ -14,23 +14,30 @@ struct TStatsCase {
   const char* Name;
   const char* Text;
   std::vector<std::string> Measures;
-  std::int64_t N1;  // point 1's n
+  std::int64_t N1;                   // point 1's n
   std::optional<double> Sem0, Sem1;  // tips' standard errors
 };
 
 // Columns in another order than the writer's, to be found by name.
 const TStatsCase StatsCases[] = {
     {"NamedColumns",
-     "point,noise,threshold,n,failed,identical_repetitions,tips_mean,tips_sd,tips_sem,extent_sd,extent_mean,extent_sem\n"
+     "point,noise,threshold,n,failed,identical_repetitions,tips_mean,tips_sd,tips_sem,extent_sd,extent_mean,extent_"
+     "sem\n"
      "0,0,0.1,3,0,1,4,0,0,0,10,0\n"
      "1,0.4,0.1,1,2,1,7,,,,12.5,\n",
-     {"tips", "extent"}, 1, 0.0, std::nullopt},
+     {"tips", "extent"},
+     1,
+     0.0,
+     std::nullopt},
     {"EarlierColumns",
      "point,noise,runs,failed,steps_run_mean,steps_run_sd,exit_status_mean,exit_status_sd,tips_mean,tips_sd,"
      "wall_seconds_mean,wall_seconds_sd\n"
      "0,0,4,0,300,0,0,0,6,2,0.1,0.01\n"
      "1,0.4,1,0,300,,0,,7,,0.1,\n",
-     {"steps_run", "tips"}, 1, 1.0, std::nullopt},
+     {"steps_run", "tips"},
+     1,
+     1.0,
+     std::nullopt},
 };
 
 class StatsTable : public ::testing::TestWithParam<TStatsCase> {};
