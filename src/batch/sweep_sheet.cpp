@@ -1,6 +1,7 @@
 #include "batch/sweep_sheet.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -178,15 +179,18 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
   if (grid.Columns) drawing.ColumnsName = grid.Columns->Name, drawing.ColumnValues = grid.Columns->Values;
   const int perPoint = static_cast<int>(ShownRuns(definition, 0, shown).size());
   drawing.BlockColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perPoint))));
-  // The pictures first, for the step that fits the largest.
-  std::map<std::int64_t, QImage> pictures;
+  // The pictures' sizes first (their headers alone), for the step that
+  // fits the largest; then each picture, one at a time.
+  const auto pictureOf = [&folder](std::int64_t run) {
+    return QString::fromStdString(PicturePath(folder, run).string());
+  };
   int side = 0;
   std::vector<const TRecord*> rows;
   for (const auto& row : grid.Points) {
     for (const std::int64_t point : row) {
       for (const std::int64_t run : ShownRuns(definition, point, shown)) {
-        QImage& picture = pictures[run] = QImage(QString::fromStdString(PicturePath(folder, run).string()));
-        side = std::max({side, picture.width(), picture.height()});
+        const QSize size = QImageReader(pictureOf(run)).size();
+        side = std::max({side, size.width(), size.height()});
         if (const TRecord* record = facts.Row(run)) rows.push_back(record);
       }
     }
@@ -200,7 +204,7 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
       std::vector<TSheetTile>& tiles = drawing.Points.emplace_back();
       for (const std::int64_t run : ShownRuns(definition, point, shown)) {
         TSheetTile& tile = tiles.emplace_back();
-        tile.Picture = Subsampled(pictures[run], step);
+        tile.Picture = Subsampled(QImage(pictureOf(run)), step);
         drawing.Tile = drawing.Tile.expandedTo(tile.Picture.size());
         const TRecord* record = facts.Row(run);
         if (record == nullptr) {
