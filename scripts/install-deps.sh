@@ -14,6 +14,8 @@ declare -A lists
 lists[run]="
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+  # quarnel-sweep's figures as SVG.
+  qt6-svg-dev
   fonts-dejavu-core
   # The window's layout font: a free Tahoma, which the programs load themselves.
   fonts-wine

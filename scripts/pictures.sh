@@ -3,7 +3,7 @@
 # the programs as they are built, so that none shows an older program:
 #   window  the window in a virtual X display under openbox (xdotool, import)
 #   page    the page in headless Chromium (page_pictures.py)
-#   batch   quarnel-batch's picture, chart and movie, quarnel-sweep's sheet
+#   batch   quarnel-batch's picture, chart and movie, quarnel-sweep's sheet and a plot
 # Usage: pictures.sh [window|page|batch]...   (default: all three)
 # Builds what is missing first: the programs in build/, the page in
 # build-web/. Remake the pictures whenever what they show changes, and
@@ -143,6 +143,7 @@ for part in "${parts[@]}"; do
       build/src/batch/quarnel-sweep "$work/dendrites" --vary threshold=0.05:0.30:6 --vary noise=0,0.2,0.4 \
         --repeat 3 --seed 1 --steps 300 >/dev/null
       cp "$work/dendrites/sheet.png" "$out/sheet.png"
+      cp "$work/dendrites/plots/gyration_radius-vs-threshold.png" "$out/plot.png"
       ;;
   esac
 done

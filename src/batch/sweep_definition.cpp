@@ -169,8 +169,20 @@ constexpr TSweepOption SweepOptions[] = {
     {"--yes", "", "run a grid of more runs than the limit above",
      [](TGiven& given, std::string_view) { given.Command.Yes = true; }},
     {"--page", "URL",
-     "the page the tiles of DIR/sheet.html open their runs in (default index.html, beside sheet.html)",
+     "the page the tiles of DIR/sheet.html open their runs in (default: DIR/page/index.html, the page found beside "
+     "quarnel-sweep and copied there)",
      [](TGiven& given, std::string_view text) { given.Command.Page = text; }},
+    {"--plot", "M1,M2,...",
+     "the measures of DIR/plots/M-vs-P.svg and .png, each point's mean and standard error against each varied "
+     "parameter P (default: every numeric measure of DIR/stats.csv)",
+     [](TGiven& given, std::string_view text) { given.Command.Plot = Split(text, ','); }},
+    {"--sheet-repetition", "R",
+     "the repetition (0 to --repeat - 1, as runs.csv numbers them) whose final pictures the sheets show, or all "
+     "(default 0); the runs it shows keep their pictures in DIR/pictures, and one that has its row but no picture "
+     "runs again for it",
+     [](TGiven& given, std::string_view text) {
+       given.Command.SheetRepetition = text == "all" ? AllRepetitions : Whole<std::int32_t>("--sheet-repetition", text, 0);
+     }},
     {"--slurm", "",
      "run them as one Slurm job array instead, wait for it and take its rows in; runs a task did not finish are "
      "submitted again next time",
@@ -294,6 +306,10 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
       }
     }
   }
+  if (command.SheetRepetition >= definition.Repeat) {
+    throw EUsageError("--sheet-repetition " + std::to_string(command.SheetRepetition) + ": the repetitions are 0 to " +
+                      std::to_string(definition.Repeat - 1) + ", or all");
+  }
   constexpr std::int64_t MostRuns = std::int64_t{1} << 40;
   std::int64_t runs = definition.Repeat;
   for (const TVaried& varied : definition.Varied) {
@@ -326,8 +342,9 @@ std::string SweepUsage() {
                          "Runs quarnel-batch over the grid of the varied parameters, each point --repeat times, and "
                          "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
                          "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
-                         "point's means and deviations, DIR/sheet.png and DIR/sheet.html the final picture of each "
-                         "point's first repetition (a sheet per value of a third varied parameter). One sweep works in "
+                         "point's means and deviations, DIR/plots each measure's means and standard errors against "
+                         "each varied parameter, DIR/sheet.png, sheet.svg and sheet.html the final pictures of a "
+                         "repetition of each point (a sheet per value of a third varied parameter). One sweep works in "
                          "DIR at a time: another is refused while it runs, or waits with --wait. A grid of more than " +
                          std::to_string(LargeGrid) +
                          " runs is refused unless --yes is given, and a text with a control character, in --vary "

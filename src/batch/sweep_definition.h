@@ -60,6 +60,11 @@ struct TSweepDefinition {
   std::string Text() const;
 };
 
+inline constexpr std::int32_t AllRepetitions = -1;
+inline bool ShowsRepetition(std::int32_t shown, std::int32_t repetition) {
+  return shown == AllRepetitions || shown == repetition;
+}
+
 struct TSweepCommand {
   std::string Folder;
   TSweepDefinition Definition;
@@ -71,8 +76,13 @@ struct TSweepCommand {
   bool Yes = false;
   bool Help = false;
   bool Version = false;
-  // The page's address, which the sheet's tiles link to.
-  std::string Page = "index.html";
+  // The page's address, which the sheet's tiles link to; empty: the page
+  // copied into the folder.
+  std::string Page;
+  // The measures plotted; empty: every one.
+  std::vector<std::string> Plot;
+  // The repetition the sheet shows, or AllRepetitions.
+  std::int32_t SheetRepetition = 0;
   // The runs as a Slurm job array: runs per task, tasks at once (0: as
   // Slurm sees fit), sbatch's further arguments.
   bool Slurm = false;

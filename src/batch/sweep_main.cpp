@@ -3,6 +3,7 @@
 // on where it stopped.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "batch/progress_bar.h"
 #include "batch/sweep_definition.h"
 #include "batch/sweep_lock.h"
+#include "batch/sweep_plots.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
 #include "batch/sweep_sheet.h"
@@ -35,8 +37,8 @@ using batch::ExitDone;
 using batch::ExitSignalled;
 using batch::ExitWriteFailed;
 
-// quarnel-batch is installed beside this program.
-std::string BatchProgram() { return (fs::read_symlink("/proc/self/exe").parent_path() / "quarnel-batch").string(); }
+// Where this program lies: quarnel-batch is installed beside it.
+fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // A run's command: by the program's name in a row, to repeat it anywhere;
 // by its path for --list, to run it as it stands.
@@ -128,11 +130,11 @@ void WriteStats(const fs::path& folder, const TSweepDefinition& definition) {
   out.Publish();
 }
 
-// The runs without a row, with their outputs: the first repetition's
-// picture for the sheet, and the row on standard output, or in a file of
-// its own for another engine.
+// The runs without a row, with their outputs: the picture of a repetition
+// the sheet shows, and the row on standard output, or in a file of its own
+// for another engine.
 std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition& definition, const TRunRows& rows,
-                                 bool rowFiles) {
+                                 bool rowFiles, std::int32_t sheetRepetition) {
   const fs::path place = fs::absolute(folder);
   fs::create_directories(place / "pictures");
   if (rowFiles) fs::create_directories(place / "rows");
@@ -140,7 +142,7 @@ std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition&
   for (std::int64_t run = 0; run < definition.RunCount(); ++run) {
     if (rows.Has(run)) continue;
     TRunJob job{run, definition.RunArguments(run)};
-    if (definition.RepetitionOf(run) == 0) {
+    if (ShowsRepetition(sheetRepetition, definition.RepetitionOf(run))) {
       job.Arguments.push_back("--png");
       job.Arguments.push_back(PicturePath(place, run).string());
     }
@@ -151,6 +153,22 @@ std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition&
     jobs.push_back(std::move(job));
   }
   return jobs;
+}
+
+// The pictures the sheets show of runs that ran before their repetition
+// was shown: those runs again, for their picture alone, which is the same
+// every time. Returns the signal that stopped them, or 0.
+int RunForPictures(const std::string& batch, const fs::path& folder, const TSweepDefinition& definition,
+                   std::int32_t shown, int parallel) {
+  std::vector<TRunJob> jobs;
+  for (const std::int64_t run : RunsWithoutTheirPicture(folder, definition, shown)) {
+    TRunJob& job = jobs.emplace_back(TRunJob{run, definition.RunArguments(run)});
+    job.Arguments.push_back("--png");
+    job.Arguments.push_back(PicturePath(fs::absolute(folder), run).string());
+  }
+  if (jobs.empty()) return 0;
+  std::cerr << "quarnel-sweep: " << jobs.size() << " run(s) run again for the pictures the sheets show\n";
+  return RunProcesses(batch, jobs, parallel, [](const TRunEnd&) { return true; });
 }
 
 // The runs here, parallel at a time. Returns the signal that stopped them,
@@ -190,12 +208,20 @@ int Sweep(const TSweepCommand& command) {
   // Held to the end: --list and --slurm too, while their rows are taken in.
   const TFolderLock lock(folder, command.Wait);
   KeepDefinition(folder, definition);
-  const std::string batch = BatchProgram();
+  const std::string batch = (ProgramFolder() / "quarnel-batch").string();
   const std::string header = SummaryHeader(batch);
   TRunRows rows((folder / "runs.csv").string(), header, definition);
   if (!rows.Repair().empty()) std::cerr << "quarnel-sweep: " << rows.Repair() << '\n';
   MergeRowFiles(folder, definition, header, rows);
-  const std::vector<TRunJob> jobs = MissingRuns(folder, definition, rows, command.List || command.Slurm);
+  // A measure's name misspelt is said before anything runs.
+  const TRecord columns = ReadCsvRecords(header + "\n").at(0);
+  for (const std::string& measure : command.Plot) {
+    if (std::ranges::find(columns, measure) == columns.end()) {
+      throw EUsageError("--plot " + measure + ": a run's summary has no such column");
+    }
+  }
+  const std::vector<TRunJob> jobs =
+      MissingRuns(folder, definition, rows, command.List || command.Slurm, command.SheetRepetition);
   if (command.List) {
     TOutputFile out("-", StandardOutputStream());
     for (const TRunJob& job : jobs) out.Stream() << CommandLine(job.Arguments, batch) << '\n';
@@ -209,6 +235,7 @@ int Sweep(const TSweepCommand& command) {
   } else {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
     signal = RunHere(batch, jobs, parallel, definition, rows);
+    if (signal == 0) signal = RunForPictures(batch, folder, definition, command.SheetRepetition, parallel);
   }
   // Each output on its own: one that cannot be written is left as it was,
   // and the others are written all the same.
@@ -218,7 +245,8 @@ int Sweep(const TSweepCommand& command) {
   } catch (const EOutputError& error) {
     failures.push_back(error);
   }
-  for (const EOutputError& failure : WriteSheets(folder, definition, command.Page)) failures.push_back(failure);
+  for (const EOutputError& failure : WritePlots(folder, definition, command.Plot)) failures.push_back(failure);
+  for (const EOutputError& failure : WriteSheets(folder, definition, command, ProgramFolder())) failures.push_back(failure);
   for (const EOutputError& failure : failures) std::cerr << "quarnel-sweep: " << failure.what() << '\n';
   if (!failures.empty()) return ExitWriteFailed;
   if (signal != 0) return ExitSignalled + signal;
@@ -244,7 +272,7 @@ int main(int argc, char** argv) {
       out.Finish();
       return quarnel::batch::ExitDone;
     }
-    // The sheets' labels.
+    // The sheets' and plots' texts.
     const auto gui = quarnel::StartTextDrawing(argv[0]);
     return Sweep(command);
   } catch (const EUsageError& error) {

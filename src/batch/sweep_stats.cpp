@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "batch/csv_field.h"
+#include "batch/csv_table.h"
 #include "batch/sweep_rows.h"
 
 namespace quarnel::sweep {
 
 namespace {
-
-std::optional<double> Number(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::string Text(double value) {
   char text[32];
@@ -54,7 +46,7 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
   std::map<std::int64_t, int> failed;
   for (const TRecord* row : byRun) {
     const TRecord& record = *row;
-    const auto point = static_cast<std::int64_t>(Number(record[pointColumn]).value_or(-1));
+    const auto point = static_cast<std::int64_t>(CsvNumber(record[pointColumn]).value_or(-1));
     if (record[statusColumn] == "0") good[point].push_back(&record);
     else ++failed[point];
   }
@@ -67,7 +59,7 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
       for (const TRecord* record : rows) {
         if ((*record)[k].empty()) continue;
         any = true;
-        all = all && Number((*record)[k]).has_value();
+        all = all && CsvNumber((*record)[k]).has_value();
       }
     }
     if (any && all) numeric.push_back(k);
@@ -85,7 +77,7 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
     for (const std::size_t k : numeric) {
       std::vector<double> values;
       for (const TRecord* record : rows) {
-        if (const auto value = Number((*record)[k])) values.push_back(*value);
+        if (const auto value = CsvNumber((*record)[k])) values.push_back(*value);
       }
       // About the first value, so that equal values have themselves as
       // their mean, exactly.

@@ -38,12 +38,16 @@ QImage LatticeFileImage(const TLatticePicture& picture) {
   // Qt answers a failed allocation with a null image, which would then fail
   // as an encoder; it is memory that ran out.
   if (image.isNull()) throw std::bad_alloc();
+  SetFileResolution(image);
+  return image;
+}
+
+void SetFileResolution(QImage& image) {
   // Qt's resolution without a screen, 100 dots per inch, also when a chart
   // picture has brought one up: the same run always writes the same file.
   constexpr int DotsPerMeter = 3937;
   image.setDotsPerMeterX(DotsPerMeter);
   image.setDotsPerMeterY(DotsPerMeter);
-  return image;
 }
 
 bool WritePng(const QImage& image, QIODevice& device) { return image.save(&device, "PNG"); }

@@ -22,6 +22,8 @@ bool WritePng(const QImage& image, std::ostream& out);
 // resolution of its PNG file (formats/lattice_png.h): an image of its own, not
 // sharing the picture's pixels, for the clipboard.
 QImage LatticeFileImage(const TLatticePicture& picture);
+// The resolution every PNG file of the program states, whatever the screen.
+void SetFileResolution(QImage& image);
 
 // What a chart draws, composed at one pixel per chart pixel in a chart
 // picture's own look, as a repaint by the window system shows it.

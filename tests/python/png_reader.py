@@ -60,3 +60,23 @@ def _unfilter(kind, line, previous, bpp):
             raise AssertionError(f"unknown PNG filter {kind}")
         out[i] = (line[i] + predicted) & 0xFF
     return out
+
+
+def read_texts(path):
+    """The tEXt chunks' keywords and texts (Latin-1), each chunk's CRC
+    checked, and the picture's width and height."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+    position, texts, size = 8, {}, None
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        (crc,) = struct.unpack(">I", data[position + 8 + length:position + 12 + length])
+        assert crc == zlib.crc32(kind + body), f"the CRC of a {kind} chunk is wrong"
+        if kind == b"IHDR":
+            size = struct.unpack(">II", body[:8])
+        elif kind == b"tEXt":
+            keyword, text = body.split(b"\0", 1)
+            texts[keyword.decode("latin-1")] = text.decode("latin-1")
+        position += 12 + length
+    return texts, size

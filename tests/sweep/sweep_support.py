@@ -4,6 +4,8 @@ import os
 import subprocess
 import time
 
+import numpy as np
+
 SWEEP = os.environ["QUARNEL_SWEEP"]
 BATCH = os.environ["QUARNEL_BATCH"]
 # A small grid of short runs: 3 x 2 points, 2 repetitions.
@@ -47,3 +49,13 @@ def wait_for_rows(folder, count, read=rows):
 
 def by_run(table):
     return sorted((comparable(row) for row in table), key=lambda row: int(row["run"]))
+
+
+def place_of(sheet, tile):
+    """Where tile stands in sheet, top left; None where it is not whole."""
+    height, width = tile.shape[:2]
+    windows = np.lib.stride_tricks.sliding_window_view(sheet[:, :, 0], 8, axis=1)
+    for y, x in zip(*np.nonzero((windows == tile[0, :8, 0]).all(axis=2))):
+        if np.array_equal(sheet[y:y + height, x:x + width], tile):
+            return int(y), int(x)
+    return None

@@ -7,11 +7,10 @@ import signal
 import subprocess
 import time
 
-import numpy as np
 import pytest
 
 from png_reader import read_rgb
-from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, rows, start, sweep, wait_for_rows
+from sweep_support import BATCH, GRID, RUNS, SWEEP, comparable, place_of, rows, start, sweep, wait_for_rows
 
 
 def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
@@ -215,16 +214,6 @@ def test_stats_give_each_points_mean_and_deviation_over_its_runs(tmp_path):
     assert stats[2]["solid_cells_mean"] == ""
 
 
-def place_of(sheet, tile):
-    """Where tile stands in sheet, top left; None where it is not whole."""
-    height, width = tile.shape[:2]
-    windows = np.lib.stride_tricks.sliding_window_view(sheet[:, :, 0], 8, axis=1)
-    for y, x in zip(*np.nonzero((windows == tile[0, :8, 0]).all(axis=2))):
-        if np.array_equal(sheet[y:y + height, x:x + width], tile):
-            return int(y), int(x)
-    return None
-
-
 def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
     sweep(tmp_path, "--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--repeat", "2", "--steps", "80",
           "--lattice", "31x31", "--page", "https://example.org/quarnel/")
@@ -253,6 +242,7 @@ def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):
 def test_a_third_varied_parameter_makes_a_sheet_per_value(tmp_path):
     sweep(tmp_path, "--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--vary", "aging=0,1",
           "--steps", "10", "--lattice", "21x21")
-    assert sorted(path.name for path in tmp_path.glob("sheet*")) == ["sheet-0.png", "sheet-1.png", "sheet.html"]
+    assert sorted(path.name for path in tmp_path.glob("sheet*")) == [
+        "sheet-0.png", "sheet-0.svg", "sheet-1.png", "sheet-1.svg", "sheet.html"]
     html = (tmp_path / "sheet.html").read_text()
     assert "<h2>aging = 0</h2>" in html and "<h2>aging = 1</h2>" in html

@@ -186,9 +186,14 @@ def test_stats_are_the_same_bytes_whatever_order_the_runs_finished_in(folder):
     assert (folder / "stats.csv").read_bytes() == stats
 
 
-@pytest.mark.parametrize("name", ["stats.csv", "sheet.png", "sheet.html"])
+OUTPUTS = ["stats.csv", "sheet.png", "sheet.svg", "sheet.html", "plots/solid_cells-vs-threshold.svg",
+           "plots/extent-vs-noise.png"]
+
+
+@pytest.mark.parametrize("name", OUTPUTS)
 def test_an_output_that_cannot_be_written_is_said_and_fails_the_sweep_and_the_others_are_written(folder, name):
-    others = {"stats.csv", "sheet.png", "sheet.html"} - {name}
+    # The plots are drawn from stats.csv: without one, there are none.
+    others = {other for other in OUTPUTS if other != name and not (name == "stats.csv" and other.startswith("plots/"))}
     for other in others:
         (folder / other).unlink()
     (folder / name).unlink()
