@@ -257,12 +257,15 @@ PLACES = {"a page beside the installed program": ("usr/bin", "usr/share/quarnel/
 
 
 def copy_with_page(tmp_path, where, page_files):
-    """quarnel-sweep and quarnel-batch with the page beside them."""
-    programs, pages = PLACES[where]
+    """quarnel-sweep and quarnel-batch with the page beside them, or with
+    none: the build tree the tests run from may hold a built page."""
+    programs, pages = PLACES.get(where, ("alone", None))
     bin_folder = tmp_path / programs
     bin_folder.mkdir(parents=True)
     for program in (SWEEP, BATCH):
         shutil.copy(program, bin_folder)
+    if pages is None:
+        return str(bin_folder / os.path.basename(SWEEP))
     page = tmp_path / pages
     page.mkdir(parents=True)
     for name, text in page_files.items():
@@ -275,11 +278,11 @@ def test_sheet_html_shows_each_points_numbers_and_its_tiles_open_the_page(tmp_pa
     folder = tmp_path / "experiment"
     args = ["--vary", "threshold=0.05,0.1", "--repeat", "2", "--steps", "80", "--lattice", "31x31"]
     page_files = {"index.html": "<!DOCTYPE html><title>page</title>", "manifest.webmanifest": "{}"}
-    if where in PLACES:
+    if where == "--page":
+        sweep(folder, *args, "--page", "https://example.org/q/")
+    else:
         program = copy_with_page(tmp_path, where, page_files)
         subprocess.run([program, str(folder), *args], check=True, capture_output=True)
-    else:
-        sweep(folder, *args, *(["--page", "https://example.org/q/"] if where == "--page" else []))
     html = (folder / "sheet.html").read_text()
     with open(folder / "stats.csv", newline="") as file:
         stats = list(csv.DictReader(file))
