@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,9 +16,12 @@
 #include "batch/exit_codes.h"
 #include "batch/progress_bar.h"
 #include "batch/sweep_definition.h"
+#include "batch/sweep_endings.h"
+#include "batch/sweep_experiment.h"
 #include "batch/sweep_lock.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
+#include "batch/sweep_series.h"
 #include "batch/sweep_sheet.h"
 #include "batch/sweep_slurm.h"
 #include "batch/sweep_stats.h"
@@ -51,22 +55,30 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The experiment's definition in its folder: written the first time; the
-// same one goes on, another is refused.
-void KeepDefinition(const fs::path& folder, const TSweepDefinition& definition) {
-  const fs::path file = folder / "experiment";
-  const std::string text = definition.Text();
-  if (fs::exists(file)) {
-    const std::string difference = Difference(ReadFile(file), text);
-    if (!difference.empty()) {
-      throw EUsageError(folder.string() + " holds another experiment; the first difference: " + difference);
-    }
-    return;
-  }
-  TOutputFile out(file.string(), StandardOutputStream());
+void Publish(const fs::path& path, const std::string& text) {
+  TOutputFile out(path.string(), StandardOutputStream());
   out.Stream() << text;
   out.Finish();
   out.Publish();
+}
+
+// The experiment in its folder: written the first time; the same one goes
+// on, one that grows it is kept grown, and another is refused.
+TExperiment KeepExperiment(const fs::path& folder, const TSweepDefinition& asked) {
+  const fs::path file = folder / "experiment";
+  if (!fs::exists(file)) {
+    Publish(file, asked.Text());
+    return TExperiment({asked});
+  }
+  const TExperiment kept(ReadDefinitions(ReadFile(file), file.string()));
+  TExperiment experiment = Grown(kept, asked, folder.string());
+  if (experiment.RunCount() > kept.RunCount()) {
+    Publish(file, experiment.Text());
+    std::cerr << "quarnel-sweep: the experiment in " << folder.string() << " grows from " << kept.RunCount() << " to "
+              << experiment.RunCount() << " runs; the " << kept.RunCount()
+              << " it had keep their numbers, rows and seeds\n";
+  }
+  return experiment;
 }
 
 // A summary row's exit status; -1 for a row that is not whole.
@@ -79,10 +91,11 @@ int SummaryStatus(const std::string& header, const std::string& row) {
   return -1;
 }
 
-// The summary's column names, from the quarnel-batch that runs the runs.
-std::string SummaryHeader(const std::string& batch) {
+// The column names of an output ("--summary", "--measures"), from the
+// quarnel-batch that runs the runs.
+std::string OutputHeader(const std::string& batch, const std::string& output) {
   std::string header;
-  RunProcesses(batch, {{0, {"--steps", "0", "--lattice", "1x1", "--summary", "-"}}}, 1, [&](const TRunEnd& end) {
+  RunProcesses(batch, {{0, {"--steps", "0", "--lattice", "1x1", output, "-"}}}, 1, [&](const TRunEnd& end) {
     if (end.Status != 0) throw std::runtime_error("cannot run " + batch + ": " + end.Errors);
     header = end.Output.substr(0, end.Output.find('\n'));
     return true;
@@ -97,11 +110,36 @@ bool Finished(int status, const std::string& row) {
   return !row.empty() && status != batch::ExitWriteFailed && status < ExitSignalled;
 }
 
+// Where a run's measures are written, to be taken into series.csv.
+fs::path SeriesPath(const fs::path& folder, std::int64_t run) {
+  return fs::absolute(folder) / "series" / (std::to_string(run) + ".csv");
+}
+
+// A run's row that ended well goes to runs.csv after its series: a run
+// counts as done with both. Nothing is written for a run whose measures
+// are not whole: it is run again. Throws EOutputError.
+void Keep(const fs::path& folder, const TExperiment& experiment, TRunRows& rows, TSeriesRows* series,
+          std::int64_t run, const std::string& row, int status) {
+  if (series != nullptr && status == 0) {
+    try {
+      series->Append(run, ReadFile(SeriesPath(folder, run)));
+    } catch (const EOutputError&) {
+      throw;
+    } catch (const std::runtime_error& error) {
+      std::cerr << "quarnel-sweep: " << error.what() << "; it runs again next time\n";
+      return;
+    }
+  }
+  rows.Append(run, experiment.PointOf(run), experiment.RepetitionOf(run), row, status,
+              CommandLine(experiment.RunArguments(run)));
+  if (series != nullptr) fs::remove(SeriesPath(folder, run));
+}
+
 // The rows that the commands of --list or of a Slurm array wrote, into
 // runs.csv; a row file goes once its row is there, or when its run is to
 // run again.
-void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, const std::string& header,
-                   TRunRows& rows) {
+void MergeRowFiles(const fs::path& folder, const TExperiment& experiment, const std::string& header,
+                   TRunRows& rows, TSeriesRows* series) {
   const fs::path place = folder / "rows";
   if (!fs::is_directory(place)) return;
   for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
@@ -110,39 +148,45 @@ void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, c
       continue;
     }
     const std::int64_t run = RunNumber(name.substr(0, name.size() - 4));
-    if (run < 0 || run >= definition.RunCount()) continue;
+    if (run < 0 || run >= experiment.RunCount()) continue;
     const std::string row = ReadFile(entry.path());
-    if (!rows.Has(run) && Finished(SummaryStatus(header, row), row)) {
-      rows.Append(run, definition.PointOf(run), definition.RepetitionOf(run), row,
-                  CommandLine(definition.RunArguments(run)));
-    }
+    const int status = SummaryStatus(header, row);
+    if (!rows.Has(run) && Finished(status, row)) Keep(folder, experiment, rows, series, run, row, status);
     fs::remove(entry.path());
   }
 }
 
-// stats.csv afresh from the rows there are.
-void WriteStats(const fs::path& folder, const TSweepDefinition& definition) {
-  TOutputFile out((folder / "stats.csv").string(), StandardOutputStream());
-  out.Stream() << StatsCsv(ReadFile(folder / "runs.csv"), definition);
-  out.Finish();
-  out.Publish();
+// stats.csv afresh from the rows there are; returns the points whose
+// repetitions are identical.
+std::int64_t WriteStats(const fs::path& folder, const TExperiment& experiment) {
+  const TStats stats = StatsCsv(ReadFile(folder / "runs.csv"), experiment);
+  Publish(folder / "stats.csv", stats.Csv);
+  return stats.IdenticalPoints;
 }
 
 // The runs without a row, with their outputs: the first repetition's
 // picture for the sheet, and the row on standard output, or in a file of
 // its own for another engine.
-std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition& definition, const TRunRows& rows,
+std::vector<TRunJob> MissingRuns(const fs::path& folder, const TExperiment& experiment, const TRunRows& rows,
                                  bool rowFiles) {
   const fs::path place = fs::absolute(folder);
+  const std::int32_t every = experiment.Current().MeasuresEvery;
   fs::create_directories(place / "pictures");
   if (rowFiles) fs::create_directories(place / "rows");
+  if (every > 0) fs::create_directories(place / "series");
   std::vector<TRunJob> jobs;
-  for (std::int64_t run = 0; run < definition.RunCount(); ++run) {
+  for (std::int64_t run = 0; run < experiment.RunCount(); ++run) {
     if (rows.Has(run)) continue;
-    TRunJob job{run, definition.RunArguments(run)};
-    if (definition.RepetitionOf(run) == 0) {
+    TRunJob job{run, experiment.RunArguments(run)};
+    if (experiment.RepetitionOf(run) == 0) {
       job.Arguments.push_back("--png");
       job.Arguments.push_back(PicturePath(place, run).string());
+    }
+    if (every > 0) {
+      for (std::string argument : {std::string("--measures"), SeriesPath(folder, run).string(), std::string("--every"),
+                                   std::to_string(every)}) {
+        job.Arguments.push_back(std::move(argument));
+      }
     }
     const std::string rowFile = rowFiles ? (place / "rows" / (std::to_string(run) + ".csv")).string() : "-";
     for (const std::string& argument : {std::string("--summary"), rowFile, std::string("--no-header")}) {
@@ -154,15 +198,15 @@ std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition&
 }
 
 // The runs here, parallel at a time. Returns the signal that stopped them,
-// or 0; throws EOutputError when runs.csv cannot be written.
-int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
-            const TSweepDefinition& definition, TRunRows& rows) {
-  // The runs of this invocation, on a terminal.
-  batch::TProgressBar progress(std::cerr, static_cast<std::int64_t>(jobs.size()), ::isatty(STDERR_FILENO) == 1, "run");
-  std::int64_t ended = 0;
+// or 0; throws EOutputError when runs.csv or series.csv cannot be written.
+int RunHere(const fs::path& folder, const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
+            const TExperiment& experiment, TRunRows& rows, TSeriesRows* series) {
+  // The rows of the experiment, on a terminal, the time left at the pace
+  // of this invocation's runs.
+  const auto first = static_cast<std::int64_t>(rows.Count());
+  batch::TProgressBar progress(std::cerr, experiment.RunCount(), ::isatty(STDERR_FILENO) == 1, "row", first);
   std::optional<EOutputError> writeFailure;
   const int signal = RunProcesses(batch, jobs, parallel, [&](const TRunEnd& end) {
-    progress.Update(++ended);
     if (!Finished(end.Status, end.Output)) {
       const bool stopped = end.Status == ExitSignalled + SIGINT || end.Status == ExitSignalled + SIGTERM ||
                            end.Status == ExitSignalled + SIGHUP;
@@ -170,32 +214,47 @@ int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int para
       return true;
     }
     try {
-      rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
-                  CommandLine(definition.RunArguments(end.Run)));
+      Keep(folder, experiment, rows, series, end.Run, end.Output, end.Status);
     } catch (const EOutputError& error) {
       // A full disk: the runs under way end, and none starts.
       writeFailure = error;
       return false;
     }
+    progress.Update(static_cast<std::int64_t>(rows.Count()));
     return true;
   });
-  progress.Finish(ended);
+  progress.Finish(static_cast<std::int64_t>(rows.Count()));
   if (writeFailure) throw *writeFailure;
   return signal;
 }
 
-int Sweep(const TSweepCommand& command) {
-  const TSweepDefinition& definition = command.Definition;
+// The command as given, to go on with.
+std::string GivenCommand(const std::vector<std::string_view>& words) {
+  std::string line;
+  for (const std::string_view word : words) line += (line.empty() ? "" : " ") + ShellQuoted(std::string(word));
+  return line;
+}
+
+int Sweep(const TSweepCommand& command, const std::vector<std::string_view>& given) {
   const fs::path folder(command.Folder);
   // Held to the end: --list and --slurm too, while their rows are taken in.
   const TFolderLock lock(folder, command.Wait);
-  KeepDefinition(folder, definition);
+  const TExperiment experiment = KeepExperiment(folder, command.Definition);
   const std::string batch = BatchProgram();
-  const std::string header = SummaryHeader(batch);
-  TRunRows rows((folder / "runs.csv").string(), header, definition);
+  const std::string header = OutputHeader(batch, "--summary");
+  TRunRows rows((folder / "runs.csv").string(), header, experiment);
   if (!rows.Repair().empty()) std::cerr << "quarnel-sweep: " << rows.Repair() << '\n';
-  MergeRowFiles(folder, definition, header, rows);
-  const std::vector<TRunJob> jobs = MissingRuns(folder, definition, rows, command.List || command.Slurm);
+  std::optional<TSeriesRows> series;
+  if (experiment.Current().MeasuresEvery > 0) {
+    series.emplace((folder / "series.csv").string(), OutputHeader(batch, "--measures"), experiment, rows);
+    if (series->Missing() > 0) {
+      std::cerr << "quarnel-sweep: " << series->Missing() << " run(s) that ended well have no rows in "
+                << (folder / "series.csv").string() << "; move runs.csv away too to run every run again\n";
+    }
+  }
+  TSeriesRows* seriesRows = series ? &*series : nullptr;
+  MergeRowFiles(folder, experiment, header, rows, seriesRows);
+  const std::vector<TRunJob> jobs = MissingRuns(folder, experiment, rows, command.List || command.Slurm);
   if (command.List) {
     TOutputFile out("-", StandardOutputStream());
     for (const TRunJob& job : jobs) out.Stream() << CommandLine(job.Arguments, batch) << '\n';
@@ -203,31 +262,39 @@ int Sweep(const TSweepCommand& command) {
     return ExitDone;
   }
   int signal = 0;
+  const auto rowsBefore = static_cast<std::int64_t>(rows.Count());
+  const auto failedBefore = static_cast<std::int64_t>(rows.FailedCount());
   if (command.Slurm) {
     signal = RunOnSlurm(folder, batch, jobs, command);
-    MergeRowFiles(folder, definition, header, rows);
+    MergeRowFiles(folder, experiment, header, rows, seriesRows);
   } else {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
-    signal = RunHere(batch, jobs, parallel, definition, rows);
+    signal = RunHere(folder, batch, jobs, parallel, experiment, rows, seriesRows);
   }
+  const TInvocationRuns now{static_cast<std::int64_t>(rows.Count()) - rowsBefore,
+                            static_cast<std::int64_t>(rows.FailedCount()) - failedBefore};
   // Each output on its own: one that cannot be written is left as it was,
   // and the others are written all the same.
   std::vector<EOutputError> failures;
+  std::int64_t identical = 0;
   try {
-    WriteStats(folder, definition);
+    identical = WriteStats(folder, experiment);
   } catch (const EOutputError& error) {
     failures.push_back(error);
   }
-  for (const EOutputError& failure : WriteSheets(folder, definition, command.Page)) failures.push_back(failure);
+  for (const EOutputError& failure : WriteSheets(folder, experiment, command.Page)) failures.push_back(failure);
   for (const EOutputError& failure : failures) std::cerr << "quarnel-sweep: " << failure.what() << '\n';
+  const std::string runsCsv = ReadFile(folder / "runs.csv");
+  std::cerr << EndingLines(runsCsv, experiment, now, identical);
+  const auto missing = experiment.RunCount() - static_cast<std::int64_t>(rows.Count());
+  if (signal != 0 || missing > 0) {
+    std::cerr << "quarnel-sweep: " << (signal != 0 ? std::string("stopped by SIG") + ::sigabbrev_np(signal) + "; " : "")
+              << missing << " run(s) without a row; the same command " << (command.Slurm ? "submits" : "runs")
+              << " them:\n  " << GivenCommand(given) << '\n';
+  }
   if (!failures.empty()) return ExitWriteFailed;
   if (signal != 0) return ExitSignalled + signal;
-  if (const auto missing = definition.RunCount() - static_cast<std::int64_t>(rows.Count()); missing > 0) {
-    std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation "
-              << (command.Slurm ? "submits" : "runs") << " them again\n";
-    return ExitWriteFailed;
-  }
-  return ExitDone;
+  return missing > 0 || rows.FailedCount() > 0 ? ExitWriteFailed : ExitDone;
 }
 
 }  // namespace
@@ -246,7 +313,8 @@ int main(int argc, char** argv) {
     }
     // The sheets' labels.
     const auto gui = quarnel::StartTextDrawing(argv[0]);
-    return Sweep(command);
+    std::vector<std::string_view> given(argv, argv + argc);
+    return Sweep(command, given);
   } catch (const EUsageError& error) {
     std::cerr << "quarnel-sweep: " << error.what() << "\n(quarnel-sweep --help shows the usage)\n";
     return quarnel::batch::ExitBadInput;

@@ -20,30 +20,20 @@ namespace {
 
 std::string Header(const std::string& summaryHeader) { return "run,point,repetition," + summaryHeader + ",command\n"; }
 
-void WriteAll(int descriptor, std::string_view bytes, const std::string& path) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throw EOutputError(path, std::strerror(errno), errno);
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (::fdatasync(descriptor) != 0) throw EOutputError(path, std::strerror(errno), errno);
-}
-
-// Why a record is no row of the definition's runs; empty for a row.
-std::string Strangeness(const TCsvRecord& record, std::size_t columns, const TSweepDefinition& definition) {
+// Why a record is no row of the experiment's runs; empty for a row.
+std::string Strangeness(const TCsvRecord& record, std::size_t columns, const TExperiment& experiment) {
   const TRecord& row = record.Fields;
   if (!record.WellFormed) return "a quote stands within a field";
   if (row.size() != columns) {
     return "it has " + std::to_string(row.size()) + " fields, a row " + std::to_string(columns);
   }
   const std::int64_t run = RunNumber(row[0]);
-  if (run < 0 || run >= definition.RunCount()) {
-    return "its first field is none of the runs 0 to " + std::to_string(definition.RunCount() - 1);
+  if (run < 0 || run >= experiment.RunCount()) {
+    return "its first field is none of the runs 0 to " + std::to_string(experiment.RunCount() - 1);
   }
-  if (row[1] != std::to_string(definition.PointOf(run)) || row[2] != std::to_string(definition.RepetitionOf(run))) {
-    return "run " + row[0] + " is point " + std::to_string(definition.PointOf(run)) + ", repetition " +
-           std::to_string(definition.RepetitionOf(run));
+  if (row[1] != std::to_string(experiment.PointOf(run)) || row[2] != std::to_string(experiment.RepetitionOf(run))) {
+    return "run " + row[0] + " is point " + std::to_string(experiment.PointOf(run)) + ", repetition " +
+           std::to_string(experiment.RepetitionOf(run));
   }
   return {};
 }
@@ -76,10 +66,10 @@ struct TSifted {
   std::int64_t FirstRepeat = 0;  // the line of the first of them
 };
 
-// Throws EFolderRefused for a line that is no row of the definition's
+// Throws EFolderRefused for a line that is no row of the experiment's
 // runs, and for a run twice with other outcomes.
 TSifted Sift(const std::string& path, const std::string& text, const std::vector<TCsvRecord>& records,
-             const std::string& header, const TSweepDefinition& definition) {
+             const std::string& header, const TExperiment& experiment) {
   const TRecord& columns = records[0].Fields;
   const std::size_t wallColumn =
       static_cast<std::size_t>(std::find(columns.begin(), columns.end(), "wall_seconds") - columns.begin());
@@ -96,7 +86,7 @@ TSifted Sift(const std::string& path, const std::string& text, const std::vector
       continue;
     }
     const std::string where = path + " line " + std::to_string(record.Line);
-    if (const std::string why = Strangeness(record, columns.size(), definition); !why.empty()) {
+    if (const std::string why = Strangeness(record, columns.size(), experiment); !why.empty()) {
       throw EFolderRefused(where + " is no row of this experiment (" + why + "): take that line out (its run is "
                            "then run again), or move runs.csv away to run every run again");
     }
@@ -113,7 +103,7 @@ TSifted Sift(const std::string& path, const std::string& text, const std::vector
 
 }  // namespace
 
-TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, const TSweepDefinition& definition)
+TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, const TExperiment& experiment)
     : FPath(path) {
   const std::string header = Header(summaryHeader);
   std::string text;
@@ -137,8 +127,13 @@ TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, co
     throw EFolderRefused(path + " holds the rows of another program or version: its first line differs; move it "
                                 "away, or give the experiment another folder");
   }
-  const TSifted sifted = records.empty() ? TSifted{} : Sift(path, text, records, header, definition);
-  for (const TCsvRecord* record : sifted.Kept) FDone.insert(RunNumber(record->Fields[0]));
+  const TSifted sifted = records.empty() ? TSifted{} : Sift(path, text, records, header, experiment);
+  const TRecord& columns = records.empty() ? TRecord{} : records[0].Fields;
+  const auto status = static_cast<std::size_t>(std::ranges::find(columns, "exit_status") - columns.begin());
+  for (const TCsvRecord* record : sifted.Kept) {
+    FDone.insert(RunNumber(record->Fields[0]));
+    if (status < columns.size() && record->Fields[status] != "0") FFailed.insert(RunNumber(record->Fields[0]));
+  }
   const bool repaired = sifted.Headers + sifted.Repeats > 0;
   if (repaired) {
     // Written anew whole, in place of the old file: this sweep alone has
@@ -160,7 +155,7 @@ TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, co
   if (!repaired && whole < text.size()) {
     if (::ftruncate(FDescriptor, static_cast<off_t>(whole)) != 0) throw EOutputError(path, std::strerror(errno), errno);
   }
-  if (records.empty()) WriteAll(FDescriptor, header, path);
+  if (records.empty()) WriteSynced(FDescriptor, header, path);
 }
 
 TRunRows::~TRunRows() {
@@ -168,12 +163,23 @@ TRunRows::~TRunRows() {
 }
 
 void TRunRows::Append(std::int64_t run, std::int64_t point, std::int32_t repetition, std::string_view summaryRow,
-                      const std::string& command) {
+                      int status, const std::string& command) {
   while (!summaryRow.empty() && (summaryRow.back() == '\n' || summaryRow.back() == '\r')) summaryRow.remove_suffix(1);
   const std::string row = std::to_string(run) + "," + std::to_string(point) + "," + std::to_string(repetition) + "," +
                           std::string(summaryRow) + "," + CsvField(command) + "\n";
-  WriteAll(FDescriptor, row, FPath);
+  WriteSynced(FDescriptor, row, FPath);
   FDone.insert(run);
+  if (status != 0) FFailed.insert(run);
+}
+
+void WriteSynced(int descriptor, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throw EOutputError(path, std::strerror(errno), errno);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (::fdatasync(descriptor) != 0) throw EOutputError(path, std::strerror(errno), errno);
 }
 
 std::int64_t RunNumber(const std::string& text) {

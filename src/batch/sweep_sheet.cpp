@@ -42,23 +42,25 @@ struct TSheetGrid {
 };
 
 // The sheets: one per combination of the third and further parameters.
-std::vector<TSheetGrid> Sheets(const TSweepDefinition& definition) {
-  const std::vector<TVaried>& varied = definition.Varied;
+std::vector<TSheetGrid> Sheets(const TExperiment& experiment) {
+  const std::vector<TVaried>& varied = experiment.Current().Varied;
   const std::size_t rowsOf = varied.size() >= 2 ? varied[0].Values.size() : 1;
   const std::size_t columnsOf = varied.empty() ? 1 : varied[varied.size() >= 2 ? 1 : 0].Values.size();
   const std::int64_t perSheet = static_cast<std::int64_t>(rowsOf * columnsOf);
   std::int64_t further = 1;
   for (std::size_t k = 2; k < varied.size(); ++k) further *= static_cast<std::int64_t>(varied[k].Values.size());
-  std::vector<TSheetGrid> sheets(static_cast<std::size_t>(definition.PointCount() / perSheet));
-  for (std::int64_t point = 0; point < definition.PointCount(); ++point) {
-    // Points go with the last parameter fastest: the further ones are the
-    // point's low digits.
-    TSheetGrid& sheet = sheets[static_cast<std::size_t>(point % further)];
-    const auto cell = static_cast<std::size_t>(point / further);
+  const std::int64_t places = experiment.Current().PointCount();
+  std::vector<TSheetGrid> sheets(static_cast<std::size_t>(places / perSheet));
+  for (std::int64_t place = 0; place < places; ++place) {
+    // The grid goes with the last parameter fastest: the further ones are
+    // a place's low digits.
+    TSheetGrid& sheet = sheets[static_cast<std::size_t>(place % further)];
+    const auto cell = static_cast<std::size_t>(place / further);
+    const std::int64_t point = experiment.GridPoint(place);
     sheet.Points.resize(rowsOf, std::vector<std::int64_t>(columnsOf));
     sheet.Points[cell / columnsOf][cell % columnsOf] = point;
     if (sheet.Title.empty() && varied.size() > 2) {
-      const std::vector<std::string> values = definition.PointValues(point);
+      const std::vector<std::string>& values = experiment.PointValues(point);
       for (std::size_t k = 2; k < varied.size(); ++k) {
         sheet.Title += (k > 2 ? ", " : "") + varied[k].Name + " = " + values[k];
       }
@@ -83,12 +85,12 @@ QImage Tile(const fs::path& picture) {
   return tile;
 }
 
-QImage SheetImage(const TSheetGrid& sheet, const fs::path& folder, const TSweepDefinition& definition) {
+QImage SheetImage(const TSheetGrid& sheet, const fs::path& folder, const TExperiment& experiment) {
   std::map<std::int64_t, QImage> tiles;
   int tileWidth = 0, tileHeight = 0;
   for (const auto& row : sheet.Points) {
     for (const std::int64_t point : row) {
-      tiles[point] = Tile(PicturePath(folder, point * definition.Repeat));
+      tiles[point] = Tile(PicturePath(folder, experiment.FirstRun(point)));
       tileWidth = std::max(tileWidth, tiles[point].width());
       tileHeight = std::max(tileHeight, tiles[point].height());
     }
@@ -170,7 +172,7 @@ std::map<std::int64_t, std::string> HoverTexts(const fs::path& folder) {
   return texts;
 }
 
-std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definition, const std::string& page,
+std::string SheetHtml(const TSheetGrid& sheet, const TExperiment& experiment, const std::string& page,
                       const std::map<std::int64_t, std::string>& hovers) {
   std::string html;
   if (!sheet.Title.empty()) html += "<h2>" + HtmlEscaped(sheet.Title) + "</h2>\n";
@@ -183,10 +185,10 @@ std::string SheetHtml(const TSheetGrid& sheet, const TSweepDefinition& definitio
   for (std::size_t r = 0; r < sheet.Points.size(); ++r) {
     html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Values[r]) : std::string()) + "</th>";
     for (const std::int64_t point : sheet.Points[r]) {
-      const std::int64_t run = point * definition.Repeat;
+      const std::int64_t run = experiment.FirstRun(point);
       const auto hover = hovers.find(run);
       const std::string title = hover == hovers.end() ? "run " + std::to_string(run) + ": no row yet" : hover->second;
-      html += "<td><a href=\"" + HtmlEscaped(page + "?" + LinkQuery(definition.RunArguments(run))) + "\" title=\"" +
+      html += "<td><a href=\"" + HtmlEscaped(page + "?" + LinkQuery(experiment.RunArguments(run))) + "\" title=\"" +
               HtmlEscaped(title) + "\"><img src=\"" + HtmlEscaped(PicturePath(".", run).string().substr(2)) + "\" alt=\"run " +
               std::to_string(run) + "\"></a></td>";
     }
@@ -210,10 +212,10 @@ fs::path PicturePath(const fs::path& folder, std::int64_t run) {
   return folder / "pictures" / (std::to_string(run) + ".png");
 }
 
-std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefinition& definition,
+std::vector<EOutputError> WriteSheets(const fs::path& folder, const TExperiment& experiment,
                                      const std::string& page) {
   std::vector<EOutputError> failures;
-  const std::vector<TSheetGrid> sheets = Sheets(definition);
+  const std::vector<TSheetGrid> sheets = Sheets(experiment);
   const std::map<std::int64_t, std::string> hovers = HoverTexts(folder);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Quarnel experiment</title>\n"
@@ -221,7 +223,7 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
       "</head>\n<body>\n";
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const std::string name = sheets.size() == 1 ? "sheet.png" : "sheet-" + std::to_string(k) + ".png";
-    const QImage image = SheetImage(sheets[k], folder, definition);
+    const QImage image = SheetImage(sheets[k], folder, experiment);
     try {
       Publish(folder / name, [&image](std::ostream& out) { return !image.isNull() && WritePng(image, out); },
               image.isNull() ? std::string("not enough memory to draw the sheet")
@@ -230,7 +232,7 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
     } catch (const EOutputError& error) {
       failures.push_back(error);
     }
-    html += SheetHtml(sheets[k], definition, page, hovers);
+    html += SheetHtml(sheets[k], experiment, page, hovers);
   }
   html += "</body>\n</html>\n";
   try {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/sweep_definition.h"
+#include "batch/sweep_experiment.h"
 #include "files/output_file.h"
 
 namespace quarnel::sweep {
@@ -22,7 +22,7 @@ std::filesystem::path PicturePath(const std::filesystem::path& folder, std::int6
 // the page's address, to which a tile's link adds the run's query. Needs
 // a QGuiApplication. Returns the files that could not be written, each
 // left as it was; the others are written all the same.
-std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TSweepDefinition& definition,
+std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TExperiment& experiment,
                                      const std::string& page);
 
 }  // namespace quarnel::sweep

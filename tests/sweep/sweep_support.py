@@ -1,6 +1,7 @@
 """What the sweep's tests share: the programs, a small grid, its rows."""
 import csv
 import os
+import re
 import subprocess
 import time
 
@@ -47,3 +48,8 @@ def wait_for_rows(folder, count, read=rows):
 
 def by_run(table):
     return sorted((comparable(row) for row in table), key=lambda row: int(row["run"]))
+
+
+def said(stderr):
+    """What a sweep said before the lines that end every invocation."""
+    return re.split(r"^quarnel-sweep: \d+ runs? done now, ", stderr, maxsplit=1, flags=re.M)[0]
