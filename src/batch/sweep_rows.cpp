@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -50,6 +51,22 @@ bool Alike(const TRecord& a, const TRecord& b, std::size_t wallColumn) {
 // A record's bytes as the file has them.
 std::string_view Bytes(const std::string& text, const TCsvRecord& record) {
   return std::string_view(text).substr(record.Begin, record.End - record.Begin);
+}
+
+// A copy of a file's text beside it, under a name no file has: "runs.csv"
+// gives "runs-before-new-columns.csv", or "...-2.csv", ....
+std::string KeepAside(const std::string& path, const std::string& text) {
+  const std::filesystem::path file(path);
+  std::filesystem::path aside;
+  for (int k = 1; aside.empty() || std::filesystem::exists(aside); ++k) {
+    aside = file.parent_path() / (file.stem().string() + "-before-new-columns" + (k > 1 ? "-" + std::to_string(k) : "") +
+                                  file.extension().string());
+  }
+  TOutputFile out(aside.string(), StandardOutputStream());
+  out.Stream() << text;
+  out.Finish();
+  out.Publish();
+  return aside.string();
 }
 
 std::string Counted(std::size_t count, const std::string& thing) {
@@ -111,6 +128,18 @@ TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, co
     std::ifstream in(path, std::ios::binary);
     if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // A file of an earlier version, before the summary had some of its
+  // columns: given them once, empty, and kept as it was beside.
+  if (const auto widened = Widened(text, ReadCsvRecords(header).front())) {
+    const std::string kept = KeepAside(path, text);
+    TOutputFile out(path, StandardOutputStream());
+    out.Stream() << *widened;
+    out.Finish();
+    out.Publish();
+    text = *widened;
+    FRepair = "gave " + path + " the columns of this quarnel-batch's summary that its rows lacked, empty in them; " +
+              "the file as it was is " + kept;
+  }
   const std::vector<TCsvRecord> records = ReadCsvRecordsAt(text);
   // A row torn by a power cut or a full disk goes; its run is run again.
   // Its write was one row: what runs on over lines is a quote that never
@@ -147,7 +176,7 @@ TRunRows::TRunRows(const std::string& path, const std::string& summaryHeader, co
         sifted.Headers == 0   ? Counted(sifted.Repeats, "row")
         : sifted.Repeats == 0 ? Counted(sifted.Headers, "header line")
                               : Counted(sifted.Headers, "header line") + " and " + Counted(sifted.Repeats, "row");
-    FRepair = "took out of " + path + " " + lines + " (repeats of earlier lines, from line " +
+    FRepair += (FRepair.empty() ? "" : "; ") + std::string("took out of ") + path + " " + lines + " (repeats of earlier lines, from line " +
               std::to_string(sifted.FirstRepeat) + " on), as two sweeps at once left them";
   }
   FDescriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);

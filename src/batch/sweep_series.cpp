@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -19,9 +20,11 @@ namespace quarnel::sweep {
 
 namespace {
 
-std::string Fields(const TRecord& fields, std::size_t from) {
+// A row's measures in the columns of measures: from is where each stands
+// in the row.
+std::string Measures(const TRecord& fields, const std::vector<std::optional<std::size_t>>& from) {
   std::string text;
-  for (std::size_t k = from; k < fields.size(); ++k) text += (k > from ? "," : "") + CsvField(fields[k]);
+  for (std::size_t k = 0; k < from.size(); ++k) text += (k > 0 ? "," : "") + (from[k] ? CsvField(fields[*from[k]]) : "");
   return text;
 }
 
@@ -42,17 +45,23 @@ TSeriesRows::TSeriesRows(const std::string& path, const std::string& measuresHea
   const std::size_t whole = records.empty() ? 0 : records.back().End;
   std::vector<const TCsvRecord*> kept;
   bool dropped = false;
-  std::size_t repetition = 0;
+  // Where each measure stands in a row of the file: a file of an earlier
+  // version may lack some.
+  std::vector<std::optional<std::size_t>> from;
   const bool sameHeader = text.starts_with(header);
   if (!records.empty()) {
     const TRecord& columns = records[0].Fields;
-    const TRecord measures = ReadCsvRecords(measuresHeader + "\n").front();
-    repetition = static_cast<std::size_t>(std::ranges::find(columns, "repetition") - columns.begin());
-    if (columns.size() < 2 || columns[0] != "run" || columns[1] != "point" || repetition == columns.size() ||
-        !std::ranges::equal(measures, std::vector<std::string>(columns.begin() + static_cast<std::ptrdiff_t>(repetition) + 1,
-                                                               columns.end()))) {
+    const auto repetition = std::ranges::find(columns, "repetition");
+    const auto among = repetition == columns.end()
+                           ? std::nullopt
+                           : ColumnsAmong(TRecord(repetition + 1, columns.end()), ReadCsvRecords(measuresHeader + "\n").front());
+    if (columns.size() < 2 || columns[0] != "run" || columns[1] != "point" || !among) {
       throw EFolderRefused(path + " holds the series of another program or version: its first line differs; move "
                                   "it away, or give the experiment another folder");
+    }
+    from = *among;
+    for (std::optional<std::size_t>& at : from) {
+      if (at) *at += static_cast<std::size_t>(repetition - columns.begin()) + 1;
     }
     std::set<std::int64_t> seen;
     for (std::size_t r = 1; r < records.size(); ++r) {
@@ -81,7 +90,7 @@ TSeriesRows::TSeriesRows(const std::string& path, const std::string& measuresHea
     for (const TCsvRecord* record : kept) {
       const std::int64_t run = RunNumber(record->Fields[0]);
       if (sameHeader) out.Stream() << std::string_view(text).substr(record->Begin, record->End - record->Begin);
-      else out.Stream() << Prefix(run) << Fields(record->Fields, repetition + 1) << '\n';
+      else out.Stream() << Prefix(run) << Measures(record->Fields, from) << '\n';
     }
     out.Finish();
     out.Publish();

@@ -4,6 +4,7 @@ as they were with their numbers and seeds, and the grown folder holds what
 a sweep of the grown grid from scratch holds. A real conflict is refused
 with what differs and what to do, and leaves the folder as it was."""
 import csv
+import io
 import shutil
 from pathlib import Path
 
@@ -124,3 +125,35 @@ def test_an_experiment_file_it_did_not_write_is_refused_with_its_line(tmp_path):
     result = sweep(tmp_path, *BASE, check=False)
     assert result.returncode == 2
     assert f"{tmp_path / 'experiment'} line 3 is none that quarnel-sweep writes" in result.stderr
+
+
+def without_column(path, name):
+    """A CSV file as a version without that column wrote it."""
+    with open(path, newline="") as file:
+        table = list(csv.reader(file))
+    at = table[0].index(name)
+    with open(path, "w", newline="") as file:
+        csv.writer(file, lineterminator="\n").writerows(row[:at] + row[at + 1:] for row in table)
+
+
+@pytest.mark.parametrize("lacked", ["tips", "touches_edge"])
+def test_the_files_of_a_version_with_fewer_columns_get_them_once_empty_and_nothing_runs_again(tmp_path, lacked):
+    args = [*BASE, "--measures-every", "10"]
+    sweep(tmp_path, *args)
+    full = {name: (tmp_path / name).read_text() for name in ("runs.csv", "series.csv")}
+    for name in full:
+        without_column(tmp_path / name, lacked)
+    older = (tmp_path / "runs.csv").read_text()
+    result = sweep(tmp_path, *args)
+    assert "0 runs done now" in result.stderr
+    assert (f"gave {tmp_path / 'runs.csv'} the columns of this quarnel-batch's summary that its rows lacked, empty in "
+            f"them; the file as it was is {tmp_path / 'runs-before-new-columns.csv'}") in result.stderr
+    assert (tmp_path / "runs-before-new-columns.csv").read_text() == older
+    for name, text in full.items():
+        with open(tmp_path / name, newline="") as file:
+            now = list(csv.DictReader(file))
+        was = list(csv.DictReader(io.StringIO(text)))
+        assert [row[lacked] for row in now] == [""] * len(was)
+        assert [{**row, lacked: ""} for row in was] == now
+    # Once: the next invocation finds nothing to say.
+    assert "gave" not in sweep(tmp_path, *args).stderr

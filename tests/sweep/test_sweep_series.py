@@ -3,15 +3,13 @@ rows as quarnel-batch --measures --every N writes them, and every run that
 has a row has its series exactly once, however the sweep was stopped."""
 import csv
 import io
-import os
-import signal
 import subprocess
 from collections import Counter
 
 import pytest
 
 from sweep_support import BATCH, GRID, RUNS, SWEEP, by_run, rows, sweep, wait_for_rows
-from test_sweep import kill_a_worker
+from test_sweep import INTERRUPTIONS
 
 SERIES = [*GRID, "--measures-every", "10"]
 
@@ -60,14 +58,6 @@ def start(folder):
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 
 
-INTERRUPTIONS = {
-    "Ctrl+C": lambda p: os.killpg(p.pid, signal.SIGINT),
-    "SIGTERM": lambda p: os.kill(p.pid, signal.SIGTERM),
-    "power cut": lambda p: os.killpg(p.pid, signal.SIGKILL),
-    "a killed worker": kill_a_worker,
-}
-
-
 @pytest.mark.parametrize("interruption", INTERRUPTIONS)
 def test_a_stopped_sweep_goes_on_with_no_runs_series_lost_or_twice(reference_series, tmp_path, interruption):
     process = start(tmp_path)
@@ -76,7 +66,7 @@ def test_a_stopped_sweep_goes_on_with_no_runs_series_lost_or_twice(reference_ser
     assert process.wait(timeout=60) != 0
     said = process.stderr.read()
     kept = len(rows(tmp_path))
-    if interruption in ("Ctrl+C", "SIGTERM"):
+    if interruption in ("Ctrl+C", "SIGTERM", "SIGHUP"):
         # The rows kept and the command that goes on.
         assert f"runs.csv keeps {kept} of the experiment's {RUNS} runs" in said
         assert said.endswith(f"{RUNS - kept} run(s) without a row; the same command runs them:\n  " +
