@@ -148,7 +148,7 @@ constexpr TSweepOption SweepOptions[] = {
      "0,1; NAME=FROM:TO:COUNT: COUNT texts evenly spaced (fields only). NAME is a field's option (threshold, noise, "
      "...), a check box's (aging, random-seed, field) or lattice",
      [](TGiven& given, std::string_view text) { given.Varies.push_back(text); }},
-    {"--repeat", "N", "runs of every point (default 1); repetition r of every point runs with the seed N + r",
+    {"--repeat", "N", "runs of every point (default 1); repetition r of every point runs with the seed --seed + r",
      [](TGiven& given, std::string_view text) {
        given.Command.Definition.Repeat = Whole<std::int32_t>("--repeat", text, 1);
      }},
@@ -383,8 +383,10 @@ std::string SweepUsage() {
                      batch::HelpParagraph(
                          "Runs quarnel-batch over the grid of the varied parameters, each point --repeat times, and "
                          "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
-                         "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
-                         "point's means and deviations, DIR/sheet.png and DIR/sheet.html the final picture of each "
+                         "runs that have no row yet; one that grows the experiment (more repetitions, more values, a "
+                         "new varied parameter with the old fixed text among its values) runs only the new runs; "
+                         "another definition on it is refused, with what differs. DIR/stats.csv gives each point's "
+                         "means, deviations and standard errors, DIR/sheet.png and DIR/sheet.html the final picture of each "
                          "point's first repetition (a sheet per value of a third varied parameter). One sweep works in "
                          "DIR at a time: another is refused while it runs, or waits with --wait. A grid of more than " +
                          std::to_string(LargeGrid) +
@@ -400,10 +402,11 @@ std::string SweepUsage() {
   text += "\nquarnel-batch's set-up options, for every run as it takes them:\n";
   for (const std::string& line : batch::WrappedLines(names, 74)) text += "  " + line + "\n";
   return text + "\n" +
-         batch::HelpParagraph("Exit status: 0 when every run has its row (a failed run keeps its row, with its exit "
-                              "status and message), 2 for a command line or folder it refuses (a file, one it cannot "
-                              "write, one another sweep works in, a runs.csv it cannot take as it stands), 1 when a "
-                              "file cannot be written, 128 + the signal that stopped it.");
+         batch::HelpParagraph("Exit status: 0 when every run has its row and ended well, 1 when a run failed (it "
+                              "keeps its row, with its exit status and message), did not finish or a file cannot be "
+                              "written, 2 for a command line or folder it refuses (a file, one it cannot write, one "
+                              "another sweep works in, another experiment, a runs.csv it cannot take as it stands), "
+                              "128 + the signal that stopped it.");
 }
 
 }  // namespace quarnel::sweep
