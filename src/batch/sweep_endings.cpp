@@ -56,7 +56,9 @@ std::string EndingLines(const std::string& runsCsv, const TExperiment& experimen
               (runs.size() > 1 ? " and " + std::to_string(runs.size() - 1) + " more" : "") + ")";
     }
     if (reasons.size() > ShownReasons) {
-      text += "; and " + std::to_string(reasons.size() - ShownReasons) + " other reasons (runs.csv's message column)";
+      const std::size_t others = reasons.size() - ShownReasons;
+      text += "; and " + std::to_string(others) + (others == 1 ? " other reason" : " other reasons") +
+              " (runs.csv's message column)";
     }
     text += "\n";
   }

@@ -206,6 +206,20 @@ def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp
     assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
 
 
+@pytest.mark.parametrize("values, reasons", [
+    ("0.1,x", "'x' is not a valid floating point value. (run 1)"),
+    ("x,0.1,x", "'x' is not a valid floating point value. (run 0 and 1 more)"),
+    # The first three distinct reasons, in the order of the runs.
+    ("a,b,0.1,c,d,e", "'a' is not a valid floating point value. (run 0); --threshold: 'b' is not a valid floating "
+                      "point value. (run 1); --threshold: 'c' is not a valid floating point value. (run 3); and 2 "
+                      "other reasons (runs.csv's message column)"),
+])
+def test_the_ending_gives_the_first_reasons_of_the_failed_runs(tmp_path, values, reasons):
+    result = sweep(tmp_path, "--vary", f"threshold={values}", "--steps", "5", "--lattice", "11x11", check=False)
+    assert result.returncode == 1
+    assert f"quarnel-sweep: why runs failed: --threshold: {reasons}\n" in result.stderr
+
+
 def test_stats_give_each_points_mean_deviation_and_standard_error_over_its_runs(tmp_path):
     result = sweep(tmp_path, "--vary", "threshold=0.05,0.1,x", "--vary", "noise=0.4", "--repeat", "3", "--steps", "40",
                    "--lattice", "31x31", check=False)

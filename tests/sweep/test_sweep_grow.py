@@ -5,12 +5,16 @@ a sweep of the grown grid from scratch holds. A real conflict is refused
 with what differs and what to do, and leaves the folder as it was."""
 import csv
 import io
+import os
+import pty
+import re
 import shutil
+import subprocess
 from pathlib import Path
 
 import pytest
 
-from sweep_support import rows, sweep
+from sweep_support import SWEEP, rows, sweep
 
 BASE = ["--vary", "threshold=0.05,0.1", "--vary", "noise=0,0.4", "--repeat", "2", "--seed", "3", "--steps", "20",
         "--lattice", "21x21"]
@@ -157,3 +161,28 @@ def test_the_files_of_a_version_with_fewer_columns_get_them_once_empty_and_nothi
         assert [{**row, lacked: ""} for row in was] == now
     # Once: the next invocation finds nothing to say.
     assert "gave" not in sweep(tmp_path, *args).stderr
+
+
+def test_on_a_terminal_the_bar_counts_the_rows_of_the_experiment(tmp_path):
+    # Runs long enough that the bar shows.
+    args = ["--vary", "threshold=0.05,0.1,0.15", "--steps", "400", "--lattice", "101x101"]
+    sweep(tmp_path, *args, "--repeat", "1", "--jobs", "2")
+    # Grown to 6 runs, 3 of them with a row: the bar goes on from 3.
+    main, terminal = pty.openpty()
+    process = subprocess.Popen([SWEEP, str(tmp_path), *args, "--repeat", "2", "--jobs", "1"], stderr=terminal,
+                               stdout=subprocess.DEVNULL)
+    os.close(terminal)
+    shown = b""
+    while True:
+        try:
+            got = os.read(main, 4096)
+        except OSError:
+            break
+        if not got:
+            break
+        shown += got
+    os.close(main)
+    assert process.wait() == 0
+    counts = [int(done) for done in re.findall(rb"row (\d+) of 6", shown)]
+    assert counts and counts[-1] == 6
+    assert all(4 <= done <= 6 for done in counts)
