@@ -70,7 +70,16 @@ TExperiment KeepExperiment(const fs::path& folder, const TSweepDefinition& asked
     Publish(file, asked.Text());
     return TExperiment({asked});
   }
-  const TExperiment kept(ReadDefinitions(ReadFile(file), file.string()));
+  const TExperiment kept = [&file] {
+    try {
+      return TExperiment(ReadDefinitions(ReadFile(file), file.string()));
+    } catch (const EFolderRefused& error) {
+      // A definition that no later one holds: not a file this program grew.
+      if (std::string_view(error.what()).starts_with(file.string())) throw;
+      throw EFolderRefused(file.string() + " is not as quarnel-sweep grows an experiment (" + error.what() +
+                           "): move the folder's files away, or give the experiment another folder");
+    }
+  }();
   TExperiment experiment = Grown(kept, asked, folder.string());
   if (experiment.RunCount() > kept.RunCount()) {
     Publish(file, experiment.Text());

@@ -122,13 +122,19 @@ def test_a_command_that_would_leave_out_or_change_runs_is_refused_with_what_diff
     assert {path: path.read_bytes() for path in tmp_path.rglob("*") if path.is_file()} == before
 
 
-def test_an_experiment_file_it_did_not_write_is_refused_with_its_line(tmp_path):
+@pytest.mark.parametrize("damage, message", [
+    (lambda text: text.replace("seed 3", "sowing 3"), "line 3 is none that quarnel-sweep writes"),
+    # A later definition with another seed: no sweep grew it so.
+    (lambda text: text + text.replace("seed 3", "seed 4"), "is not as quarnel-sweep grows an experiment (its runs "
+                                                          "have the seed 3"),
+])
+def test_an_experiment_file_it_did_not_write_is_refused_with_what_is_wrong(tmp_path, damage, message):
     sweep(tmp_path, *BASE)
     text = (tmp_path / "experiment").read_text()
-    (tmp_path / "experiment").write_text(text.replace("seed 3", "sowing 3"))
+    (tmp_path / "experiment").write_text(damage(text))
     result = sweep(tmp_path, *BASE, check=False)
     assert result.returncode == 2
-    assert f"{tmp_path / 'experiment'} line 3 is none that quarnel-sweep writes" in result.stderr
+    assert f"quarnel-sweep: {tmp_path / 'experiment'} {message}" in result.stderr
 
 
 def without_column(path, name):

@@ -53,3 +53,12 @@ def test_a_failed_run_on_slurm_keeps_its_row(tmp_path, slurm):
     assert "2 runs done now, 1 of them failed" in result.stderr
     by_threshold = {row["threshold"]: row for row in rows(tmp_path)}
     assert by_threshold["0.1"]["exit_status"] == "0" and by_threshold["x"]["exit_status"] == "2"
+
+
+def test_a_sweep_on_slurm_gives_the_series_of_a_sweep_here(tmp_path, slurm):
+    series = [*GRID, "--measures-every", "50"]
+    sweep(tmp_path / "here", *series)
+    sweep(tmp_path / "slurm", *series, "--slurm", "--slurm-chunk", "6", env=slurm.environment)
+    lines = {place: sorted((tmp_path / place / "series.csv").read_text().splitlines()) for place in ("here", "slurm")}
+    assert lines["slurm"] == lines["here"] and len(lines["here"]) == 1 + RUNS * 7
+    assert not list((tmp_path / "slurm" / "series").iterdir())
