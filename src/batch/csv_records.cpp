@@ -1,5 +1,9 @@
 #include "batch/csv_records.h"
 
+#include <span>
+
+#include "batch/csv_field.h"
+
 namespace quarnel::sweep {
 
 std::vector<TCsvRecord> ReadCsvRecordsAt(const std::string& text) {
@@ -50,6 +54,41 @@ std::vector<TRecord> ReadCsvRecords(const std::string& text) {
   std::vector<TRecord> records;
   for (TCsvRecord& record : ReadCsvRecordsAt(text)) records.push_back(std::move(record.Fields));
   return records;
+}
+
+std::optional<std::vector<std::optional<std::size_t>>> ColumnsAmong(const TRecord& own, const TRecord& header) {
+  std::vector<std::optional<std::size_t>> from;
+  std::size_t next = 0;
+  for (const std::string& column : header) {
+    if (next < own.size() && own[next] == column) from.emplace_back(next++);
+    else from.emplace_back();
+  }
+  if (next != own.size()) return std::nullopt;
+  return from;
+}
+
+std::optional<std::string> Widened(const std::string& text, const TRecord& header) {
+  const std::vector<TCsvRecord> records = ReadCsvRecordsAt(text);
+  if (records.empty() || records[0].Fields == header) return std::nullopt;
+  const TRecord& own = records[0].Fields;
+  const auto among = ColumnsAmong(own, header);
+  if (!among) return std::nullopt;
+  const std::vector<std::optional<std::size_t>>& from = *among;
+  std::string widened;
+  for (std::size_t k = 0; k < header.size(); ++k) widened += (k > 0 ? "," : "") + CsvField(header[k]);
+  widened += '\n';
+  for (const TCsvRecord& record : std::span(records).subspan(1)) {
+    if (record.Fields.size() != own.size()) {
+      widened.append(text, record.Begin, record.End - record.Begin);
+      continue;
+    }
+    for (std::size_t k = 0; k < from.size(); ++k) {
+      if (k > 0) widened += ',';
+      if (from[k]) widened += CsvField(record.Fields[*from[k]]);
+    }
+    widened += '\n';
+  }
+  return widened + text.substr(records.back().End);
 }
 
 }  // namespace quarnel::sweep

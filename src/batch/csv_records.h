@@ -3,6 +3,7 @@
 // hold commas, quotes and line breaks, so a record is not a line.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,17 @@ std::vector<TCsvRecord> ReadCsvRecordsAt(const std::string& text);
 
 // Their fields alone.
 std::vector<TRecord> ReadCsvRecords(const std::string& text);
+
+// Where each column of header stands among own's, where own has some of
+// them only, in their order: nullopt for a column it lacks. nullopt for an
+// own with another column, or in another order.
+std::optional<std::vector<std::optional<std::size_t>>> ColumnsAmong(const TRecord& own, const TRecord& header);
+
+// text with the columns of header, where text's own header line has some
+// of them only, in their order (a file of an earlier version, before
+// columns were added): the fields of the columns it lacks empty. Records
+// of another number of fields, and what follows the last record, stay as
+// they are. nullopt for a text with the same header, or another one.
+std::optional<std::string> Widened(const std::string& text, const TRecord& header);
 
 }  // namespace quarnel::sweep

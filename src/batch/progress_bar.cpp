@@ -12,11 +12,12 @@ constexpr auto ProgressInterval = std::chrono::milliseconds(100);
 constexpr int ProgressWidth = 40;
 }  // namespace
 
-TProgressBar::TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit)
+TProgressBar::TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit, std::int64_t first)
     : FOut(out),
       FTotal(total),
-      FEnabled(enabled && total > 0),
+      FEnabled(enabled && total > first),
       FUnit(std::move(unit)),
+      FFirst(first),
       FStart(Clock::now()),
       FNext(FStart + ProgressDelay) {}
 
@@ -43,10 +44,10 @@ void TProgressBar::Draw(std::int64_t done) {
   bar += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%  " + FUnit + " " + std::to_string(done) + " of " +
          std::to_string(FTotal);
   // At the pace so far; blanks wipe a longer text of the draw before.
-  if (done > 0 && done < FTotal) {
+  if (done > FFirst && done < FTotal) {
     const auto seconds = static_cast<std::int64_t>(
         std::chrono::duration<double>(Clock::now() - FStart).count() * static_cast<double>(FTotal - done) /
-        static_cast<double>(done));
+        static_cast<double>(done - FFirst));
     bar += ", about " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
            std::to_string(seconds % 60) + " left";
   }

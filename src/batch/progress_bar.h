@@ -11,8 +11,9 @@ namespace quarnel::batch {
 
 class TProgressBar {
  public:
-  // unit: what is counted, "step" or "run".
-  TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit = "step");
+  // unit: what is counted, "step" or "run"; first: what was done before,
+  // which counts in the bar but not in the pace of the time left.
+  TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit = "step", std::int64_t first = 0);
 
   // After each step.
   void Update(std::int64_t done);
@@ -28,6 +29,7 @@ class TProgressBar {
   std::int64_t FTotal;
   bool FEnabled;
   std::string FUnit;
+  std::int64_t FFirst;
   Clock::time_point FStart;
   bool FDrawn = false;
   Clock::time_point FNext;

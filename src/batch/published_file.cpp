@@ -12,6 +12,10 @@ void Publish(const std::filesystem::path& path, const std::function<bool(std::os
   out.Publish();
 }
 
+void Publish(const std::filesystem::path& path, const std::string& text) {
+  Publish(path, [&text](std::ostream& out) { return static_cast<bool>(out << text); });
+}
+
 void Publish(const std::filesystem::path& path, const std::optional<std::string>& bytes, const std::string& reason) {
   Publish(
       path,

@@ -13,6 +13,7 @@ namespace quarnel::sweep {
 // reason given; a stream that fails says its own. Throws EOutputError.
 void Publish(const std::filesystem::path& path, const std::function<bool(std::ostream&)>& write,
              const std::string& reason = {});
+void Publish(const std::filesystem::path& path, const std::string& text);
 // bytes: nothing where they could not be made, for that reason.
 void Publish(const std::filesystem::path& path, const std::optional<std::string>& bytes, const std::string& reason);
 

@@ -13,6 +13,7 @@
 #include "batch/wrapped_lines.h"
 #include "front/option_values.h"
 #include "front/run_options.h"
+#include "model/parameters.h"
 
 namespace quarnel::sweep {
 
@@ -147,7 +148,7 @@ constexpr TSweepOption SweepOptions[] = {
      "0,1; NAME=FROM:TO:COUNT: COUNT texts evenly spaced (fields only). NAME is a field's option (threshold, noise, "
      "...), a check box's (aging, random-seed, field) or lattice",
      [](TGiven& given, std::string_view text) { given.Varies.push_back(text); }},
-    {"--repeat", "N", "runs of every point (default 1); repetition r of every point runs with the seed N + r",
+    {"--repeat", "N", "runs of every point (default 1); repetition r of every point runs with the seed --seed + r",
      [](TGiven& given, std::string_view text) {
        given.Command.Definition.Repeat = Whole<std::int32_t>("--repeat", text, 1);
      }},
@@ -157,6 +158,11 @@ constexpr TSweepOption SweepOptions[] = {
      }},
     {"--decimal-symbol", "C", "the decimal symbol of the texts (default \".\")",
      [](TGiven& given, std::string_view text) { given.Command.Definition.DecimalSymbol = ReadDecimalSymbol(text); }},
+    {"--measures-every", "N",
+     "every run's measures every N steps (quarnel-batch's --measures with --every N), all in DIR/series.csv",
+     [](TGiven& given, std::string_view text) {
+       given.Command.Definition.MeasuresEvery = Whole<std::int32_t>("--measures-every", text, 1);
+     }},
     {"--jobs", "N", "runs at once (default: the cores the process may use), each on one thread",
      [](TGiven& given, std::string_view text) { given.Command.Jobs = Whole<int>("--jobs", text, 1); }},
     {"--list", "",
@@ -207,19 +213,19 @@ std::int64_t TSweepDefinition::PointCount() const {
   return count;
 }
 
-std::vector<std::string> TSweepDefinition::PointValues(std::int64_t point) const {
+std::vector<std::string> TSweepDefinition::PointValues(std::int64_t place) const {
   std::vector<std::string> values(Varied.size());
   for (std::size_t k = Varied.size(); k-- > 0;) {
     const auto size = static_cast<std::int64_t>(Varied[k].Values.size());
-    values[k] = Varied[k].Values[static_cast<std::size_t>(point % size)];
-    point /= size;
+    values[k] = Varied[k].Values[static_cast<std::size_t>(place % size)];
+    place /= size;
   }
   return values;
 }
 
-std::vector<std::string> TSweepDefinition::RunArguments(std::int64_t run) const {
+std::vector<std::string> TSweepDefinition::RunArguments(const std::vector<std::string>& values,
+                                                        std::int32_t repetition) const {
   std::vector<std::string> arguments = Options;
-  const std::vector<std::string> values = PointValues(PointOf(run));
   const std::vector<TRunOption> table = RunOptionTable(DecimalSymbol);
   for (std::size_t k = 0; k < Varied.size(); ++k) {
     const std::string name = "--" + Varied[k].Name;
@@ -232,15 +238,32 @@ std::vector<std::string> TSweepDefinition::RunArguments(std::int64_t run) const 
     }
   }
   for (std::string argument : {std::string("--decimal-symbol"), DecimalSymbol, std::string("--seed"),
-                               std::to_string(SeedOf(run)), std::string("--threads"), std::string("1")}) {
+                               std::to_string(SeedOf(repetition)), std::string("--threads"), std::string("1")}) {
     arguments.push_back(std::move(argument));
   }
   return arguments;
 }
 
+std::string TSweepDefinition::SetUpText(const std::string& name) const {
+  const std::vector<TRunOption> table = RunOptionTable(DecimalSymbol);
+  TRunOptions options;
+  options.DecimalSymbol = DecimalSymbol;
+  ApplyArguments(table, options, Options);
+  if (name == "lattice") return std::to_string(options.Columns) + "x" + std::to_string(options.Rows);
+  for (const TFieldInfo& field : Fields) {
+    if (field.Option == name) return options.Text(field.Field).value_or(DefaultText(field.Field, DecimalSymbol));
+  }
+  for (const TCheckBoxInfo& box : CheckBoxes) {
+    if (box.Option == name) return options.IsChecked(box.Box) ? "1" : "0";
+  }
+  return {};
+}
+
 std::string TSweepDefinition::Text() const {
   std::string text(FileFormat);
   text += "\ndecimal-symbol " + DecimalSymbol + "\nseed " + std::to_string(Seed) + "\nrepeat " + std::to_string(Repeat);
+  // Only where it is given, so that a folder without series reads as before.
+  if (MeasuresEvery > 0) text += "\nmeasures-every " + std::to_string(MeasuresEvery);
   for (const std::string& option : Options) text += "\noption " + option;
   for (const TVaried& varied : Varied) {
     text += "\nvary " + varied.Name;
@@ -323,17 +346,52 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args) {
   return std::move(command);
 }
 
-std::string Difference(const std::string& written, const std::string& asked) {
-  std::istringstream a(written), b(asked);
-  std::string lineA, lineB;
-  while (true) {
-    const bool moreA = static_cast<bool>(std::getline(a, lineA));
-    const bool moreB = static_cast<bool>(std::getline(b, lineB));
-    if (!moreA && !moreB) return {};
-    if (!moreA) lineA = "(nothing)";
-    if (!moreB) lineB = "(nothing)";
-    if (!moreA || !moreB || lineA != lineB) return "\"" + lineA + "\" against \"" + lineB + "\"";
+std::vector<TSweepDefinition> ReadDefinitions(const std::string& text, const std::string& path) {
+  // A line's key and what it sets: the inverse of Text().
+  using TSetter = void (*)(TSweepDefinition&, const std::string&);
+  static const std::pair<std::string_view, TSetter> Keys[] = {
+      {"decimal-symbol ", [](TSweepDefinition& d, const std::string& v) { d.DecimalSymbol = v; }},
+      {"seed ", [](TSweepDefinition& d, const std::string& v) { d.Seed = Whole<std::uint64_t>("seed", v, 0); }},
+      {"repeat ", [](TSweepDefinition& d, const std::string& v) { d.Repeat = Whole<std::int32_t>("repeat", v, 1); }},
+      {"measures-every ",
+       [](TSweepDefinition& d, const std::string& v) { d.MeasuresEvery = Whole<std::int32_t>("measures-every", v, 1); }},
+      {"option ", [](TSweepDefinition& d, const std::string& v) { d.Options.push_back(v); }},
+      {"vary ", [](TSweepDefinition& d, const std::string& v) { d.Varied.push_back({v, {}}); }},
+      {"value ",
+       [](TSweepDefinition& d, const std::string& v) {
+         if (d.Varied.empty()) throw EUsageError("a value before any vary");
+         d.Varied.back().Values.push_back(v);
+       }},
+  };
+  std::vector<TSweepDefinition> definitions;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const auto refuse = [&](const std::string& why) {
+      return EFolderRefused(path + " line " + std::to_string(number) + " is " + why +
+                            ": move the folder's files away, or give the experiment another folder");
+    };
+    if (line == FileFormat) {
+      definitions.emplace_back();
+      continue;
+    }
+    const auto key = std::ranges::find_if(Keys, [&line](const auto& entry) { return line.starts_with(entry.first); });
+    if (definitions.empty() || key == std::end(Keys)) throw refuse("none that quarnel-sweep writes");
+    try {
+      key->second(definitions.back(), line.substr(key->first.size()));
+    } catch (const EUsageError& error) {
+      throw refuse(std::string("wrong: ") + error.what());
+    }
   }
+  // What reads back as it was written, and nothing else: a vary without
+  // values, a line out of its order, a missing last line break.
+  std::string again;
+  for (const TSweepDefinition& definition : definitions) again += definition.Text();
+  if (definitions.empty() || again != text) {
+    throw EFolderRefused(path + " is not as quarnel-sweep writes an experiment: move the folder's files away, or "
+                                "give the experiment another folder");
+  }
+  return definitions;
 }
 
 std::string SweepUsage() {
@@ -341,10 +399,12 @@ std::string SweepUsage() {
                      batch::HelpParagraph(
                          "Runs quarnel-batch over the grid of the varied parameters, each point --repeat times, and "
                          "keeps every finished run's row in DIR/runs.csv. The same command on DIR goes on with the "
-                         "runs that have no row yet; another definition on it is refused. DIR/stats.csv gives each "
-                         "point's means and deviations, DIR/plots each measure's means and standard errors against "
-                         "each varied parameter, DIR/sheet.png, sheet.svg and sheet.html the final pictures of a "
-                         "repetition of each point (a sheet per value of a third varied parameter). One sweep works in "
+                         "runs that have no row yet; one that grows the experiment (more repetitions, more values, a "
+                         "new varied parameter with the old fixed text among its values) runs only the new runs; "
+                         "another definition on it is refused, with what differs. DIR/stats.csv gives each point's "
+                         "means, deviations and standard errors, DIR/plots each measure's means and standard errors "
+                         "against each varied parameter, DIR/sheet.png, sheet.svg and sheet.html the final pictures of "
+                         "a repetition of each point (a sheet per value of a third varied parameter). One sweep works in "
                          "DIR at a time: another is refused while it runs, or waits with --wait. A grid of more than " +
                          std::to_string(LargeGrid) +
                          " runs is refused unless --yes is given, and a text with a control character, in --vary "
@@ -359,10 +419,11 @@ std::string SweepUsage() {
   text += "\nquarnel-batch's set-up options, for every run as it takes them:\n";
   for (const std::string& line : batch::WrappedLines(names, 74)) text += "  " + line + "\n";
   return text + "\n" +
-         batch::HelpParagraph("Exit status: 0 when every run has its row (a failed run keeps its row, with its exit "
-                              "status and message), 2 for a command line or folder it refuses (a file, one it cannot "
-                              "write, one another sweep works in, a runs.csv it cannot take as it stands), 1 when a "
-                              "file cannot be written, 128 + the signal that stopped it.");
+         batch::HelpParagraph("Exit status: 0 when every run has its row and ended well, 1 when a run failed (it "
+                              "keeps its row, with its exit status and message), did not finish or a file cannot be "
+                              "written, 2 for a command line or folder it refuses (a file, one it cannot write, one "
+                              "another sweep works in, another experiment, a runs.csv it cannot take as it stands), "
+                              "128 + the signal that stopped it.");
 }
 
 }  // namespace quarnel::sweep

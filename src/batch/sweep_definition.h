@@ -39,23 +39,28 @@ struct TSweepDefinition {
   std::vector<TVaried> Varied;
   std::int32_t Repeat = 1;
   std::uint64_t Seed = 1;
+  // Each run's measures every this many steps, into series.csv; 0: none.
+  std::int32_t MeasuresEvery = 0;
   std::string DecimalSymbol = ".";
   // quarnel-batch's set-up options, as given: "--steps", "300", "--aging".
   std::vector<std::string> Options;
 
+  // The points of the grid, the last varied parameter changing fastest.
   std::int64_t PointCount() const;
   std::int64_t RunCount() const { return PointCount() * Repeat; }
-  // Runs are numbered point by point, the repetitions of a point together;
-  // the last varied parameter changes fastest from point to point.
-  std::int64_t PointOf(std::int64_t run) const { return run / Repeat; }
-  std::int32_t RepetitionOf(std::int64_t run) const { return static_cast<std::int32_t>(run % Repeat); }
+  // The varied parameters' texts at a place of the grid, in the order of
+  // Varied.
+  std::vector<std::string> PointValues(std::int64_t place) const;
   // Repetition r of every point runs with the seed Seed + r (wrapping at
   // 2^64), so that the points are compared on common random numbers.
-  std::uint64_t SeedOf(std::int64_t run) const { return Seed + static_cast<std::uint64_t>(RepetitionOf(run)); }
-  // The varied parameters' texts at a point, in the order of Varied.
-  std::vector<std::string> PointValues(std::int64_t point) const;
-  // quarnel-batch's arguments for a run, outputs aside.
-  std::vector<std::string> RunArguments(std::int64_t run) const;
+  std::uint64_t SeedOf(std::int32_t repetition) const { return Seed + static_cast<std::uint64_t>(repetition); }
+  // quarnel-batch's arguments for a repetition at a point (the varied
+  // parameters' texts, in the order of Varied), outputs aside.
+  std::vector<std::string> RunArguments(const std::vector<std::string>& values, std::int32_t repetition) const;
+  // The text a set-up option (a field's, a check box's "0" or "1", or
+  // lattice's COLSxROWS) has in every run, from the options or their
+  // defaults.
+  std::string SetUpText(const std::string& name) const;
   // The text of the folder's "experiment" file.
   std::string Text() const;
 };
@@ -96,8 +101,8 @@ TSweepCommand ParseSweepCommand(std::span<const std::string_view> args);
 
 std::string SweepUsage();
 
-// The first line where two definitions' texts differ, as "LINE" against
-// "LINE"; empty where they are the same.
-std::string Difference(const std::string& written, const std::string& asked);
+// The definitions an "experiment" file holds, one Text() after the other;
+// throws EFolderRefused for a line that none of them has, with its number.
+std::vector<TSweepDefinition> ReadDefinitions(const std::string& text, const std::string& path);
 
 }  // namespace quarnel::sweep

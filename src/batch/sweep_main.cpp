@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,11 +16,15 @@
 
 #include "batch/exit_codes.h"
 #include "batch/progress_bar.h"
+#include "batch/published_file.h"
 #include "batch/sweep_definition.h"
+#include "batch/sweep_endings.h"
+#include "batch/sweep_experiment.h"
 #include "batch/sweep_lock.h"
 #include "batch/sweep_plots.h"
 #include "batch/sweep_processes.h"
 #include "batch/sweep_rows.h"
+#include "batch/sweep_series.h"
 #include "batch/sweep_sheet.h"
 #include "batch/sweep_slurm.h"
 #include "batch/sweep_stats.h"
@@ -53,22 +58,32 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The experiment's definition in its folder: written the first time; the
-// same one goes on, another is refused.
-void KeepDefinition(const fs::path& folder, const TSweepDefinition& definition) {
+// The experiment in its folder: written the first time; the same one goes
+// on, one that grows it is kept grown, and another is refused.
+TExperiment KeepExperiment(const fs::path& folder, const TSweepDefinition& asked) {
   const fs::path file = folder / "experiment";
-  const std::string text = definition.Text();
-  if (fs::exists(file)) {
-    const std::string difference = Difference(ReadFile(file), text);
-    if (!difference.empty()) {
-      throw EUsageError(folder.string() + " holds another experiment; the first difference: " + difference);
-    }
-    return;
+  if (!fs::exists(file)) {
+    Publish(file, asked.Text());
+    return TExperiment({asked});
   }
-  TOutputFile out(file.string(), StandardOutputStream());
-  out.Stream() << text;
-  out.Finish();
-  out.Publish();
+  const TExperiment kept = [&file] {
+    try {
+      return TExperiment(ReadDefinitions(ReadFile(file), file.string()));
+    } catch (const EFolderRefused& error) {
+      // A definition that no later one holds: not a file this program grew.
+      if (std::string_view(error.what()).starts_with(file.string())) throw;
+      throw EFolderRefused(file.string() + " is not as quarnel-sweep grows an experiment (" + error.what() +
+                           "): move the folder's files away, or give the experiment another folder");
+    }
+  }();
+  TExperiment experiment = Grown(kept, asked, folder.string());
+  if (experiment.RunCount() > kept.RunCount()) {
+    Publish(file, experiment.Text());
+    std::cerr << "quarnel-sweep: the experiment in " << folder.string() << " grows from " << kept.RunCount() << " to "
+              << experiment.RunCount() << " runs; the " << kept.RunCount()
+              << " it had keep their numbers, rows and seeds\n";
+  }
+  return experiment;
 }
 
 // A summary row's exit status; -1 for a row that is not whole.
@@ -81,10 +96,11 @@ int SummaryStatus(const std::string& header, const std::string& row) {
   return -1;
 }
 
-// The summary's column names, from the quarnel-batch that runs the runs.
-std::string SummaryHeader(const std::string& batch) {
+// The column names of an output ("--summary", "--measures"), from the
+// quarnel-batch that runs the runs.
+std::string OutputHeader(const std::string& batch, const std::string& output) {
   std::string header;
-  RunProcesses(batch, {{0, {"--steps", "0", "--lattice", "1x1", "--summary", "-"}}}, 1, [&](const TRunEnd& end) {
+  RunProcesses(batch, {{0, {"--steps", "0", "--lattice", "1x1", output, "-"}}}, 1, [&](const TRunEnd& end) {
     if (end.Status != 0) throw std::runtime_error("cannot run " + batch + ": " + end.Errors);
     header = end.Output.substr(0, end.Output.find('\n'));
     return true;
@@ -99,11 +115,36 @@ bool Finished(int status, const std::string& row) {
   return !row.empty() && status != batch::ExitWriteFailed && status < ExitSignalled;
 }
 
+// Where a run's measures are written, to be taken into series.csv.
+fs::path SeriesPath(const fs::path& folder, std::int64_t run) {
+  return fs::absolute(folder) / "series" / (std::to_string(run) + ".csv");
+}
+
+// A run's row that ended well goes to runs.csv after its series: a run
+// counts as done with both. Nothing is written for a run whose measures
+// are not whole: it is run again. Throws EOutputError.
+void Keep(const fs::path& folder, const TExperiment& experiment, TRunRows& rows, TSeriesRows* series,
+          std::int64_t run, const std::string& row, int status) {
+  if (series != nullptr && status == 0) {
+    try {
+      series->Append(run, ReadFile(SeriesPath(folder, run)));
+    } catch (const EOutputError&) {
+      throw;
+    } catch (const std::runtime_error& error) {
+      std::cerr << "quarnel-sweep: " << error.what() << "; it runs again next time\n";
+      return;
+    }
+  }
+  rows.Append(run, experiment.PointOf(run), experiment.RepetitionOf(run), row, status,
+              CommandLine(experiment.RunArguments(run)));
+  if (series != nullptr) fs::remove(SeriesPath(folder, run));
+}
+
 // The rows that the commands of --list or of a Slurm array wrote, into
 // runs.csv; a row file goes once its row is there, or when its run is to
 // run again.
-void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, const std::string& header,
-                   TRunRows& rows) {
+void MergeRowFiles(const fs::path& folder, const TExperiment& experiment, const std::string& header,
+                   TRunRows& rows, TSeriesRows* series) {
   const fs::path place = folder / "rows";
   if (!fs::is_directory(place)) return;
   for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
@@ -112,39 +153,45 @@ void MergeRowFiles(const fs::path& folder, const TSweepDefinition& definition, c
       continue;
     }
     const std::int64_t run = RunNumber(name.substr(0, name.size() - 4));
-    if (run < 0 || run >= definition.RunCount()) continue;
+    if (run < 0 || run >= experiment.RunCount()) continue;
     const std::string row = ReadFile(entry.path());
-    if (!rows.Has(run) && Finished(SummaryStatus(header, row), row)) {
-      rows.Append(run, definition.PointOf(run), definition.RepetitionOf(run), row,
-                  CommandLine(definition.RunArguments(run)));
-    }
+    const int status = SummaryStatus(header, row);
+    if (!rows.Has(run) && Finished(status, row)) Keep(folder, experiment, rows, series, run, row, status);
     fs::remove(entry.path());
   }
 }
 
-// stats.csv afresh from the rows there are.
-void WriteStats(const fs::path& folder, const TSweepDefinition& definition) {
-  TOutputFile out((folder / "stats.csv").string(), StandardOutputStream());
-  out.Stream() << StatsCsv(ReadFile(folder / "runs.csv"), definition);
-  out.Finish();
-  out.Publish();
+// stats.csv afresh from the rows there are; returns the points whose
+// repetitions are identical.
+std::int64_t WriteStats(const fs::path& folder, const TExperiment& experiment) {
+  const TStats stats = StatsCsv(ReadFile(folder / "runs.csv"), experiment);
+  Publish(folder / "stats.csv", stats.Csv);
+  return stats.IdenticalPoints;
 }
 
 // The runs without a row, with their outputs: the picture of a repetition
 // the sheet shows, and the row on standard output, or in a file of its own
 // for another engine.
-std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition& definition, const TRunRows& rows,
+std::vector<TRunJob> MissingRuns(const fs::path& folder, const TExperiment& experiment, const TRunRows& rows,
                                  bool rowFiles, std::int32_t sheetRepetition) {
   const fs::path place = fs::absolute(folder);
+  const std::int32_t every = experiment.Current().MeasuresEvery;
   fs::create_directories(place / "pictures");
   if (rowFiles) fs::create_directories(place / "rows");
+  if (every > 0) fs::create_directories(place / "series");
   std::vector<TRunJob> jobs;
-  for (std::int64_t run = 0; run < definition.RunCount(); ++run) {
+  for (std::int64_t run = 0; run < experiment.RunCount(); ++run) {
     if (rows.Has(run)) continue;
-    TRunJob job{run, definition.RunArguments(run)};
-    if (ShowsRepetition(sheetRepetition, definition.RepetitionOf(run))) {
+    TRunJob job{run, experiment.RunArguments(run)};
+    if (ShowsRepetition(sheetRepetition, experiment.RepetitionOf(run))) {
       job.Arguments.push_back("--png");
       job.Arguments.push_back(PicturePath(place, run).string());
+    }
+    if (every > 0) {
+      for (std::string argument : {std::string("--measures"), SeriesPath(folder, run).string(), std::string("--every"),
+                                   std::to_string(every)}) {
+        job.Arguments.push_back(std::move(argument));
+      }
     }
     const std::string rowFile = rowFiles ? (place / "rows" / (std::to_string(run) + ".csv")).string() : "-";
     for (const std::string& argument : {std::string("--summary"), rowFile, std::string("--no-header")}) {
@@ -158,11 +205,11 @@ std::vector<TRunJob> MissingRuns(const fs::path& folder, const TSweepDefinition&
 // The pictures the sheets show of runs that ran before their repetition
 // was shown: those runs again, for their picture alone, which is the same
 // every time. Returns the signal that stopped them, or 0.
-int RunForPictures(const std::string& batch, const fs::path& folder, const TSweepDefinition& definition,
+int RunForPictures(const std::string& batch, const fs::path& folder, const TExperiment& experiment,
                    std::int32_t shown, int parallel) {
   std::vector<TRunJob> jobs;
-  for (const std::int64_t run : RunsWithoutTheirPicture(folder, definition, shown)) {
-    TRunJob& job = jobs.emplace_back(TRunJob{run, definition.RunArguments(run)});
+  for (const std::int64_t run : RunsWithoutTheirPicture(folder, experiment, shown)) {
+    TRunJob& job = jobs.emplace_back(TRunJob{run, experiment.RunArguments(run)});
     job.Arguments.push_back("--png");
     job.Arguments.push_back(PicturePath(fs::absolute(folder), run).string());
   }
@@ -172,15 +219,15 @@ int RunForPictures(const std::string& batch, const fs::path& folder, const TSwee
 }
 
 // The runs here, parallel at a time. Returns the signal that stopped them,
-// or 0; throws EOutputError when runs.csv cannot be written.
-int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
-            const TSweepDefinition& definition, TRunRows& rows) {
-  // The runs of this invocation, on a terminal.
-  batch::TProgressBar progress(std::cerr, static_cast<std::int64_t>(jobs.size()), ::isatty(STDERR_FILENO) == 1, "run");
-  std::int64_t ended = 0;
+// or 0; throws EOutputError when runs.csv or series.csv cannot be written.
+int RunHere(const fs::path& folder, const std::string& batch, const std::vector<TRunJob>& jobs, int parallel,
+            const TExperiment& experiment, TRunRows& rows, TSeriesRows* series) {
+  // The rows of the experiment, on a terminal, the time left at the pace
+  // of this invocation's runs.
+  const auto first = static_cast<std::int64_t>(rows.Count());
+  batch::TProgressBar progress(std::cerr, experiment.RunCount(), ::isatty(STDERR_FILENO) == 1, "row", first);
   std::optional<EOutputError> writeFailure;
   const int signal = RunProcesses(batch, jobs, parallel, [&](const TRunEnd& end) {
-    progress.Update(++ended);
     if (!Finished(end.Status, end.Output)) {
       const bool stopped = end.Status == ExitSignalled + SIGINT || end.Status == ExitSignalled + SIGTERM ||
                            end.Status == ExitSignalled + SIGHUP;
@@ -188,31 +235,46 @@ int RunHere(const std::string& batch, const std::vector<TRunJob>& jobs, int para
       return true;
     }
     try {
-      rows.Append(end.Run, definition.PointOf(end.Run), definition.RepetitionOf(end.Run), end.Output,
-                  CommandLine(definition.RunArguments(end.Run)));
+      Keep(folder, experiment, rows, series, end.Run, end.Output, end.Status);
     } catch (const EOutputError& error) {
       // A full disk: the runs under way end, and none starts.
       writeFailure = error;
       return false;
     }
+    progress.Update(static_cast<std::int64_t>(rows.Count()));
     return true;
   });
-  progress.Finish(ended);
+  progress.Finish(static_cast<std::int64_t>(rows.Count()));
   if (writeFailure) throw *writeFailure;
   return signal;
 }
 
-int Sweep(const TSweepCommand& command) {
-  const TSweepDefinition& definition = command.Definition;
+// The command as given, to go on with.
+std::string GivenCommand(const std::vector<std::string_view>& words) {
+  std::string line;
+  for (const std::string_view word : words) line += (line.empty() ? "" : " ") + ShellQuoted(std::string(word));
+  return line;
+}
+
+int Sweep(const TSweepCommand& command, const std::vector<std::string_view>& given) {
   const fs::path folder(command.Folder);
   // Held to the end: --list and --slurm too, while their rows are taken in.
   const TFolderLock lock(folder, command.Wait);
-  KeepDefinition(folder, definition);
+  const TExperiment experiment = KeepExperiment(folder, command.Definition);
   const std::string batch = (ProgramFolder() / "quarnel-batch").string();
-  const std::string header = SummaryHeader(batch);
-  TRunRows rows((folder / "runs.csv").string(), header, definition);
+  const std::string header = OutputHeader(batch, "--summary");
+  TRunRows rows((folder / "runs.csv").string(), header, experiment);
   if (!rows.Repair().empty()) std::cerr << "quarnel-sweep: " << rows.Repair() << '\n';
-  MergeRowFiles(folder, definition, header, rows);
+  std::optional<TSeriesRows> series;
+  if (experiment.Current().MeasuresEvery > 0) {
+    series.emplace((folder / "series.csv").string(), OutputHeader(batch, "--measures"), experiment, rows);
+    if (series->Missing() > 0) {
+      std::cerr << "quarnel-sweep: " << series->Missing() << " run(s) that ended well have no rows in "
+                << (folder / "series.csv").string() << "; move runs.csv away too to run every run again\n";
+    }
+  }
+  TSeriesRows* seriesRows = series ? &*series : nullptr;
+  MergeRowFiles(folder, experiment, header, rows, seriesRows);
   // A measure's name misspelt is said before anything runs.
   const TRecord columns = ReadCsvRecords(header + "\n").at(0);
   for (const std::string& measure : command.Plot) {
@@ -221,7 +283,7 @@ int Sweep(const TSweepCommand& command) {
     }
   }
   const std::vector<TRunJob> jobs =
-      MissingRuns(folder, definition, rows, command.List || command.Slurm, command.SheetRepetition);
+      MissingRuns(folder, experiment, rows, command.List || command.Slurm, command.SheetRepetition);
   if (command.List) {
     TOutputFile out("-", StandardOutputStream());
     for (const TRunJob& job : jobs) out.Stream() << CommandLine(job.Arguments, batch) << '\n';
@@ -229,33 +291,41 @@ int Sweep(const TSweepCommand& command) {
     return ExitDone;
   }
   int signal = 0;
+  const auto rowsBefore = static_cast<std::int64_t>(rows.Count());
+  const auto failedBefore = static_cast<std::int64_t>(rows.FailedCount());
   if (command.Slurm) {
     signal = RunOnSlurm(folder, batch, jobs, command);
-    MergeRowFiles(folder, definition, header, rows);
+    MergeRowFiles(folder, experiment, header, rows, seriesRows);
   } else {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
-    signal = RunHere(batch, jobs, parallel, definition, rows);
-    if (signal == 0) signal = RunForPictures(batch, folder, definition, command.SheetRepetition, parallel);
+    signal = RunHere(folder, batch, jobs, parallel, experiment, rows, seriesRows);
+    if (signal == 0) signal = RunForPictures(batch, folder, experiment, command.SheetRepetition, parallel);
   }
+  const TInvocationRuns now{static_cast<std::int64_t>(rows.Count()) - rowsBefore,
+                            static_cast<std::int64_t>(rows.FailedCount()) - failedBefore};
   // Each output on its own: one that cannot be written is left as it was,
   // and the others are written all the same.
   std::vector<EOutputError> failures;
+  std::int64_t identical = 0;
   try {
-    WriteStats(folder, definition);
+    identical = WriteStats(folder, experiment);
   } catch (const EOutputError& error) {
     failures.push_back(error);
   }
-  for (const EOutputError& failure : WritePlots(folder, definition, command.Plot)) failures.push_back(failure);
-  for (const EOutputError& failure : WriteSheets(folder, definition, command, ProgramFolder())) failures.push_back(failure);
+  for (const EOutputError& failure : WritePlots(folder, experiment.Current(), command.Plot)) failures.push_back(failure);
+  for (const EOutputError& failure : WriteSheets(folder, experiment, command, ProgramFolder())) failures.push_back(failure);
   for (const EOutputError& failure : failures) std::cerr << "quarnel-sweep: " << failure.what() << '\n';
+  const std::string runsCsv = ReadFile(folder / "runs.csv");
+  std::cerr << EndingLines(runsCsv, experiment, now, identical);
+  const auto missing = experiment.RunCount() - static_cast<std::int64_t>(rows.Count());
+  if (signal != 0 || missing > 0) {
+    std::cerr << "quarnel-sweep: " << (signal != 0 ? std::string("stopped by SIG") + ::sigabbrev_np(signal) + "; " : "")
+              << missing << " run(s) without a row; the same command " << (command.Slurm ? "submits" : "runs")
+              << " them:\n  " << GivenCommand(given) << '\n';
+  }
   if (!failures.empty()) return ExitWriteFailed;
   if (signal != 0) return ExitSignalled + signal;
-  if (const auto missing = definition.RunCount() - static_cast<std::int64_t>(rows.Count()); missing > 0) {
-    std::cerr << "quarnel-sweep: " << missing << " run(s) did not finish; the next invocation "
-              << (command.Slurm ? "submits" : "runs") << " them again\n";
-    return ExitWriteFailed;
-  }
-  return ExitDone;
+  return missing > 0 || rows.FailedCount() > 0 ? ExitWriteFailed : ExitDone;
 }
 
 }  // namespace
@@ -274,7 +344,8 @@ int main(int argc, char** argv) {
     }
     // The sheets' and plots' texts.
     const auto gui = quarnel::StartTextDrawing(argv[0]);
-    return Sweep(command);
+    std::vector<std::string_view> given(argv, argv + argc);
+    return Sweep(command, given);
   } catch (const EUsageError& error) {
     std::cerr << "quarnel-sweep: " << error.what() << "\n(quarnel-sweep --help shows the usage)\n";
     return quarnel::batch::ExitBadInput;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "batch/csv_records.h"
-#include "batch/sweep_definition.h"
+#include "batch/sweep_experiment.h"
 
 namespace quarnel::sweep {
 
@@ -22,28 +22,36 @@ class TRunRows {
   // Opens the file, or creates it with its header; the runs' columns
   // follow "run,point,repetition" and "command" ends each row. Throws
   // EOutputError, or EFolderRefused for a file of another header or a line
-  // that is no row of the definition's runs, with its number.
-  TRunRows(const std::string& path, const std::string& summaryHeader, const TSweepDefinition& definition);
+  // that is no row of the experiment's runs, with its number.
+  TRunRows(const std::string& path, const std::string& summaryHeader, const TExperiment& experiment);
   ~TRunRows();
   TRunRows(const TRunRows&) = delete;
   TRunRows& operator=(const TRunRows&) = delete;
 
   bool Has(std::int64_t run) const { return FDone.contains(run); }
+  // A run whose row has exit status 0.
+  bool EndedWell(std::int64_t run) const { return FDone.contains(run) && !FFailed.contains(run); }
   std::size_t Count() const { return FDone.size(); }
+  std::size_t FailedCount() const { return FFailed.size(); }
   // What the opening took out of the file, to be said; empty for a file
   // as this class writes it.
   const std::string& Repair() const { return FRepair; }
-  // summaryRow: quarnel-batch's --summary row; command: the command line
-  // that repeats the run. Throws EOutputError.
-  void Append(std::int64_t run, std::int64_t point, std::int32_t repetition, std::string_view summaryRow,
+  // summaryRow: quarnel-batch's --summary row, of exit status status;
+  // command: the command line that repeats the run. Throws EOutputError.
+  void Append(std::int64_t run, std::int64_t point, std::int32_t repetition, std::string_view summaryRow, int status,
               const std::string& command);
 
  private:
   std::string FPath;
   int FDescriptor = -1;
   std::set<std::int64_t> FDone;
+  std::set<std::int64_t> FFailed;
   std::string FRepair;
 };
+
+// Writes bytes whole to an open file and syncs them; throws EOutputError
+// with path.
+void WriteSynced(int descriptor, std::string_view bytes, const std::string& path);
 
 // A run's number in a row's text; -1 for one that is not a whole number.
 std::int64_t RunNumber(const std::string& text);

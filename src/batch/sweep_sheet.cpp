@@ -56,23 +56,25 @@ struct TSheetGrid {
 };
 
 // The sheets: one per combination of the third and further parameters.
-std::vector<TSheetGrid> Sheets(const TSweepDefinition& definition) {
-  const std::vector<TVaried>& varied = definition.Varied;
+std::vector<TSheetGrid> Sheets(const TExperiment& experiment) {
+  const std::vector<TVaried>& varied = experiment.Current().Varied;
   const std::size_t rowsOf = varied.size() >= 2 ? varied[0].Values.size() : 1;
   const std::size_t columnsOf = varied.empty() ? 1 : varied[varied.size() >= 2 ? 1 : 0].Values.size();
   const std::int64_t perSheet = static_cast<std::int64_t>(rowsOf * columnsOf);
   std::int64_t further = 1;
   for (std::size_t k = 2; k < varied.size(); ++k) further *= static_cast<std::int64_t>(varied[k].Values.size());
-  std::vector<TSheetGrid> sheets(static_cast<std::size_t>(definition.PointCount() / perSheet));
-  for (std::int64_t point = 0; point < definition.PointCount(); ++point) {
-    // Points go with the last parameter fastest: the further ones are the
-    // point's low digits.
-    TSheetGrid& sheet = sheets[static_cast<std::size_t>(point % further)];
-    const auto cell = static_cast<std::size_t>(point / further);
+  const std::int64_t places = experiment.Current().PointCount();
+  std::vector<TSheetGrid> sheets(static_cast<std::size_t>(places / perSheet));
+  for (std::int64_t place = 0; place < places; ++place) {
+    // The grid goes with the last parameter fastest: the further ones are
+    // a place's low digits.
+    TSheetGrid& sheet = sheets[static_cast<std::size_t>(place % further)];
+    const auto cell = static_cast<std::size_t>(place / further);
+    const std::int64_t point = experiment.GridPoint(place);
     sheet.Points.resize(rowsOf, std::vector<std::int64_t>(columnsOf));
     sheet.Points[cell / columnsOf][cell % columnsOf] = point;
     if (sheet.Title.empty() && varied.size() > 2) {
-      const std::vector<std::string> values = definition.PointValues(point);
+      const std::vector<std::string>& values = experiment.PointValues(point);
       for (std::size_t k = 2; k < varied.size(); ++k) {
         sheet.Title += (k > 2 ? ", " : "") + varied[k].Name + " = " + values[k];
       }
@@ -86,10 +88,10 @@ std::vector<TSheetGrid> Sheets(const TSweepDefinition& definition) {
 }
 
 // The runs of a point that the sheets show.
-std::vector<std::int64_t> ShownRuns(const TSweepDefinition& definition, std::int64_t point, std::int32_t shown) {
+std::vector<std::int64_t> ShownRuns(const TExperiment& experiment, std::int64_t point, std::int32_t shown) {
   std::vector<std::int64_t> runs;
-  for (std::int32_t r = 0; r < definition.Repeat; ++r) {
-    if (ShowsRepetition(shown, r)) runs.push_back(point * definition.Repeat + r);
+  for (std::int32_t r = 0; r < experiment.Current().Repeat; ++r) {
+    if (ShowsRepetition(shown, r)) runs.push_back(experiment.RunOf(point, r));
   }
   return runs;
 }
@@ -156,14 +158,14 @@ void DescribeGrays(const std::vector<const TRecord*>& rows, const TFolderFacts& 
   if (field) drawing.SolidTexts.push_back("with field 1 (just the field), solid cells too show their potential");
 }
 
-std::string RepetitionsText(const TSweepDefinition& definition, std::int32_t shown) {
+std::string RepetitionsText(const TExperiment& experiment, std::int32_t shown) {
   if (shown != AllRepetitions) return "repetition " + std::to_string(shown);
-  return definition.Repeat == 1
+  return experiment.Current().Repeat == 1
              ? "repetition 0"
-             : "repetitions 0 to " + std::to_string(definition.Repeat - 1) + " (left to right, then down)";
+             : "repetitions 0 to " + std::to_string(experiment.Current().Repeat - 1) + " (left to right, then down)";
 }
 
-TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const TSweepDefinition& definition,
+TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const TExperiment& experiment,
                            const TFolderFacts& facts, std::int32_t shown, const std::vector<std::string>& caption) {
   TSheetDrawing drawing;
   drawing.Title = "Final crystals";
@@ -173,11 +175,11 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
     drawing.Title += ": " + grid.Columns->Name + " across";
   if (!grid.Title.empty()) drawing.Title += "; " + grid.Title;
   drawing.Caption = caption;
-  drawing.Caption.push_back("Each tile: the lattice at its run's last step, " + RepetitionsText(definition, shown) +
+  drawing.Caption.push_back("Each tile: the lattice at its run's last step, " + RepetitionsText(experiment, shown) +
                             ".");
   if (grid.Rows) drawing.RowsName = grid.Rows->Name, drawing.RowValues = grid.Rows->Values;
   if (grid.Columns) drawing.ColumnsName = grid.Columns->Name, drawing.ColumnValues = grid.Columns->Values;
-  const int perPoint = static_cast<int>(ShownRuns(definition, 0, shown).size());
+  const int perPoint = static_cast<int>(ShownRuns(experiment, 0, shown).size());
   drawing.BlockColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(perPoint))));
   // The pictures' sizes first (their headers alone), for the step that
   // fits the largest; then each picture, one at a time.
@@ -188,7 +190,7 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
   std::vector<const TRecord*> rows;
   for (const auto& row : grid.Points) {
     for (const std::int64_t point : row) {
-      for (const std::int64_t run : ShownRuns(definition, point, shown)) {
+      for (const std::int64_t run : ShownRuns(experiment, point, shown)) {
         const QSize size = QImageReader(pictureOf(run)).size();
         side = std::max({side, size.width(), size.height()});
         if (const TRecord* record = facts.Row(run)) rows.push_back(record);
@@ -202,7 +204,7 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
   for (const auto& row : grid.Points) {
     for (const std::int64_t point : row) {
       std::vector<TSheetTile>& tiles = drawing.Points.emplace_back();
-      for (const std::int64_t run : ShownRuns(definition, point, shown)) {
+      for (const std::int64_t run : ShownRuns(experiment, point, shown)) {
         TSheetTile& tile = tiles.emplace_back();
         tile.Picture = Subsampled(QImage(pictureOf(run)), step);
         drawing.Tile = drawing.Tile.expandedTo(tile.Picture.size());
@@ -219,7 +221,7 @@ TSheetDrawing SheetDrawing(const TSheetGrid& grid, const fs::path& folder, const
       }
     }
   }
-  DescribeGrays(rows, facts, definition.DecimalSymbol, drawing);
+  DescribeGrays(rows, facts, experiment.Current().DecimalSymbol, drawing);
   return drawing;
 }
 
@@ -239,11 +241,11 @@ std::map<std::int64_t, std::string> HoverTexts(const TFolderFacts& facts) {
 
 // A point's numbers beside its tiles: its runs, its marks, its key
 // measures' means and deviations.
-std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition, const TFolderFacts& facts) {
+std::string PointNumbers(std::int64_t point, const TExperiment& experiment, const TFolderFacts& facts) {
   std::int64_t rows = 0, edges = 0, failed = 0;
   std::string firstFailure;
-  for (std::int32_t r = 0; r < definition.Repeat; ++r) {
-    const TRecord* row = facts.Row(point * definition.Repeat + r);
+  for (std::int32_t r = 0; r < experiment.Current().Repeat; ++r) {
+    const TRecord* row = facts.Row(experiment.RunOf(point, r));
     if (row == nullptr) continue;
     ++rows;
     if (facts.Failed(*row)) {
@@ -256,7 +258,7 @@ std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition,
   const auto stats = facts.Stats.Points.find(point);
   const std::int64_t good = rows - failed;
   html += "n = " + std::to_string(good) +
-          (rows < definition.Repeat ? " (" + std::to_string(definition.Repeat - rows) + " not run yet)" : "");
+          (rows < experiment.Current().Repeat ? " (" + std::to_string(experiment.Current().Repeat - rows) + " not run yet)" : "");
   if (edges > 0)
     html += "<br><span class=\"edge\">touched the edge: " + std::to_string(edges) + " of " + std::to_string(good) +
             "</span>";
@@ -274,7 +276,7 @@ std::string PointNumbers(std::int64_t point, const TSweepDefinition& definition,
   return html + "</div>";
 }
 
-std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSweepDefinition& definition,
+std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TExperiment& experiment,
                       const std::string& page, std::int32_t shown, const TFolderFacts& facts,
                       const std::map<std::int64_t, std::string>& hovers) {
   std::string html;
@@ -290,7 +292,7 @@ std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSw
     html += "<tr><th>" + (sheet.Rows ? HtmlEscaped(sheet.Rows->Values[r]) : std::string()) + "</th>";
     for (const std::int64_t point : sheet.Points[r]) {
       html += "<td>";
-      for (const std::int64_t run : ShownRuns(definition, point, shown)) {
+      for (const std::int64_t run : ShownRuns(experiment, point, shown)) {
         const auto hover = hovers.find(run);
         const std::string title = hover == hovers.end() ? "run " + std::to_string(run) + ": no row yet" : hover->second;
         const TRecord* row = facts.Row(run);
@@ -304,10 +306,10 @@ std::string SheetHtml(const TSheetGrid& sheet, const fs::path& folder, const TSw
                                         ? "<img src=\"" + HtmlEscaped(PicturePath(".", run).string().substr(2)) +
                                               "\" alt=\"run " + std::to_string(run) + "\">"
                                         : "<span class=\"missing\">run " + std::to_string(run) + ": " + why + "</span>";
-        html += "<a href=\"" + HtmlEscaped(page + "?" + LinkQuery(definition.RunArguments(run))) + "\" title=\"" +
+        html += "<a href=\"" + HtmlEscaped(page + "?" + LinkQuery(experiment.RunArguments(run))) + "\" title=\"" +
                 HtmlEscaped(title) + "\"" + mark + ">" + picture + "</a>";
       }
-      html += PointNumbers(point, definition, facts) + "</td>";
+      html += PointNumbers(point, experiment, facts) + "</td>";
     }
     html += "</tr>\n";
   }
@@ -348,12 +350,12 @@ fs::path PicturePath(const fs::path& folder, std::int64_t run) {
   return folder / "pictures" / (std::to_string(run) + ".png");
 }
 
-std::vector<std::int64_t> RunsWithoutTheirPicture(const fs::path& folder, const TSweepDefinition& definition,
+std::vector<std::int64_t> RunsWithoutTheirPicture(const fs::path& folder, const TExperiment& experiment,
                                                   std::int32_t shown) {
   const TFolderFacts facts(folder);
   std::vector<std::int64_t> runs;
   for (const auto& [run, row] : facts.RowOf) {
-    if (run >= 0 && run < definition.RunCount() && ShowsRepetition(shown, definition.RepetitionOf(run)) &&
+    if (run >= 0 && run < experiment.RunCount() && ShowsRepetition(shown, experiment.RepetitionOf(run)) &&
         !facts.Failed(*row) && !fs::exists(PicturePath(folder, run))) {
       runs.push_back(run);
     }
@@ -361,13 +363,13 @@ std::vector<std::int64_t> RunsWithoutTheirPicture(const fs::path& folder, const 
   return runs;
 }
 
-std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefinition& definition,
+std::vector<EOutputError> WriteSheets(const fs::path& folder, const TExperiment& experiment,
                                       const TSweepCommand& command, const fs::path& programFolder) {
   std::vector<EOutputError> failures;
   const TFolderFacts facts(folder);
-  const std::vector<TSheetGrid> sheets = Sheets(definition);
+  const std::vector<TSheetGrid> sheets = Sheets(experiment);
   const std::map<std::int64_t, std::string> hovers = HoverTexts(facts);
-  const std::vector<std::string> caption = ExperimentCaption(definition, facts.Runs);
+  const std::vector<std::string> caption = ExperimentCaption(experiment.Current(), facts.Runs);
   std::pair<std::string, std::string> page;
   try {
     page = PageLink(folder, command, programFolder);
@@ -388,14 +390,14 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
   if (!page.second.empty()) html += "<p class=\"note\">" + HtmlEscaped(page.second) + "</p>\n";
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const std::string name = sheets.size() == 1 ? "sheet" : "sheet-" + std::to_string(k);
-    const TSheetDrawing drawing = SheetDrawing(sheets[k], folder, definition, facts, command.SheetRepetition, caption);
+    const TSheetDrawing drawing = SheetDrawing(sheets[k], folder, experiment, facts, command.SheetRepetition, caption);
     std::string description;
     for (const std::string& line : drawing.Caption) description += (description.empty() ? "" : "\n") + line;
     const TFigure figure{SheetSize(drawing),
                          [&drawing](QPainter& painter) { DrawSheet(painter, drawing); },
                          drawing.Title,
                          description,
-                         {{"Quarnel experiment", definition.Text()}}};
+                         {{"Quarnel experiment", experiment.Text()}}};
     const std::string reason = "not enough memory to draw the sheet's " + std::to_string(figure.Size.width()) + " x " +
                                std::to_string(figure.Size.height()) + " pixels, or the encoder refused them";
     for (const auto& [suffix, bytes] : {std::pair{".png", FigurePng(figure)}, std::pair{".svg", FigureSvg(figure)}}) {
@@ -405,7 +407,7 @@ std::vector<EOutputError> WriteSheets(const fs::path& folder, const TSweepDefini
         failures.push_back(error);
       }
     }
-    html += SheetHtml(sheets[k], folder, definition, page.first, command.SheetRepetition, facts, hovers);
+    html += SheetHtml(sheets[k], folder, experiment, page.first, command.SheetRepetition, facts, hovers);
   }
   html += "</body>\n</html>\n";
   try {

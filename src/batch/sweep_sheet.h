@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/sweep_definition.h"
+#include "batch/sweep_experiment.h"
 #include "files/output_file.h"
 
 namespace quarnel::sweep {
@@ -24,14 +24,14 @@ std::filesystem::path PicturePath(const std::filesystem::path& folder, std::int6
 // The runs whose pictures the sheets show that ended well but have none,
 // since they ran before their repetition was shown.
 std::vector<std::int64_t> RunsWithoutTheirPicture(const std::filesystem::path& folder,
-                                                  const TSweepDefinition& definition, std::int32_t shown);
+                                                  const TExperiment& experiment, std::int32_t shown);
 
 // From the pictures and rows there are. The tiles link to command.Page, or
 // else to the page copied into DIR/page from beside the program (in
 // programFolder's installation or build tree). Needs a QGuiApplication.
 // Returns the files that could not be written, each left as it was; the
 // others are written all the same.
-std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TSweepDefinition& definition,
+std::vector<EOutputError> WriteSheets(const std::filesystem::path& folder, const TExperiment& experiment,
                                       const TSweepCommand& command, const std::filesystem::path& programFolder);
 
 }  // namespace quarnel::sweep

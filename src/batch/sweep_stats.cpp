@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "batch/csv_field.h"
@@ -20,9 +22,13 @@ std::string Text(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
+// The outcome's columns that are no measure of the crystal.
+constexpr std::string_view Bookkeeping[] = {"exit_status", "message", "potential_sum_hex", "wall_seconds",
+                                            "quarnel_version", "command"};
+
 }  // namespace
 
-std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definition) {
+TStats StatsCsv(const std::string& runsCsv, const TExperiment& experiment) {
   const std::vector<TRecord> records = ReadCsvRecords(runsCsv);
   if (records.empty()) return {};
   const TRecord& header = records[0];
@@ -54,6 +60,7 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
   // whose every value, where there is one, is a number.
   std::vector<std::size_t> numeric;
   for (std::size_t k = column("steps") + 1; k < header.size(); ++k) {
+    if (std::ranges::find(Bookkeeping, header[k]) != std::end(Bookkeeping)) continue;
     bool any = false, all = true;
     for (const auto& [point, rows] : good) {
       for (const TRecord* record : rows) {
@@ -64,16 +71,24 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
     }
     if (any && all) numeric.push_back(k);
   }
-  std::string text = "point";
-  for (const TVaried& varied : definition.Varied) text += "," + varied.Name;
-  text += ",runs,failed";
-  for (const std::size_t k : numeric) text += "," + header[k] + "_mean," + header[k] + "_sd";
+  const std::size_t sumColumn = column("potential_sum_hex");
+  TStats stats;
+  std::string& text = stats.Csv;
+  text = "point";
+  for (const TVaried& varied : experiment.Current().Varied) text += "," + varied.Name;
+  text += ",n,failed,identical_repetitions";
+  for (const std::size_t k : numeric) text += "," + header[k] + "_mean," + header[k] + "_sd," + header[k] + "_sem";
   text += '\n';
-  for (std::int64_t point = 0; point < definition.PointCount(); ++point) {
+  for (std::int64_t point = 0; point < experiment.PointCount(); ++point) {
     text += std::to_string(point);
-    for (const std::string& value : definition.PointValues(point)) text += "," + CsvField(value);
+    for (const std::string& value : experiment.PointValues(point)) text += "," + CsvField(value);
     const std::vector<const TRecord*>& rows = good[point];
-    text += "," + std::to_string(rows.size()) + "," + std::to_string(failed[point]);
+    const bool identical = rows.size() >= 2 && sumColumn < header.size() &&
+                           std::ranges::all_of(rows, [&](const TRecord* record) {
+                             return (*record)[sumColumn] == (*rows.front())[sumColumn];
+                           });
+    stats.IdenticalPoints += identical ? 1 : 0;
+    text += "," + std::to_string(rows.size()) + "," + std::to_string(failed[point]) + (identical ? ",1" : ",0");
     for (const std::size_t k : numeric) {
       std::vector<double> values;
       for (const TRecord* record : rows) {
@@ -86,12 +101,14 @@ std::string StatsCsv(const std::string& runsCsv, const TSweepDefinition& definit
       const double mean = values.empty() ? 0 : values.front() + sum / static_cast<double>(values.size());
       double squares = 0;
       for (const double value : values) squares += (value - mean) * (value - mean);
+      const double sd = values.size() < 2 ? 0 : std::sqrt(squares / static_cast<double>(values.size() - 1));
       text += "," + (values.empty() ? std::string() : Text(mean));
-      text += "," + (values.size() < 2 ? std::string() : Text(std::sqrt(squares / static_cast<double>(values.size() - 1))));
+      text += "," + (values.size() < 2 ? std::string() : Text(sd));
+      text += "," + (values.size() < 2 ? std::string() : Text(sd / std::sqrt(static_cast<double>(values.size()))));
     }
     text += '\n';
   }
-  return text;
+  return stats;
 }
 
 }  // namespace quarnel::sweep

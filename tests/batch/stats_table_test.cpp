@@ -1,6 +1,5 @@
-// stats.csv read back for the figures by its columns' names, in the form
-// the sweep writes and in the form of folders made before it had n and
-// the standard error.
+// stats.csv read back for the figures by its columns' names. The sweep
+// writes it anew before it draws, so only its own form is read.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,15 +27,6 @@ const TStatsCase StatsCases[] = {
      {"tips", "extent"},
      1,
      0.0,
-     std::nullopt},
-    {"EarlierColumns",
-     "point,noise,runs,failed,steps_run_mean,steps_run_sd,exit_status_mean,exit_status_sd,tips_mean,tips_sd,"
-     "wall_seconds_mean,wall_seconds_sd\n"
-     "0,0,4,0,300,0,0,0,6,2,0.1,0.01\n"
-     "1,0.4,1,0,300,,0,,7,,0.1,\n",
-     {"steps_run", "tips"},
-     1,
-     1.0,
      std::nullopt},
 };
 

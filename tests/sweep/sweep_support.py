@@ -1,6 +1,7 @@
 """What the sweep's tests share: the programs, a small grid, its rows."""
 import csv
 import os
+import re
 import subprocess
 import time
 
@@ -59,3 +60,8 @@ def place_of(sheet, tile):
         if np.array_equal(sheet[y:y + height, x:x + width], tile):
             return int(y), int(x)
     return None
+
+
+def said(stderr):
+    """What a sweep said before the lines that end every invocation."""
+    return re.split(r"^quarnel-sweep: \d+ runs? done now, ", stderr, maxsplit=1, flags=re.M)[0]

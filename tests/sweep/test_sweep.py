@@ -106,7 +106,8 @@ def test_another_definition_on_the_folder_is_refused(tmp_path):
     sweep(tmp_path, *GRID)
     result = sweep(tmp_path, *GRID[:-1], "61", check=False)
     assert result.returncode == 2
-    assert '"option 300" against "option 61"' in result.stderr
+    assert ("its runs ran with --lattice 41x41 --steps 300, this command gives --lattice 41x41 --steps 61: give the "
+            "same set-up options") in result.stderr
     assert len(rows(tmp_path)) == RUNS
 
 
@@ -177,11 +178,17 @@ def test_every_row_names_the_version_of_both_programs(tmp_path):
 
 def test_a_failed_run_keeps_its_row_and_the_rest_go_on(tmp_path):
     result = sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", check=False)
-    assert result.returncode == 0, result.stderr
+    assert result.returncode == 1, result.stderr
     by_threshold = {row["threshold"]: row for row in rows(tmp_path)}
     assert by_threshold["0.1"]["exit_status"] == "0"
     assert by_threshold["x"]["exit_status"] == "2"
     assert "'x' is not a valid floating point value" in by_threshold["x"]["message"]
+    # Said at the end, and again by the next invocation, which has nothing to run.
+    for result in (result, sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21",
+                                 check=False)):
+        assert result.returncode == 1
+        assert ("runs.csv keeps 2 of the experiment's 2 runs (1 ended well, 1 failed)\nquarnel-sweep: why runs "
+                "failed: --threshold: 'x' is not a valid floating point value. (run 1)\n") in result.stderr
 
 
 def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp_path):
@@ -198,20 +205,62 @@ def test_the_listed_commands_write_rows_the_next_invocation_takes(reference, tmp
     assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
 
 
-def test_stats_give_each_points_mean_and_deviation_over_its_runs(tmp_path):
-    sweep(tmp_path, "--vary", "threshold=0.05,0.1,x", "--repeat", "3", "--steps", "40", "--lattice", "31x31")
+@pytest.mark.parametrize("values, reasons", [
+    ("0.1,x", "'x' is not a valid floating point value. (run 1)"),
+    ("x,0.1,x", "'x' is not a valid floating point value. (run 0 and 1 more)"),
+    # The first three distinct reasons, in the order of the runs.
+    ("a,b,0.1,c,d,e", "'a' is not a valid floating point value. (run 0); --threshold: 'b' is not a valid floating "
+                      "point value. (run 1); --threshold: 'c' is not a valid floating point value. (run 3); and 2 "
+                      "other reasons (runs.csv's message column)"),
+])
+def test_the_ending_gives_the_first_reasons_of_the_failed_runs(tmp_path, values, reasons):
+    result = sweep(tmp_path, "--vary", f"threshold={values}", "--steps", "5", "--lattice", "11x11", check=False)
+    assert result.returncode == 1
+    assert f"quarnel-sweep: why runs failed: --threshold: {reasons}\n" in result.stderr
+
+
+def test_stats_give_each_points_mean_deviation_and_standard_error_over_its_runs(tmp_path):
+    result = sweep(tmp_path, "--vary", "threshold=0.05,0.1,x", "--vary", "noise=0.4", "--repeat", "3", "--steps", "40",
+                   "--lattice", "31x31", check=False)
+    assert result.returncode == 1
     with open(tmp_path / "stats.csv", newline="") as file:
         stats = list(csv.DictReader(file))
-    assert [(row["point"], row["threshold"], row["runs"], row["failed"]) for row in stats] == [
-        ("0", "0.05", "3", "0"), ("1", "0.1", "3", "0"), ("2", "x", "0", "3")]
+    assert [(row["point"], row["threshold"], row["n"], row["failed"], row["identical_repetitions"])
+            for row in stats] == [("0", "0.05", "3", "0", "0"), ("1", "0.1", "3", "0", "0"), ("2", "x", "0", "3", "0")]
+    header = list(stats[0])
+    assert header[:6] == ["point", "threshold", "noise", "n", "failed", "identical_repetitions"]
+    # Each measure has its three columns; inputs and bookkeeping have none.
+    measures = header[6:]
+    assert [name.rsplit("_", 1)[1] for name in measures] == ["mean", "sd", "sem"] * (len(measures) // 3)
+    for name in ("exit_status", "wall_seconds", "seed", "steps", "potential_sum_hex", "quarnel_version", "threshold"):
+        assert f"{name}_mean" not in header and f"{name}_sd" not in header
+    assert {"solid_cells_mean", "gyration_radius_sem", "touches_edge_mean"} <= set(header)
     for point in (0, 1):
         cells = [float(row["solid_cells"]) for row in rows(tmp_path) if row["point"] == str(point)]
         mean = sum(cells) / 3
+        sd = (sum((c - mean) ** 2 for c in cells) / 2) ** 0.5
         assert float(stats[point]["solid_cells_mean"]) == pytest.approx(mean)
-        assert float(stats[point]["solid_cells_sd"]) == pytest.approx((sum((c - mean) ** 2 for c in cells) / 2) ** 0.5)
+        assert float(stats[point]["solid_cells_sd"]) == pytest.approx(sd)
+        assert float(stats[point]["solid_cells_sem"]) == pytest.approx(sd / 3 ** 0.5)
         # Equal values have themselves as their mean, exactly.
         assert stats[point]["steps_run_mean"] == "40" and stats[point]["steps_run_sd"] == "0"
-    assert stats[2]["solid_cells_mean"] == ""
+    assert stats[2]["solid_cells_mean"] == stats[2]["solid_cells_sem"] == ""
+    assert "identical" not in result.stderr
+
+
+@pytest.mark.parametrize("repeat, noises, identical", [
+    # Without noise every repetition is the same run; one run is no repetition.
+    ("3", "0", ["1"]), ("3", "0,0.4", ["1", "0"]), ("1", "0", ["0"]),
+])
+def test_points_whose_repetitions_are_identical_are_flagged_and_said_once(tmp_path, repeat, noises, identical):
+    result = sweep(tmp_path, "--vary", f"noise={noises}", "--repeat", repeat, "--steps", "30", "--lattice", "21x21")
+    with open(tmp_path / "stats.csv", newline="") as file:
+        assert [row["identical_repetitions"] for row in csv.DictReader(file)] == identical
+    said = result.stderr.count("repetitions of")
+    assert said == (1 if "1" in identical else 0)
+    if said:
+        assert (f"the repetitions of {identical.count('1')} of {len(identical)} points are identical"
+                in result.stderr)
 
 
 def test_the_sheet_shows_each_points_first_picture_in_the_grids_order(tmp_path):

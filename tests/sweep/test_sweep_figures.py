@@ -11,7 +11,7 @@ from html.parser import HTMLParser
 import pytest
 
 from png_reader import read_rgb, read_texts
-from sweep_support import BATCH, SWEEP, place_of, rows, sweep
+from sweep_support import BATCH, SWEEP, place_of, rows, said, sweep
 
 SVG = "{http://www.w3.org/2000/svg}"
 EDGE = "#0072b2"
@@ -149,7 +149,7 @@ def frames(items, colour):
 def test_the_sheet_is_a_figure_with_its_run_parameters_a_legend_and_a_mark_on_each_edge_and_failure(tmp_path):
     result = sweep(tmp_path, "--vary", "diffusion=1.0,5000,abc", "--vary", "noise=0,0.4", "--repeat", "2",
                    "--steps", "60", "--lattice", "31x31", "--sheet-repetition", "all", check=False)
-    assert result.returncode == 0, result.stderr
+    assert result.returncode == 1, result.stderr  # runs failed
     table = rows(tmp_path)
     root, items = svg_items(tmp_path / "sheet.svg")
     texts = [item[2] for item in items if item[0] == "text"]
@@ -198,7 +198,7 @@ def test_the_sheet_shows_the_repetition_asked_for_and_runs_again_for_pictures_it
     # Every repetition later: the runs that have a row but no picture run again for theirs, and only for it.
     runs_csv = (tmp_path / "runs.csv").read_bytes()
     result = sweep(tmp_path, *grid, "--sheet-repetition", "all")
-    assert result.stderr == "quarnel-sweep: 4 run(s) run again for the pictures the sheets show\n"
+    assert said(result.stderr) == "quarnel-sweep: 4 run(s) run again for the pictures the sheets show\n"
     assert (tmp_path / "runs.csv").read_bytes() == runs_csv
     assert pictures() == [f"{run}.png" for run in range(6)]
     for row in rows(tmp_path):
@@ -206,7 +206,7 @@ def test_the_sheet_shows_the_repetition_asked_for_and_runs_again_for_pictures_it
         subprocess.run([BATCH, *words[1:], "--png", tmp_path / "batch.png"], check=True, capture_output=True)
         assert (tmp_path / "pictures" / f"{row['run']}.png").read_bytes() == (tmp_path / "batch.png").read_bytes()
     assert len([item for item in svg_items(tmp_path / "sheet.svg")[1] if item[0] == "image"]) == 6
-    assert sweep(tmp_path, *grid, "--sheet-repetition", "all").stderr == ""
+    assert said(sweep(tmp_path, *grid, "--sheet-repetition", "all").stderr) == ""
 
 
 @pytest.mark.parametrize("args, message", [
@@ -223,7 +223,7 @@ def test_plot_makes_the_plots_of_the_measures_it_names_and_says_which_have_no_nu
     result = sweep(tmp_path, "--vary", "noise=0,0.4", "--vary", "threshold=0.08,0.1", "--steps", "20",
                    "--lattice", "21x21", "--plot", "tips,message", check=False)
     assert result.returncode == 1
-    assert result.stderr == "".join(
+    assert said(result.stderr) == "".join(
         f"quarnel-sweep: cannot write {tmp_path}/plots/message-vs-{p}.svg: stats.csv has no numbers of message\n"
         for p in ("noise", "threshold"))
     assert sorted(path.name for path in (tmp_path / "plots").iterdir()) == [

@@ -11,7 +11,7 @@ import subprocess
 
 import pytest
 
-from sweep_support import GRID, RUNS, SWEEP, by_run, rows, start, sweep, wait_for_rows
+from sweep_support import GRID, RUNS, SWEEP, by_run, rows, said, start, sweep, wait_for_rows
 
 # What a sweep never shows: a library's words for its failures.
 RAW = ("stoll", "filesystem error", "std::", "basic_ios", "terminate")
@@ -170,12 +170,12 @@ def test_what_two_sweeps_at_once_left_is_taken_out_and_the_first_rows_kept(refer
     original = (folder / "runs.csv").read_text()
     (folder / "runs.csv").write_text(twice_over(original))
     result = sweep(folder, *GRID)
-    assert result.stderr == (f"quarnel-sweep: took out of {folder / 'runs.csv'} 2 header lines and {RUNS} rows "
+    assert said(result.stderr) == (f"quarnel-sweep: took out of {folder / 'runs.csv'} 2 header lines and {RUNS} rows "
                              "(repeats of earlier lines, from line 2 on), as two sweeps at once left them\n")
     assert (folder / "runs.csv").read_text() == original
     assert by_run(rows(folder)) == reference
     # Taken out once: the next sweep finds nothing to say.
-    assert sweep(folder, *GRID).stderr == ""
+    assert said(sweep(folder, *GRID).stderr) == ""
 
 
 def test_stats_are_the_same_bytes_whatever_order_the_runs_finished_in(folder):
@@ -199,7 +199,7 @@ def test_an_output_that_cannot_be_written_is_said_and_fails_the_sweep_and_the_ot
     (folder / name).unlink()
     (folder / name).mkdir()
     result = sweep(folder, *GRID, check=False)
-    assert (result.returncode, result.stderr) == (1, f"quarnel-sweep: cannot write {folder / name}: Is a directory\n")
+    assert (result.returncode, said(result.stderr)) == (1, f"quarnel-sweep: cannot write {folder / name}: Is a directory\n")
     assert all((folder / other).stat().st_size > 0 for other in others)
 
 

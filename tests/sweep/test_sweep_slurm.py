@@ -36,14 +36,29 @@ def test_the_runs_of_a_cancelled_array_are_submitted_again(reference, tmp_path, 
     for job in slurm.run("squeue", "-h", "-o", "%A").split():
         slurm.run("scancel", job)
     assert process.wait(timeout=60) == 1
-    assert "did not finish; the next invocation submits them again" in process.stderr.read()
+    said = process.stderr.read()
+    assert "run(s) without a row; the same command submits them:\n  " in said
+    assert said.endswith(" ".join([SWEEP, str(tmp_path), *GRID, "--slurm", "--slurm-throttle", "1"]) + "\n")
     assert 0 < len(rows(tmp_path)) < RUNS
     sweep(tmp_path, *GRID, "--slurm", env=slurm.environment)
     assert sorted((comparable(row) for row in rows(tmp_path)), key=lambda row: int(row["run"])) == reference
 
 
 def test_a_failed_run_on_slurm_keeps_its_row(tmp_path, slurm):
-    # The array's status is the failed run's (2): the sweep still takes the rows in.
-    sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", "--slurm", env=slurm.environment)
+    # The array's status is the failed run's (2): the sweep still takes the
+    # rows in, and fails for that run.
+    result = sweep(tmp_path, "--vary", "threshold=0.1,x", "--steps", "5", "--lattice", "21x21", "--slurm",
+                   env=slurm.environment, check=False)
+    assert result.returncode == 1
+    assert "2 runs done now, 1 of them failed" in result.stderr
     by_threshold = {row["threshold"]: row for row in rows(tmp_path)}
     assert by_threshold["0.1"]["exit_status"] == "0" and by_threshold["x"]["exit_status"] == "2"
+
+
+def test_a_sweep_on_slurm_gives_the_series_of_a_sweep_here(tmp_path, slurm):
+    series = [*GRID, "--measures-every", "50"]
+    sweep(tmp_path / "here", *series)
+    sweep(tmp_path / "slurm", *series, "--slurm", "--slurm-chunk", "6", env=slurm.environment)
+    lines = {place: sorted((tmp_path / place / "series.csv").read_text().splitlines()) for place in ("here", "slurm")}
+    assert lines["slurm"] == lines["here"] and len(lines["here"]) == 1 + RUNS * 7
+    assert not list((tmp_path / "slurm" / "series").iterdir())

@@ -50,7 +50,8 @@ def references(tmp_path_factory):
     made = {}
     for decimal in SEPARATORS:
         folder = tmp_path_factory.mktemp("reference")
-        subprocess.run(command(folder, decimal), check=True, capture_output=True)
+        # Every run fails on the texts, and keeps its row.
+        assert subprocess.run(command(folder, decimal), capture_output=True).returncode == 1
         made[decimal] = by_run(rows(folder))
     return made
 
@@ -68,7 +69,7 @@ def test_every_byte_in_every_text_survives_an_interruption_and_every_run_has_one
     assert process.wait(timeout=60) != 0
     assert len(rows(tmp_path)) < runs
     resumed = subprocess.run(command(tmp_path, decimal), capture_output=True)
-    assert resumed.returncode == 0, resumed.stderr
+    assert resumed.returncode == 1, resumed.stderr
     table = rows(tmp_path)
     assert sorted(int(row["run"]) for row in table) == list(range(runs))
     assert by_run(table) == references[decimal]
@@ -82,7 +83,7 @@ def test_every_byte_in_every_text_survives_an_interruption_and_every_run_has_one
         assert all(words[words.index(f"--{field}") + 1] == TEXT for field in FIELDS if field != VARIED)
     with open(tmp_path / "stats.csv", newline="", encoding="latin-1") as file:
         stats = list(csv.DictReader(file))
-    assert [(row[VARIED], row["runs"], row["failed"]) for row in stats] == [
+    assert [(row[VARIED], row["n"], row["failed"]) for row in stats] == [
         (value, "0", str(REPEAT)) for value in values(decimal)]
 
 
