@@ -47,6 +47,10 @@ void TMeasureRows::Step(const TSimulation& simulation) {
   if (simulation.StepCount % FEvery == 0) Row(simulation);
 }
 
+void TMeasureRows::Stop(const TSimulation& simulation) {
+  if (simulation.StepCount % FEvery != 0) Row(simulation);
+}
+
 void TMeasureRows::Follow(const TSimulation& simulation) {
   FExtents.emplace_back(simulation.StepCount, CrystalExtent(simulation));
   if (FExtents.size() > VelocitySteps + 1) FExtents.pop_front();

@@ -27,6 +27,8 @@ class TMeasureRows {
   void Start(const TSimulation& simulation);
   // After each step.
   void Step(const TSimulation& simulation);
+  // The state a stop rule ended the run at: a row, where Step wrote none.
+  void Stop(const TSimulation& simulation);
 
   static std::string Header();
 
