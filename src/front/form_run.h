@@ -8,10 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "front/error_reporter.h"
 #include "front/field_marks.h"
 #include "front/status_text.h"
+#include "front/stop_rules.h"
 #include "front/way_to_step.h"
 #include "model/session.h"
 
@@ -45,6 +47,13 @@ class TFormRun {
     // failure.
     std::optional<std::size_t> Pace;
   };
+  // Rules that stop the run (a link's until=, the window's "stop when it
+  // touches the edge"): after a step at which one of them comes to hold,
+  // as its Reached says, and the status says why. One that held before the
+  // step stops nothing, so start / stop goes on from where a rule stopped.
+  void SetStopRules(std::vector<TStopRule> rules) { FStopRules = std::move(rules); }
+  const std::vector<TStopRule>& StopRules() const { return FStopRules; }
+
   // One event of the timer: runs step (which returns false when it was
   // taken back) unless a text being typed holds it back, under the error
   // reporter's rules. A step that fails stops the run: stop is called
@@ -64,7 +73,8 @@ class TFormRun {
   // full speed, before it starts its timer (not with a click of start /
   // stop, which ends the way). None where the run is at the step already,
   // or where there is no run to go (its set-up failed); the front end then
-  // leaves the run as it is.
+  // leaves the run as it is. A stop rule that holds already keeps the run
+  // where it is, and the status says why.
   std::optional<std::size_t> RunToStep(std::int32_t target, std::size_t pace);
 
   // The user edited a field's text (the session holds it already). True
@@ -108,6 +118,7 @@ class TFormRun {
   TStatus FStatus;
   TStepRate FRate;
   TWayToStep FWay;
+  std::vector<TStopRule> FStopRules;
   // An edit of the multiplier that did not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;

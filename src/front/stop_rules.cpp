@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 #include "front/option_values.h"
@@ -22,7 +21,7 @@ struct TArgumentInfo {
 constexpr TArgumentInfo Arguments[] = {
     {TStopArgument::None, "", ""},
     {TStopArgument::Steps, "N", "a count of steps from 1"},
-    {TStopArgument::Fraction, "F", "a fraction above 0 and at most 1, written with \".\""},
+    {TStopArgument::Fraction, "F", "a fraction above 0 and at most 1, written with \".\" and at most 15 decimals"},
 };
 
 const TArgumentInfo& ArgumentOf(TStopArgument kind) {
@@ -36,16 +35,28 @@ std::string Typed(const TStopRuleInfo& info) {
   return std::string(info.Name) + (placeholder.empty() ? "" : ":" + std::string(placeholder));
 }
 
-// Digits with at most one "." among them, read as the nearest double: the
-// same on every platform and in every locale.
+// Digits with at most one "." among them, and at most MostDecimals after
+// it: the whole number of its digits and the power of ten, each exact in a
+// double, so their quotient is the nearest double to the text, on every
+// platform (and where the library has no from_chars for doubles).
+constexpr std::size_t MostDecimals = 15;  // as the Fraction argument says
+
 bool ReadFraction(std::string_view text, double& fraction) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos ||
-      std::count(text.begin(), text.end(), '.') > 1 || text == ".") {
+  const std::size_t point = text.find('.');
+  const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+  if (text.empty() || text == "." || text.find_first_not_of("0123456789.") != std::string_view::npos ||
+      std::count(text.begin(), text.end(), '.') > 1 || decimals > MostDecimals || text.size() > MostDecimals + 2) {
     return false;
   }
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fraction,
-                                            std::chars_format::fixed);
-  return error == std::errc() && end == text.data() + text.size() && fraction > 0 && fraction <= 1;
+  double digits = 0;
+  double scale = 1;
+  for (const char c : text) {
+    if (c == '.') continue;
+    digits = digits * 10 + (c - '0');
+  }
+  for (std::size_t k = 0; k < decimals; ++k) scale *= 10;
+  fraction = digits / scale;
+  return fraction > 0 && fraction <= 1;
 }
 
 }  // namespace
@@ -95,6 +106,8 @@ TStopRule ReadStopRule(std::string_view option, std::string_view text) {
   }
   return rule;
 }
+
+TStopRule TouchesEdgeRule() { return {&StopRules[0], 0, 0, std::string(StopRules[0].Name)}; }
 
 const TStopRule* HoldingRule(const std::vector<TStopRule>& rules, const TSimulation& simulation) {
   const auto holding = std::find_if(rules.begin(), rules.end(),

@@ -48,6 +48,8 @@ inline constexpr std::string_view StepsReason = "steps";
 // A rule's text ("no-growth:20"); throws EOptionError naming the option
 // it came with ("--until", "until").
 TStopRule ReadStopRule(std::string_view option, std::string_view text);
+// touches-edge, the rule of the window's "Stop when it touches the edge".
+TStopRule TouchesEdgeRule();
 // The first of the rules that holds for the run as it stands, or null.
 const TStopRule* HoldingRule(const std::vector<TStopRule>& rules, const TSimulation& simulation);
 

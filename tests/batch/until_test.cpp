@@ -132,7 +132,7 @@ TEST_F(UntilTest, ARuleThatCannotBeReadIsABadOption) {
       {"edge", "quarnel-batch: --until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'"},
       {"no-growth:0", "quarnel-batch: --until no-growth:N wants N a count of steps from 1, not 'no-growth:0'"},
       {"solid-fraction:0,5", "quarnel-batch: --until solid-fraction:F wants F a fraction above 0 and at most 1, "
-                             "written with \".\", not 'solid-fraction:0,5'"},
+                             "written with \".\" and at most 15 decimals, not 'solid-fraction:0,5'"},
   };
   for (const auto& c : cases) {
     const auto result = Run({"--until", c.Text, "--dump", "d.txt"});

@@ -31,6 +31,16 @@ const TReadCase ReadCases[] = {
     {"solid-fraction:0.5", "solid-fraction", 0, 0.5},
     {"solid-fraction:.25", "solid-fraction", 0, 0.25},
     {"solid-fraction:1", "solid-fraction", 0, 1},
+    {"solid-fraction:1.", "solid-fraction", 0, 1},
+    {"solid-fraction:0.1", "solid-fraction", 0, 0.1},
+    {"solid-fraction:0.123456789012345", "solid-fraction", 0, 0.123456789012345},
+    {"solid-fraction:1.000000000000000", "solid-fraction", 0, 1},
+    {"solid-fraction:0.0000000000000001", "", 0, 0,
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, "
+     "not 'solid-fraction:0.0000000000000001'"},
+    {"solid-fraction:1.000000000000001", "", 0, 0,
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, "
+     "not 'solid-fraction:1.000000000000001'"},
     {"", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not ''"},
     {"edge", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'"},
     {"Touches-Edge", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'Touches-Edge'"},
@@ -44,24 +54,24 @@ const TReadCase ReadCases[] = {
      "--until no-growth:N wants N a count of steps from 1, not 'no-growth:2147483648'"},
     {"no-growth: 5", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth: 5'"},
     {"solid-fraction:0", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not 'solid-fraction:0'"},
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not 'solid-fraction:0'"},
     {"solid-fraction:1.01", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:1.01'"},
     {"solid-fraction:0,5", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:0,5'"},
     {"solid-fraction:1e-1", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:1e-1'"},
     {"solid-fraction:nan", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:nan'"},
     {"solid-fraction:0.2.1", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:0.2.1'"},
     {"solid-fraction:.", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not "
+     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
      "'solid-fraction:.'"},
     {"no-growth:5\n", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth:5\\x0a'"},
 };

@@ -63,7 +63,7 @@ def test_a_rule_that_holds_already_runs_no_step():
     ("edge", ValueError, "until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'"),
     ("no-growth:0", ValueError, "until no-growth:N wants N a count of steps from 1, not 'no-growth:0'"),
     (["touches-edge", "solid-fraction:2"], ValueError,
-     "until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\", not 'solid-fraction:2'"),
+     "until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not 'solid-fraction:2'"),
     (5, TypeError, "until wants a stop rule's text or a list of them, not int"),
     ([b"touches-edge"], TypeError, "until wants a stop rule's text or a list of them, not bytes"),
 ])
