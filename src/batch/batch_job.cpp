@@ -8,9 +8,9 @@
 #include "batch/measure_rows.h"
 #include "batch/output_table.h"
 #include "batch/progress_bar.h"
-#include "front/stop_rules.h"
 #include "files/input_file.h"
 #include "front/input_kinds.h"
+#include "front/stop_rules.h"
 #include "model/errors.h"
 #include "front/option_values.h"
 #include "model/setup_check.h"
@@ -207,10 +207,10 @@ void TBatchJob::Run() {
   }
   progress.Finish(done, rule != nullptr ? "stopped: " + StopReason(*rule) : std::string());
   FOutcome.StepsRun = done;
-  FOutcome.StopReason = rule != nullptr                               ? rule->Text
-                        : stepFailed                                  ? std::string(FailedReason)
-                        : done == FOptions.Steps                      ? std::string(StepsReason)
-                                                                      : std::string(InterruptedReason);
+  FOutcome.StopReason = rule != nullptr          ? rule->Text
+                        : stepFailed             ? std::string(FailedReason)
+                        : done == FOptions.Steps ? std::string(StepsReason)
+                                                 : std::string(InterruptedReason);
   if (FReaderGone) StandardOutputClosed();
   if (const int signal = FInterruption.Signal(); signal != 0 && FOutcome.ExitStatus == ExitDone) {
     const std::string stopped = SignalName(signal) + ": stopped after step " + std::to_string(done) + " of " +

@@ -48,7 +48,7 @@ void TMeasureRows::Step(const TSimulation& simulation) {
 }
 
 void TMeasureRows::Stop(const TSimulation& simulation) {
-  if (simulation.StepCount % FEvery != 0) Row(simulation);
+  if (FLastRowStep != simulation.StepCount) Row(simulation);
 }
 
 void TMeasureRows::Follow(const TSimulation& simulation) {
@@ -57,6 +57,7 @@ void TMeasureRows::Follow(const TSimulation& simulation) {
 }
 
 void TMeasureRows::Row(const TSimulation& simulation) {
+  FLastRowStep = simulation.StepCount;
   FOut << simulation.StepCount;
   for (const std::string& text : MeasureTexts(MeasureCrystal(simulation))) FOut << ',' << text;
   FOut << ',';

@@ -86,10 +86,18 @@ TEST_F(UntilTest, AResumedRunStopsWhereTheWholeRunStops) {
   EXPECT_EQ(row["stop_reason"], "no-growth:3");
   EXPECT_EQ(row["stop_step"], "44");
   EXPECT_EQ(row["steps_run"], "14");
-  row = Summary({"--resume", "at30.state", "--steps", "500", "--until", "touches-edge"});
+  std::filesystem::create_directory(Folder / "f");
+  row = Summary({"--resume", "at30.state", "--steps", "500", "--until", "touches-edge", "--every", "7", "--measures",
+                 "me.csv", "--frames", "f"});
   EXPECT_EQ(row["stop_reason"], "touches-edge");
   EXPECT_EQ(row["stop_step"], "30");
   EXPECT_EQ(row["steps_run"], "0");
+  // The state resumed is the one row and frame, each once.
+  const std::vector<std::string> measures = Lines(Read("me.csv"));
+  ASSERT_EQ(measures.size(), 2u);
+  EXPECT_EQ(measures[1].substr(0, 3), "30,");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / "f"), std::filesystem::directory_iterator()),
+            1);
 }
 
 // The frames, the movie and the measures end with the state the rule
