@@ -1,7 +1,6 @@
 #include "front/stop_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "front/option_values.h"
@@ -93,10 +92,13 @@ TStopRule ReadStopRule(std::string_view option, std::string_view text) {
   }
   bool read = false;
   if (argument.Kind == TStopArgument::Steps) {
-    const auto digits = value.find_first_not_of("0123456789") == std::string_view::npos;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rule.Steps);
-    read = digits && !value.empty() && error == std::errc() && end == value.data() + value.size() && rule.Steps >= 1 &&
-           rule.Steps <= std::numeric_limits<std::int32_t>::max();
+    try {
+      rule.Steps = static_cast<std::int64_t>(
+          ReadCount({wants, 1, std::numeric_limits<std::int32_t>::max(), argument.Wants}, value));
+      read = true;
+    } catch (const EOptionError&) {
+      // Refused below, with the whole rule quoted.
+    }
   } else {
     read = ReadFraction(value, rule.Fraction);
   }
@@ -107,7 +109,7 @@ TStopRule ReadStopRule(std::string_view option, std::string_view text) {
   return rule;
 }
 
-TStopRule TouchesEdgeRule() { return {&StopRules[0], 0, 0, std::string(StopRules[0].Name)}; }
+TStopRule TouchesEdgeRule() { return ReadStopRule("", "touches-edge"); }
 
 const TStopRule* HoldingRule(const std::vector<TStopRule>& rules, const TSimulation& simulation) {
   const auto holding = std::find_if(rules.begin(), rules.end(),
@@ -125,7 +127,9 @@ std::string StopRuleNames() {
 
 std::string StopRulesHelp() {
   std::string help;
-  for (const TStopRuleInfo& info : StopRules) help += (help.empty() ? "" : "; ") + Typed(info) + " (" + std::string(info.Help) + ")";
+  for (const TStopRuleInfo& info : StopRules) {
+    help += (help.empty() ? "" : "; ") + Typed(info) + " (" + std::string(info.Help) + ")";
+  }
   return help;
 }
 
