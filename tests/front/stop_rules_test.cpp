@@ -24,6 +24,13 @@ struct TReadCase {
   std::string Message = {};
 };
 
+// The refusals, before the rule as typed.
+const std::string Unknown = "--until wants touches-edge, no-growth:N or solid-fraction:F, not ";
+const std::string Steps = "--until no-growth:N wants N a count of steps from 1, not ";
+const std::string Fraction =
+    "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, "
+    "not ";
+
 const TReadCase ReadCases[] = {
     {"touches-edge", "touches-edge"},
     {"no-growth:20", "no-growth", 20},
@@ -35,45 +42,27 @@ const TReadCase ReadCases[] = {
     {"solid-fraction:0.1", "solid-fraction", 0, 0.1},
     {"solid-fraction:0.123456789012345", "solid-fraction", 0, 0.123456789012345},
     {"solid-fraction:1.000000000000000", "solid-fraction", 0, 1},
-    {"solid-fraction:0.0000000000000001", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, "
-     "not 'solid-fraction:0.0000000000000001'"},
-    {"solid-fraction:1.000000000000001", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, "
-     "not 'solid-fraction:1.000000000000001'"},
-    {"", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not ''"},
-    {"edge", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'"},
-    {"Touches-Edge", "", 0, 0, "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'Touches-Edge'"},
+    {"solid-fraction:0.0000000000000001", "", 0, 0, Fraction + "'solid-fraction:0.0000000000000001'"},
+    {"solid-fraction:1.000000000000001", "", 0, 0, Fraction + "'solid-fraction:1.000000000000001'"},
+    {"", "", 0, 0, Unknown + "''"},
+    {"edge", "", 0, 0, Unknown + "'edge'"},
+    {"Touches-Edge", "", 0, 0, Unknown + "'Touches-Edge'"},
     {"touches-edge:1", "", 0, 0, "--until touches-edge takes no value, not 'touches-edge:1'"},
     {"touches-edge:", "", 0, 0, "--until touches-edge takes no value, not 'touches-edge:'"},
-    {"no-growth", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth'"},
-    {"no-growth:0", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth:0'"},
-    {"no-growth:-3", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth:-3'"},
-    {"no-growth:+3", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth:+3'"},
-    {"no-growth:2147483648", "", 0, 0,
-     "--until no-growth:N wants N a count of steps from 1, not 'no-growth:2147483648'"},
-    {"no-growth: 5", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth: 5'"},
-    {"solid-fraction:0", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not 'solid-fraction:0'"},
-    {"solid-fraction:1.01", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:1.01'"},
-    {"solid-fraction:0,5", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:0,5'"},
-    {"solid-fraction:1e-1", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:1e-1'"},
-    {"solid-fraction:nan", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:nan'"},
-    {"solid-fraction:0.2.1", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:0.2.1'"},
-    {"solid-fraction:.", "", 0, 0,
-     "--until solid-fraction:F wants F a fraction above 0 and at most 1, written with \".\" and at most 15 decimals, not "
-     "'solid-fraction:.'"},
-    {"no-growth:5\n", "", 0, 0, "--until no-growth:N wants N a count of steps from 1, not 'no-growth:5\\x0a'"},
+    {"no-growth", "", 0, 0, Steps + "'no-growth'"},
+    {"no-growth:0", "", 0, 0, Steps + "'no-growth:0'"},
+    {"no-growth:-3", "", 0, 0, Steps + "'no-growth:-3'"},
+    {"no-growth:+3", "", 0, 0, Steps + "'no-growth:+3'"},
+    {"no-growth:2147483648", "", 0, 0, Steps + "'no-growth:2147483648'"},
+    {"no-growth: 5", "", 0, 0, Steps + "'no-growth: 5'"},
+    {"solid-fraction:0", "", 0, 0, Fraction + "'solid-fraction:0'"},
+    {"solid-fraction:1.01", "", 0, 0, Fraction + "'solid-fraction:1.01'"},
+    {"solid-fraction:0,5", "", 0, 0, Fraction + "'solid-fraction:0,5'"},
+    {"solid-fraction:1e-1", "", 0, 0, Fraction + "'solid-fraction:1e-1'"},
+    {"solid-fraction:nan", "", 0, 0, Fraction + "'solid-fraction:nan'"},
+    {"solid-fraction:0.2.1", "", 0, 0, Fraction + "'solid-fraction:0.2.1'"},
+    {"solid-fraction:.", "", 0, 0, Fraction + "'solid-fraction:.'"},
+    {"no-growth:5\n", "", 0, 0, Steps + "'no-growth:5\\x0a'"},
 };
 
 TEST(StopRules, ARuleIsReadFromItsTextOrRefusedWithWhatItWants) {
@@ -234,7 +223,7 @@ TEST(StopRules, ALinkAndTheCommandLineTakeTheSameRules) {
     ReadLink("?until=edge", ".");
     ADD_FAILURE();
   } catch (const EOptionError& error) {
-    EXPECT_STREQ(error.what(), "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'");
+    EXPECT_EQ(error.what(), Unknown + "'edge'");
   }
 }
 
