@@ -54,18 +54,20 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
 }
 
 bool TFormRun::SetUp(const std::function<void()>& setUp) {
-  if (FErrors.Run(setUp)) return true;
+  if (FErrors.Run(setUp)) return !HeldAtStart();
   FStatus.Failure = TFailure{FErrors.LastFailure(), 0, FErrors.LastFailureField(), FErrors.LastFailureCause(), true};
   return false;
 }
 
 std::optional<std::size_t> TFormRun::RunToStep(std::int32_t target, std::size_t pace) {
-  if (!FSession.LatticeExists()) return std::nullopt;
-  if (const TStopRule* rule = HoldingRule(FStopRules, FSession.Simulation())) {
-    FStatus.RuleStop = TRuleStop{StopReason(*rule), FSession.Simulation().StepCount};
-    return std::nullopt;
-  }
+  if (!FSession.LatticeExists() || HeldAtStart()) return std::nullopt;
   return FWay.Begin(target, FSession.Simulation().StepCount, pace);
+}
+
+bool TFormRun::HeldAtStart() {
+  const TStopRule* rule = HoldingRule(FStopRules, FSession.Simulation());
+  if (rule != nullptr) FStatus.RuleStop = TRuleStop{StopReason(*rule), FSession.Simulation().StepCount};
+  return rule != nullptr;
 }
 
 bool TFormRun::Edited(TField field) {

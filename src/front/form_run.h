@@ -65,7 +65,8 @@ class TFormRun {
   // The front end's first set-up of its run (the page's, from its link):
   // setUp, the front end's handler, under the error reporter's rules. One
   // that fails leaves no lattice and nothing to run: false, and the status
-  // says why; the front end does not start its timer.
+  // says why; the front end does not start its timer. So too where a stop
+  // rule holds at the set-up already, as quarnel-batch then runs no step.
   bool SetUp(const std::function<void()>& setUp);
 
   // A run to a step (a link's steps=N, a picture opened), from the
@@ -112,6 +113,10 @@ class TFormRun {
   std::optional<std::size_t> TextsReplaced();
 
  private:
+  // Whether a stop rule holds before the run sets out, which the status
+  // then says.
+  bool HeldAtStart();
+
   TSession& FSession;
   TErrorReporter FErrors;
   TFieldMarks FMarks;

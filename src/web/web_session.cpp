@@ -91,7 +91,7 @@ class TWebSession {
   }
 
   // The window's creation: false, with a box, where it failed, and the run
-  // stays stopped.
+  // stays stopped; false too where a stop rule of the link holds already.
   bool SetUp() {
     Changed();
     return FRun->SetUp([this] { FSession->SetUp(); });

@@ -315,6 +315,14 @@ TEST(FormRun, AStopRuleEndsAWayToAStep) {
   EXPECT_EQ(small.Run.RunToStep(50, 2), std::nullopt);
   EXPECT_EQ(small.Run.StatusText().find("stopped at step 0: the crystal touches the edge"), 0u)
       << small.Run.StatusText();
+  // A link without steps=: its set-up leaves the run stopped, as
+  // quarnel-batch runs no step of it.
+  TSession session(SmallRun(2, 2, 7));
+  TFormRun run(session, [](const std::string&) {}, false, [](std::optional<TField>, const std::string&) {});
+  run.SetStopRules({ReadStopRule("until", "touches-edge")});
+  EXPECT_FALSE(run.SetUp([&session] { session.SetUp(); }));
+  EXPECT_TRUE(session.LatticeExists());
+  EXPECT_EQ(run.StatusText().find("stopped at step 0: the crystal touches the edge"), 0u) << run.StatusText();
   // A new setup is a new run: the reason goes.
   small.NewSetup(7);
   EXPECT_FALSE(small.Run.Status().RuleStop.has_value());

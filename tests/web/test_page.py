@@ -362,6 +362,16 @@ def test_a_links_stop_rule_stops_the_run_where_quarnel_batch_stops_it(browser, p
     wait_for(lambda: step_count(browser) > stop + 2, what="the run going on")
 
 
+@pytest.mark.parametrize("query", ["?seed=7&lattice=2x2&until=touches-edge",
+                                   "?seed=7&lattice=2x2&until=touches-edge&steps=40"])
+def test_a_links_stop_rule_that_holds_at_the_set_up_runs_no_step(browser, page_url, query):
+    open_page(browser, page_url, query)
+    wait_for(lambda: full_status(browser).startswith("stopped at step 0: the crystal touches the edge"),
+             what="the status")
+    # The page starts its timer, if at all, before it shows the status.
+    assert step_count(browser) == 0 and not running(browser)
+
+
 def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):
     open_page(browser, page_url, "?seed=5&steps=10")
     wait_for(lambda: step_count(browser) == 10 and not running(browser), what="step 10")
