@@ -10,6 +10,7 @@
 #include "batch/progress_bar.h"
 #include "files/input_file.h"
 #include "front/input_kinds.h"
+#include "front/stop_rules.h"
 #include "model/errors.h"
 #include "front/option_values.h"
 #include "model/setup_check.h"
@@ -169,9 +170,12 @@ void TBatchJob::Run() {
   }
   TProgressBar progress(FIo.Err, FOptions.Steps, FIo.Progress);
   FSession->SetStopRequest(&FInterruption);
+  // A rule may hold before the first step: of a resumed state, say.
+  const TStopRule* rule = HoldingRule(FOptions.Until, simulation);
   std::int32_t done = 0;
+  bool stepFailed = false;
   try {
-    for (; done < FOptions.Steps && FInterruption.Signal() == 0 && !FReaderGone; ++done) {
+    for (; done < FOptions.Steps && rule == nullptr && FInterruption.Signal() == 0 && !FReaderGone; ++done) {
       FSession->Step();
       if (csv) {
         csv->Stream() << CsvRow(StepTotals(simulation)) << '\n';
@@ -184,6 +188,7 @@ void TBatchJob::Run() {
         if (measuresFile->ReaderGone()) FReaderGone = true;
       }
       if (FGrowth) FGrowth->Update(simulation);
+      rule = HoldingRule(FOptions.Until, simulation);
       progress.Update(done + 1);
     }
   } catch (const EStepStopped&) {
@@ -192,9 +197,20 @@ void TBatchJob::Run() {
     const TFailure failure = FailureOf(error);
     FStepFailure = Shown(failure);
     FOutcome.Fail(failure.ExitStatus, failure.Message);
+    stepFailed = true;
   }
-  progress.Finish(done);
+  if (rule != nullptr) {
+    // The state the rule stopped at is the last frame and row, also
+    // between two of every --every steps.
+    if (FFrames) FFrames->RecordStop(*FSession);
+    if (measures) measures->Stop(simulation);
+  }
+  progress.Finish(done, rule != nullptr ? "stopped: " + StopReason(*rule) : std::string());
   FOutcome.StepsRun = done;
+  FOutcome.StopReason = rule != nullptr          ? rule->Text
+                        : stepFailed             ? std::string(FailedReason)
+                        : done == FOptions.Steps ? std::string(StepsReason)
+                                                 : std::string(InterruptedReason);
   if (FReaderGone) StandardOutputClosed();
   if (const int signal = FInterruption.Signal(); signal != 0 && FOutcome.ExitStatus == ExitDone) {
     const std::string stopped = SignalName(signal) + ": stopped after step " + std::to_string(done) + " of " +

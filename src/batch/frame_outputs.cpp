@@ -59,6 +59,13 @@ void TFrameOutputs::Record(const TSession& session) {
   }
 }
 
+void TFrameOutputs::RecordStop(const TSession& session) {
+  if (FMovie) FMovie->RecordStop(session);
+  if (!TakesFrame(session.Simulation().StepCount, FEvery) && !FFolder.empty() && FFramesError.empty()) {
+    WriteFrame(session);
+  }
+}
+
 // Each frame holds the run to its step, as a picture of --png does.
 void TFrameOutputs::WriteFrame(const TSession& session) {
   const std::string path = FramePath(FFolder, session.Simulation().StepCount);

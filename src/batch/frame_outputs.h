@@ -28,6 +28,8 @@ class TFrameOutputs {
   // is a multiple of the options' Every. After a frame's file has failed,
   // the folder gets no more.
   void Record(const TSession& session);
+  // The state a stop rule ended the run at, where Record took no frame of it.
+  void RecordStop(const TSession& session);
 
   // "cannot write ..." of the first frame file that failed; empty while
   // none has.

@@ -47,12 +47,17 @@ void TMeasureRows::Step(const TSimulation& simulation) {
   if (simulation.StepCount % FEvery == 0) Row(simulation);
 }
 
+void TMeasureRows::Stop(const TSimulation& simulation) {
+  if (FLastRowStep != simulation.StepCount) Row(simulation);
+}
+
 void TMeasureRows::Follow(const TSimulation& simulation) {
   FExtents.emplace_back(simulation.StepCount, CrystalExtent(simulation));
   if (FExtents.size() > VelocitySteps + 1) FExtents.pop_front();
 }
 
 void TMeasureRows::Row(const TSimulation& simulation) {
+  FLastRowStep = simulation.StepCount;
   FOut << simulation.StepCount;
   for (const std::string& text : MeasureTexts(MeasureCrystal(simulation))) FOut << ',' << text;
   FOut << ',';

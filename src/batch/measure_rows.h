@@ -27,6 +27,9 @@ class TMeasureRows {
   void Start(const TSimulation& simulation);
   // After each step.
   void Step(const TSimulation& simulation);
+  // The state a stop rule ended the run at: a row, where none was written
+  // of it.
+  void Stop(const TSimulation& simulation);
 
   static std::string Header();
 
@@ -38,6 +41,7 @@ class TMeasureRows {
   std::int32_t FEvery;
   // The extents of the last steps, oldest first, with their steps.
   std::deque<std::pair<std::int32_t, std::optional<double>>> FExtents;
+  std::optional<std::int32_t> FLastRowStep;
 };
 
 }  // namespace quarnel::batch

@@ -29,13 +29,13 @@ void TProgressBar::Update(std::int64_t done) {
   Draw(done);
 }
 
-void TProgressBar::Finish(std::int64_t done) {
+void TProgressBar::Finish(std::int64_t done, const std::string& why) {
   if (!FDrawn) return;
-  Draw(done);
+  Draw(done, why);
   FOut << '\n' << std::flush;
 }
 
-void TProgressBar::Draw(std::int64_t done) {
+void TProgressBar::Draw(std::int64_t done, const std::string& why) {
   const double fraction = static_cast<double>(done) / FTotal;
   const int filled = static_cast<int>(fraction * ProgressWidth);
   std::string bar = "\r[";
@@ -44,7 +44,9 @@ void TProgressBar::Draw(std::int64_t done) {
   bar += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%  " + FUnit + " " + std::to_string(done) + " of " +
          std::to_string(FTotal);
   // At the pace so far; blanks wipe a longer text of the draw before.
-  if (done > FFirst && done < FTotal) {
+  if (!why.empty()) {
+    bar += ", " + why;
+  } else if (done > FFirst && done < FTotal) {
     const auto seconds = static_cast<std::int64_t>(
         std::chrono::duration<double>(Clock::now() - FStart).count() * static_cast<double>(FTotal - done) /
         static_cast<double>(done - FFirst));

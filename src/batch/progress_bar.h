@@ -17,13 +17,14 @@ class TProgressBar {
 
   // After each step.
   void Update(std::int64_t done);
-  // Completes the bar (or leaves it where the run stopped) and ends its line.
-  void Finish(std::int64_t done);
+  // Completes the bar (or leaves it where the run stopped, with why in
+  // place of the time left) and ends its line.
+  void Finish(std::int64_t done, const std::string& why = {});
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  void Draw(std::int64_t done);
+  void Draw(std::int64_t done, const std::string& why = {});
 
   std::ostream& FOut;
   std::int64_t FTotal;

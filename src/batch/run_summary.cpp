@@ -52,7 +52,7 @@ void TGrowthWatch::Update(const TSimulation& simulation) {
 
 TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep) {
   const TLattice& lattice = simulation.Lattice();
-  return {SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, MeasureCrystal(simulation)};
+  return {simulation.StepCount, SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, MeasureCrystal(simulation)};
 }
 
 void TRunOutcome::Fail(int exitStatus, const std::string& message) {
@@ -70,9 +70,9 @@ std::string SummaryHeader() {
   for (const char* name : MeasureNames) {
     if (!IsOutcomeColumn(name)) header += std::string(",") + name;
   }
-  // Which program made the row, so that rows from several versions can be
-  // told apart.
-  return header + ",quarnel_version";
+  // Why and at which step the run ended; which program made the row, so
+  // that rows from several versions can be told apart.
+  return header + ",stop_reason,stop_step,quarnel_version";
 }
 
 std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome) {
@@ -103,6 +103,11 @@ std::string SummaryRow(const TBatchOptions& options, const TRunOutcome& outcome)
   row += measure("perimeter") + "," + measure("box_dimension") + "," + Seconds(outcome.WallSeconds);
   for (std::size_t i = 0; i < measures.size(); ++i) {
     if (!IsOutcomeColumn(MeasureNames[i])) row += "," + measures[i];
+  }
+  if (const auto& end = outcome.End) {
+    row += "," + CsvField(outcome.StopReason) + "," + std::to_string(end->StepCount);
+  } else {
+    row += ",,";
   }
   return row + "," + std::string(ProgramVersion());
 }

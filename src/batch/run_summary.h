@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/batch_options.h"
 #include "model/crystal_measures.h"
@@ -28,6 +29,7 @@ class TGrowthWatch {
 
 // The state a run reached.
 struct TEndState {
+  std::int32_t StepCount = 0;
   std::int64_t SolidCells = 0;
   TExtended PotentialSum = 0;
   std::int32_t LastGrowthStep = 0;
@@ -35,6 +37,12 @@ struct TEndState {
 };
 
 TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep);
+
+// The stop reasons of a run that neither a rule nor its last step ended:
+// a step failed (the message says why), or a signal or a reader that went
+// away stopped it.
+inline constexpr std::string_view FailedReason = "failed";
+inline constexpr std::string_view InterruptedReason = "interrupted";
 
 struct TRunOutcome {
   std::int32_t StepsRun = 0;
@@ -44,6 +52,9 @@ struct TRunOutcome {
   // Unset when the run ended before its set-up completed.
   std::optional<TEndState> End;
   double WallSeconds = 0;
+  // Why the steps ended: the text of the stop rule that held, StepsReason
+  // at the last step, or what cut them short (StoppedReasons).
+  std::string StopReason;
 
   // Keeps the first failure's exit status, and every message.
   void Fail(int exitStatus, const std::string& message);

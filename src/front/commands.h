@@ -28,6 +28,7 @@ enum class TCommand {
   Presets,
   Share,
   About,
+  StopAtEdge,
 };
 
 struct TCommandInfo {
@@ -46,7 +47,7 @@ struct TCommandInfo {
   std::string_view Help;
 };
 
-inline constexpr std::array<TCommandInfo, 20> Commands{{
+inline constexpr std::array<TCommandInfo, 21> Commands{{
     {TCommand::StartStop, "StartStop", "Start / stop", "", "F5", "F5", "start / stop (the button)"},
     {TCommand::Step, "StepButton", "Step", "Step", "F10", "F10", "one step, while stopped"},
     {TCommand::NewSetup, "NewSetup", "New setup", "", "Ctrl+N", "Alt+N", "new setup (the button), from a new seed"},
@@ -75,6 +76,10 @@ inline constexpr std::array<TCommandInfo, 20> Commands{{
     {TCommand::Presets, "Presets", "Presets", "Presets", "", "", "setups that show distinct crystals, to start from"},
     {TCommand::Share, "Share", "", "Share", "", "", "the link of this setup at its step, its QR code and the HTML that embeds it"},
     {TCommand::About, "About", "About Quarnel…", "About", "", "", "the program's version"},
+    // The window's standing stop rule, ticked in its menu; a link gives the
+    // page its own (until=).
+    {TCommand::StopAtEdge, "StopAtEdge", "Stop when it touches the edge", "", "", "",
+     "stop the run when the crystal comes to touch the lattice's edge"},
 }};
 
 constexpr const TCommandInfo& Info(TCommand command) { return Commands[static_cast<std::size_t>(command)]; }

@@ -1,6 +1,7 @@
 #include "front/form_run.h"
 
 #include <chrono>
+#include <utility>
 
 #include "model/errors.h"
 #include "model/rounding.h"
@@ -20,6 +21,7 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
   }
   if (held) return {TTick::Held, statusChanged, false, std::nullopt};
   bool kept = true;
+  const bool ruleHeld = HoldingRule(FStopRules, FSession.Simulation()) != nullptr;
   const TErrorReporter::TStepOutcome outcome = FErrors.RunStep([&] { kept = step(); }, [&] {
     // A failure comes back at every step until something changes: the run
     // stops, as the start / stop button would stop it, before the box says
@@ -38,22 +40,34 @@ TFormRun::TTickResult TFormRun::TimerStep(const std::function<bool()>& step, con
                                  .count();
     FRate.StepDone(now);
     FStatus.Reached = FRate.LastSecond(now);
+    const bool hadRuleStop = std::exchange(FStatus.RuleStop, std::nullopt).has_value();
+    const TStopRule* rule = ruleHeld ? nullptr : HoldingRule(FStopRules, FSession.Simulation());
+    if (rule != nullptr) {
+      FStatus.RuleStop = TRuleStop{StopReason(*rule), FSession.Simulation().StepCount};
+      return {TTick::Done, true, true, FWay.End()};
+    }
     const std::optional<std::size_t> pace = FWay.StepDone(FSession.Simulation().StepCount);
-    return {TTick::Done, statusChanged || pace.has_value(), pace.has_value(), pace};
+    return {TTick::Done, statusChanged || hadRuleStop || pace.has_value(), pace.has_value(), pace};
   }
   // A stopped run is on its way no more.
   return {TTick::Stopped, true, false, FWay.End()};
 }
 
 bool TFormRun::SetUp(const std::function<void()>& setUp) {
-  if (FErrors.Run(setUp)) return true;
+  if (FErrors.Run(setUp)) return !HeldAtStart();
   FStatus.Failure = TFailure{FErrors.LastFailure(), 0, FErrors.LastFailureField(), FErrors.LastFailureCause(), true};
   return false;
 }
 
 std::optional<std::size_t> TFormRun::RunToStep(std::int32_t target, std::size_t pace) {
-  if (!FSession.LatticeExists()) return std::nullopt;
+  if (!FSession.LatticeExists() || HeldAtStart()) return std::nullopt;
   return FWay.Begin(target, FSession.Simulation().StepCount, pace);
+}
+
+bool TFormRun::HeldAtStart() {
+  const TStopRule* rule = HoldingRule(FStopRules, FSession.Simulation());
+  if (rule != nullptr) FStatus.RuleStop = TRuleStop{StopReason(*rule), FSession.Simulation().StepCount};
+  return rule != nullptr;
 }
 
 bool TFormRun::Edited(TField field) {
@@ -74,6 +88,7 @@ bool TFormRun::Left(TField field) {
 std::optional<std::size_t> TFormRun::ButtonClicked() {
   FErrors.Forget();
   FStatus.Failure.reset();
+  FStatus.RuleStop.reset();
   return FWay.End();
 }
 
@@ -95,6 +110,7 @@ std::optional<std::size_t> TFormRun::TextsReplaced() {
   FRecolourPending = false;
   FErrors.Forget();
   FStatus.Failure.reset();
+  FStatus.RuleStop.reset();
   return FWay.End();
 }
 

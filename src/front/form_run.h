@@ -8,10 +8,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "front/error_reporter.h"
 #include "front/field_marks.h"
 #include "front/status_text.h"
+#include "front/stop_rules.h"
 #include "front/way_to_step.h"
 #include "model/session.h"
 
@@ -45,6 +47,13 @@ class TFormRun {
     // failure.
     std::optional<std::size_t> Pace;
   };
+  // Rules that stop the run (a link's until=, the window's "stop when it
+  // touches the edge"): after a step at which one of them comes to hold,
+  // as its Reached says, and the status says why. One that held before the
+  // step stops nothing, so start / stop goes on from where a rule stopped.
+  void SetStopRules(std::vector<TStopRule> rules) { FStopRules = std::move(rules); }
+  const std::vector<TStopRule>& StopRules() const { return FStopRules; }
+
   // One event of the timer: runs step (which returns false when it was
   // taken back) unless a text being typed holds it back, under the error
   // reporter's rules. A step that fails stops the run: stop is called
@@ -56,7 +65,8 @@ class TFormRun {
   // The front end's first set-up of its run (the page's, from its link):
   // setUp, the front end's handler, under the error reporter's rules. One
   // that fails leaves no lattice and nothing to run: false, and the status
-  // says why; the front end does not start its timer.
+  // says why; the front end does not start its timer. So too where a stop
+  // rule holds at the set-up already, as quarnel-batch then runs no step.
   bool SetUp(const std::function<void()>& setUp);
 
   // A run to a step (a link's steps=N, a picture opened), from the
@@ -64,7 +74,8 @@ class TFormRun {
   // full speed, before it starts its timer (not with a click of start /
   // stop, which ends the way). None where the run is at the step already,
   // or where there is no run to go (its set-up failed); the front end then
-  // leaves the run as it is.
+  // leaves the run as it is. A stop rule that holds already keeps the run
+  // where it is, and the status says why.
   std::optional<std::size_t> RunToStep(std::int32_t target, std::size_t pace);
 
   // The user edited a field's text (the session holds it already). True
@@ -102,12 +113,17 @@ class TFormRun {
   std::optional<std::size_t> TextsReplaced();
 
  private:
+  // Whether a stop rule holds before the run sets out, which the status
+  // then says.
+  bool HeldAtStart();
+
   TSession& FSession;
   TErrorReporter FErrors;
   TFieldMarks FMarks;
   TStatus FStatus;
   TStepRate FRate;
   TWayToStep FWay;
+  std::vector<TStopRule> FStopRules;
   // An edit of the multiplier that did not convert waits to recolour until
   // the user leaves the field.
   bool FRecolourPending = false;

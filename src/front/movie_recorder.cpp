@@ -25,8 +25,16 @@ TMovieRecorder::TMovieRecorder(std::int32_t every, TGifMovie::TSink sink, int fr
     : FEvery(every), FSink(std::move(sink)), FFramesPerSecond(framesPerSecond) {}
 
 void TMovieRecorder::Record(const TSession& session) {
+  if (TakesFrame(session.Simulation().StepCount, FEvery)) AddFrame(session);
+}
+
+void TMovieRecorder::RecordStop(const TSession& session) {
+  if (!TakesFrame(session.Simulation().StepCount, FEvery)) AddFrame(session);
+}
+
+void TMovieRecorder::AddFrame(const TSession& session) {
   const TLatticePicture* picture = session.Simulation().Picture();
-  if (picture == nullptr || !TakesFrame(session.Simulation().StepCount, FEvery)) return;
+  if (picture == nullptr) return;
   if (!FMovie) FMovie.emplace(FSink, picture->Width(), picture->Height(), FFramesPerSecond);
   FMovie->AddFrame(*picture);
   FRun = PictureRunComment(session);

@@ -41,6 +41,9 @@ class TMovieRecorder {
   // The session after a set-up or a step: a frame where it has a picture
   // and its step is one. The run to the last frame is the movie's comment.
   void Record(const TSession& session);
+  // The session where a stop rule ended the run: its last frame, also
+  // between two multiples of the interval.
+  void RecordStop(const TSession& session);
   // Ends the movie; false when a byte could not be written. Throws
   // std::runtime_error with NoMovieText(where, …) when it took no frame.
   bool Finish(std::string_view where);
@@ -49,6 +52,8 @@ class TMovieRecorder {
   std::int32_t Frames() const { return FFrames; }
 
  private:
+  void AddFrame(const TSession& session);
+
   std::int32_t FEvery;
   TGifMovie::TSink FSink;
   int FFramesPerSecond;

@@ -19,6 +19,12 @@ std::vector<TRunOption> RunOptionTable(std::string_view decimalSymbol) {
                      options.Steps = static_cast<std::int32_t>(ReadCount(StepsOption, text));
                      options.StepsGiven = true;
                    }});
+  table.push_back({"--until", "RULE",
+                   "end the run before --steps where RULE holds, at the start or after a step (given again: the "
+                   "first that holds): " + StopRulesHelp(),
+                   [](TRunOptions& options, std::string_view text) {
+                     options.Until.push_back(ReadStopRule("--until", text));
+                   }});
   for (const TFieldInfo& field : Fields) {
     table.push_back({"--" + std::string(field.Option), "TEXT",
                      "text of " + Quoted(field.Caption) + " (default " + DefaultText(field.Field, decimalSymbol) +

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "front/stop_rules.h"
 #include "model/session.h"
 
 namespace quarnel {
@@ -17,6 +18,8 @@ namespace quarnel {
 struct TRunOptions : TSessionOptions {
   std::int32_t Steps = 500;
   bool StepsGiven = false;
+  // Rules that end the run before Steps, the first that holds.
+  std::vector<TStopRule> Until;
 };
 
 struct TRunOption {

@@ -68,6 +68,8 @@ std::string StatusText(const TStatus& status, const TSession& session) {
     } else {
       text = "stopped: " + status.Failure->Message + " " + where + CauseHint(status.Failure->Cause);
     }
+  } else if (status.RuleStop) {
+    text = "stopped at step " + std::to_string(status.RuleStop->Step) + ": " + status.RuleStop->Reason;
   } else {
     text = "stopped";
   }

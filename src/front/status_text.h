@@ -30,6 +30,12 @@ struct TFailure {
   bool AtSetUp = false;
 };
 
+// A stop rule that stopped the run, at that step.
+struct TRuleStop {
+  std::string Reason;  // StopReason's words: "the crystal touches the edge"
+  std::int32_t Step;
+};
+
 struct TStatus {
   bool Running = false;
   std::size_t Pace = StartPace;  // index into Paces
@@ -40,6 +46,8 @@ struct TStatus {
   std::string Note;
   // The failure that stopped the run.
   std::optional<TFailure> Failure;
+  // The stop rule that stopped it.
+  std::optional<TRuleStop> RuleStop;
   // The field being typed into that holds the run back.
   std::optional<TField> HeldBy;
   // A long step under way: the sub-steps done of all.

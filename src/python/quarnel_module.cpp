@@ -12,6 +12,8 @@
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "front/input_kinds.h"
+#include "front/option_values.h"
+#include "front/stop_rules.h"
 #include "keyword_names.h"
 #include "model/errors.h"
 #include "model/setup_check.h"
@@ -186,6 +188,59 @@ class TInterruptStop : public TStopRequest {
   TSession& FRun;
   std::chrono::steady_clock::time_point FNextLook{};
 };
+
+// A count of steps for step() and run(), as quarnel-batch's --steps takes it.
+std::int32_t StepCountArgument(const std::string& method, const py::int_& count) {
+  if (py::isinstance<py::bool_>(count)) throw py::type_error(method + " wants a whole number of steps, not a bool");
+  if (count < py::int_(0) || count > py::int_(std::numeric_limits<std::int32_t>::max())) {
+    throw py::value_error(method + " wants a count of steps from 0 to " +
+                          std::to_string(std::numeric_limits<std::int32_t>::max()));
+  }
+  return count.cast<std::int32_t>();
+}
+
+// run()'s until: None, a rule's text, or an iterable of them.
+std::vector<TStopRule> UntilArgument(const py::object& until) {
+  std::vector<TStopRule> rules;
+  const auto read = [&rules](const py::handle& text) {
+    if (!py::isinstance<py::str>(text)) {
+      throw py::type_error("until wants a stop rule's text or a list of them, not " +
+                           py::str(py::type::of(text).attr("__name__")).cast<std::string>());
+    }
+    try {
+      rules.push_back(ReadStopRule("until", text.cast<std::string>()));
+    } catch (const EOptionError& error) {
+      throw py::value_error(error.what());
+    }
+  };
+  if (until.is_none()) return rules;
+  if (py::isinstance<py::str>(until) || !py::isinstance<py::iterable>(until)) {
+    read(until);
+  } else {
+    for (const py::handle text : until) read(text);
+  }
+  return rules;
+}
+
+// Up to count steps, or until one of the rules holds (looked at before the
+// first step and after each): the rule that held, or null.
+const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TStopRule>& rules) {
+  TInterruptStop stop(run);
+  const TStopRule* rule = HoldingRule(rules, run.Simulation());
+  for (std::int32_t done = 0; done < count && rule == nullptr; ++done) {
+    try {
+      // Other threads go on meanwhile; this one holds the run.
+      const py::gil_scoped_release unlocked;
+      run.Step();
+    } catch (const EStepStopped&) {
+      throw py::error_already_set();
+    }
+    // Ctrl+C stops a run of short steps between two of them.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    rule = HoldingRule(rules, run.Simulation());
+  }
+  return rule;
+}
 
 // A str, bytes or os.PathLike, as the system takes it (os.fsencode); a
 // path holding a null byte is refused, as open() refuses it.
@@ -426,28 +481,26 @@ PYBIND11_MODULE(quarnel, module) {
       .def(
           "step",
           [](TSelf self, const py::int_& count) {
-            if (py::isinstance<py::bool_>(count)) throw py::type_error("step wants a whole number of steps, not a bool");
-            if (count < py::int_(0) || count > py::int_(std::numeric_limits<std::int32_t>::max())) {
-              throw py::value_error("step wants a count of steps from 0 to " +
-                                    std::to_string(std::numeric_limits<std::int32_t>::max()));
-            }
-            const TUse run(self);
-            TInterruptStop stop(*run);
-            for (std::int32_t done = 0, steps = count.cast<std::int32_t>(); done < steps; ++done) {
-              try {
-                // Other threads go on meanwhile; this one holds the run.
-                const py::gil_scoped_release unlocked;
-                run->Step();
-              } catch (const EStepStopped&) {
-                throw py::error_already_set();
-              }
-              // Ctrl+C stops a run of short steps between two of them.
-              if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            }
+            const std::int32_t steps = StepCountArgument("step", count);
+            StepRun(*TUse(self), steps, {});
           },
           py::arg("count") = 1,
           "Runs count timer steps; raises on the first one that fails, leaving the state it reached. "
           "Other threads run while it computes.")
+      .def(
+          "run",
+          [](TSelf self, const py::int_& steps, const py::object& until) {
+            const std::int32_t count = StepCountArgument("run", steps);
+            const std::vector<TStopRule> rules = UntilArgument(until);
+            const TStopRule* rule = StepRun(*TUse(self), count, rules);
+            return rule != nullptr ? rule->Text : std::string(StepsReason);
+          },
+          py::arg("steps"), py::arg("until") = py::none(),
+          "Runs up to steps timer steps, as quarnel-batch --steps and --until do: until is a stop rule's text, "
+          "or a list of them, the first that holds ending the run (touches-edge, no-growth:N or solid-fraction:F, "
+          "see quarnel-batch --help), looked at before the first step and after each one. Returns why it stopped: "
+          "the text of the rule that held (a rule that holds already runs no step), or \"steps\" once it ran them "
+          "all; .step_count says where. Raises on a step that fails, as step() does.")
       .def(
           "new_setup",
           [](TSelf self, const py::object& seedObject) {

@@ -453,6 +453,10 @@ void TForm1::ShowPictureRun(const std::string& name, const std::vector<std::stri
 
 bool TForm1::Running() const { return Timer1->isActive(); }
 
+void TForm1::SetStopAtEdge(bool stop) {
+  FRun->SetStopRules(stop ? std::vector<TStopRule>{TouchesEdgeRule()} : std::vector<TStopRule>{});
+}
+
 const TChartPicture& TForm1::ChartPicture() const { return Chart1->Picture(); }
 
 void TForm1::StartRecording(const QString& path, std::int32_t every) {

@@ -122,6 +122,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   void NewSetupFrom(std::uint64_t seed) override;
   void OpenPreset(const TPreset& preset) override;
   bool Running() const override;
+  void SetStopAtEdge(bool stop) override;
   void StepOnce() override { TimerStep(); }
   const TChartPicture& ChartPicture() const override;
   void StartRecording(const QString& path, std::int32_t every) override;

@@ -153,6 +153,9 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     FMenu->removeAction(action);
     paceMenu->addAction(action);
   }
+  QAction* stopAtEdge = Add(TCommand::StopAtEdge, [] {});
+  stopAtEdge->setCheckable(true);
+  connect(stopAtEdge, &QAction::toggled, this, [this](bool stop) { FCommands.SetStopAtEdge(stop); });
   FMenu->addSeparator();
 
   Add(TCommand::SavePicture, [this] {

@@ -23,6 +23,8 @@ class TWindowCommands {
   // The preset's texts and boxes in the form, then a new setup from its
   // seed.
   virtual void OpenPreset(const TPreset& preset) = 0;
+  // Whether the run stops when its crystal comes to touch the edge.
+  virtual void SetStopAtEdge(bool stop) = 0;
   // Whether the timer is running.
   virtual bool Running() const = 0;
   // One step as the timer runs it, under the same rules.

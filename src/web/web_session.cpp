@@ -91,7 +91,7 @@ class TWebSession {
   }
 
   // The window's creation: false, with a box, where it failed, and the run
-  // stays stopped.
+  // stays stopped; false too where a stop rule of the link holds already.
   bool SetUp() {
     Changed();
     return FRun->SetUp([this] { FSession->SetUp(); });
@@ -272,6 +272,9 @@ class TWebSession {
   }
   // The locks of the link the page was opened with; its own links keep them.
   void Lock(const std::string& query) { FLocks = ReadLinkLocks(query); }
+  // The stop rules of that link (until=): the run stops where one comes to
+  // hold, its way to steps=N too.
+  void Until(const std::string& query) { FRun->SetStopRules(ReadLink(query, ".").Until); }
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
@@ -593,6 +596,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("rows", &TWebSession::Rows)
       .function("status", &TWebSession::Status)
       .function("lock", &TWebSession::Lock)
+      .function("until", &TWebSession::Until)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
       .function("picture", &TWebSession::Picture)

@@ -26,8 +26,9 @@ const std::string Header =
     "field,lattice,decimal_symbol,seed,steps,steps_run,exit_status,message,solid_cells,potential_sum_hex,"
     "potential_sum,last_growth_step,perimeter,box_dimension,wall_seconds,perimeter_edges,gyration_radius,anisotropy,"
     "extent,mass_dimension,mass_dimension_r2,mass_dimension_from,mass_dimension_to,box_dimension_r2,"
-    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge,quarnel_version";
-const std::size_t Columns = 39;
+    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge,stop_reason,stop_step,quarnel_version";
+const std::size_t Columns = 41;
+const std::size_t StopReason = Columns - 3, StopStep = Columns - 2;
 // Where the outcome's columns start.
 const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18, SumHex = 19, Sum = 20,
                   LastGrowth = 21, PerimeterColumn = 22, Dimension = 23, WallSeconds = 24;
@@ -62,6 +63,9 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[StepsRun], "40");
   EXPECT_EQ(row[ExitStatus], "0");
   EXPECT_EQ(row[Message], "");
+  // Without a stop rule, the run ends at its last step.
+  EXPECT_EQ(row[StopReason], "steps");
+  EXPECT_EQ(row[StopStep], "40");
   // The program that wrote the row.
   EXPECT_EQ(row.back(), ProgramVersion());
 
@@ -100,7 +104,7 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[Dimension], measures[10]);
   std::vector<std::string> newOnes(measures.begin() + 2, measures.end());
   newOnes.erase(newOnes.begin() + 8);  // box_dimension, in its old column
-  EXPECT_EQ(std::vector<std::string>(row.begin() + WallSeconds + 1, row.end() - 1), newOnes);
+  EXPECT_EQ(std::vector<std::string>(row.begin() + WallSeconds + 1, row.end() - 3), newOnes);
   EXPECT_GE(std::strtod(row[WallSeconds].c_str(), nullptr), 0.0);
 }
 
@@ -111,22 +115,25 @@ TEST_F(SummaryTest, ARunThatFailsStillHasItsRow) {
     int ExitCode;
     std::string Message;
     bool SetUpCompleted;
+    // Why and where the steps ended; none without a set-up.
+    std::string StopReason;
   };
   const TCase cases[] = {
-      {{"--death-age", "x"}, 2, "--death-age: 'x' is not a valid integer value.", false},
-      {{"--diffusion", "1e400"}, 3, "Floating point overflow", false},
+      {{"--death-age", "x"}, 2, "--death-age: 'x' is not a valid integer value.", false, ""},
+      {{"--diffusion", "1e400"}, 3, "Floating point overflow", false, ""},
       // A comma in a text and in the message: both fields are quoted.
-      {{"--diffusion", "1,0"}, 2, "--diffusion: '1,0' is not a valid floating point value.", false},
+      {{"--diffusion", "1,0"}, 2, "--diffusion: '1,0' is not a valid floating point value.", false, ""},
       // Read in the first step, after the set-up.
-      {{"--multiplier", "two"}, 2, "--multiplier: 'two' is not a valid floating point value.", true},
-      {{"--dump", "no-such-folder/d"}, 1, "cannot write no-such-folder/d: No such file or directory", false},
+      {{"--multiplier", "two"}, 2, "--multiplier: 'two' is not a valid floating point value.", true, "failed"},
+      {{"--dump", "no-such-folder/d"}, 1, "cannot write no-such-folder/d: No such file or directory", false, ""},
       {{"--frames", "no-such-folder", "--every", "5"}, 1, "cannot write no-such-folder: No such file or directory",
-       false},
+       false, ""},
       // Two failures: the first gives the exit status, the row has both.
       {{"--diffusion", "-1", "--steps", "500", "--png", "/dev/full"},
        3,
        "Invalid floating point operation; cannot write /dev/full: No space left on device",
-       true},
+       true,
+       "failed"},
   };
   for (const TCase& c : cases) {
     const auto row = Row(With(Small, c.Args), c.ExitCode);
@@ -135,6 +142,8 @@ TEST_F(SummaryTest, ARunThatFailsStillHasItsRow) {
     EXPECT_EQ(row[SolidCells].empty(), !c.SetUpCompleted) << c.Args[0];
     EXPECT_EQ(row[Dimension].empty(), !c.SetUpCompleted) << c.Args[0];
     EXPECT_FALSE(row[WallSeconds].empty()) << c.Args[0];
+    EXPECT_EQ(row[StopReason], c.StopReason) << c.Args[0];
+    EXPECT_EQ(row[StopStep], c.SetUpCompleted ? row[StepsRun] : "") << c.Args[0];
     if (c.Args[0] == "--diffusion") {
       EXPECT_EQ(row[1], c.Args[1]);
     }

@@ -14,7 +14,8 @@ namespace {
 
 // A form without painting: the boxes and marks it would show.
 struct TForm {
-  TForm() : Session(SmallRun(11, 9, 3)), Run(Session, [this](const std::string& text) { Boxes.push_back(text); }, true,
+  explicit TForm(const TSessionOptions& options = SmallRun(11, 9, 3))
+      : Session(options), Run(Session, [this](const std::string& text) { Boxes.push_back(text); }, true,
                                     [this](std::optional<TField> field, const std::string& message) {
                                       Marks.push_back((field ? std::string(Info(*field).Name) : "lbl_Steps") +
                                                       (message.empty() ? "" : ": " + message));
@@ -262,6 +263,69 @@ TEST(FormRun, TheMultiplierRecoloursAtOnceWhenItConvertsElseWhenTheFieldIsLeft) 
   EXPECT_TRUE(form.Run.Edited(TField::Multiplier));
   form.Session.SetText(TField::Threshold, "1");
   EXPECT_FALSE(form.Run.Edited(TField::Threshold));
+}
+
+// A stop rule stops the run after the step at which it comes to hold, and
+// the status says why; start / stop goes on from there, the rule holding.
+TEST(FormRun, AStopRuleStopsTheRunWhereItComesToHold) {
+  TForm form(SmallRun(41, 41, 7));
+  form.Run.SetStopRules({ReadStopRule("--until", "touches-edge")});
+  TFormRun::TTickResult result{};
+  do {
+    result = form.Timer();
+    ASSERT_EQ(result.Tick, TFormRun::TTick::Done);
+  } while (!result.Reached && form.Session.Simulation().StepCount < 100);
+  // Where quarnel-batch --until touches-edge stops the same run.
+  EXPECT_EQ(form.Session.Simulation().StepCount, 23);
+  EXPECT_TRUE(result.StatusChanged);
+  EXPECT_EQ(result.Pace, std::nullopt);  // no way to a step was under way
+  EXPECT_EQ(form.Run.StatusText().find("stopped at step 23: the crystal touches the edge"), 0u)
+      << form.Run.StatusText();
+  // Going on: the rule held before the step, and stops nothing.
+  form.Run.ButtonClicked();
+  EXPECT_EQ(form.Run.StatusText().find("stopped  · "), 0u) << form.Run.StatusText();
+  result = form.Timer();
+  EXPECT_FALSE(result.Reached);
+  EXPECT_FALSE(form.Run.Status().RuleStop.has_value());
+  // Without the rule a run to a step goes to its step.
+  form.Run.SetStopRules({});
+  EXPECT_EQ(form.Run.RunToStep(30, 2), FullSpeedPace);
+  while (!form.Timer().Reached) {
+  }
+  EXPECT_EQ(form.Session.Simulation().StepCount, 30);
+}
+
+// A link's until= ends its way to steps=N where the rule comes to hold,
+// the pace from before the way put back; one that holds at the set-up
+// keeps the run there.
+TEST(FormRun, AStopRuleEndsAWayToAStep) {
+  TForm form(SmallRun(41, 41, 7));
+  form.Run.SetStopRules({ReadStopRule("until", "solid-fraction:0.1"), ReadStopRule("until", "touches-edge")});
+  ASSERT_EQ(form.Run.RunToStep(200, 2), FullSpeedPace);
+  TFormRun::TTickResult result{};
+  do {
+    result = form.Timer();
+  } while (!result.Reached);
+  EXPECT_EQ(form.Session.Simulation().StepCount, 23);
+  EXPECT_EQ(result.Pace, std::optional<std::size_t>(2));
+  EXPECT_EQ(form.Run.StatusText().find("stopped at step 23: the crystal touches the edge"), 0u);
+
+  TForm small(SmallRun(2, 2, 7));
+  small.Run.SetStopRules({ReadStopRule("until", "touches-edge")});
+  EXPECT_EQ(small.Run.RunToStep(50, 2), std::nullopt);
+  EXPECT_EQ(small.Run.StatusText().find("stopped at step 0: the crystal touches the edge"), 0u)
+      << small.Run.StatusText();
+  // A link without steps=: its set-up leaves the run stopped, as
+  // quarnel-batch runs no step of it.
+  TSession session(SmallRun(2, 2, 7));
+  TFormRun run(session, [](const std::string&) {}, false, [](std::optional<TField>, const std::string&) {});
+  run.SetStopRules({ReadStopRule("until", "touches-edge")});
+  EXPECT_FALSE(run.SetUp([&session] { session.SetUp(); }));
+  EXPECT_TRUE(session.LatticeExists());
+  EXPECT_EQ(run.StatusText().find("stopped at step 0: the crystal touches the edge"), 0u) << run.StatusText();
+  // A new setup is a new run: the reason goes.
+  small.NewSetup(7);
+  EXPECT_FALSE(small.Run.Status().RuleStop.has_value());
 }
 
 }  // namespace

@@ -27,11 +27,13 @@ def column(option):
     return option.replace("-", "_")
 
 
-def keyed(table, varied):
+def keyed(table, varied, columns=None):
     """The rows by their point's texts and repetition, without what differs
-    from run to run of the same inputs or names a run by its number."""
+    from run to run of the same inputs or names a run by its number; only
+    the given columns, where given."""
     return {tuple(row[column(name)] for name in varied) + (row["repetition"],):
-            {key: value for key, value in row.items() if key not in ("wall_seconds", "run", "point", "command")}
+            {key: value for key, value in row.items()
+             if key not in ("wall_seconds", "run", "point", "command") and (columns is None or key in columns)}
             for row in table}
 
 
@@ -72,7 +74,11 @@ def test_a_grown_experiment_runs_only_its_new_runs_and_keeps_the_old_rows(tmp_pa
     assert all(int(row["seed"]) == 3 + int(row["repetition"]) for row in table)
     fresh = tmp_path / "fresh"
     sweep(fresh, *grown)
-    assert keyed(table, varied) == keyed(rows(fresh), varied)
+    # A 0.9.0 folder's rows have the columns of later versions empty: they
+    # are compared on the columns that version wrote.
+    with open(OLD_FOLDER / "runs.csv", newline="") as file:
+        columns = next(csv.reader(file)) if made_by == "0.9.0" else None
+    assert keyed(table, varied, columns) == keyed(rows(fresh), varied, columns)
     # A point's number and its texts go together in runs.csv and stats.csv.
     points = {row["point"]: tuple(row[column(name)] for name in varied) for row in table}
     with open(folder / "stats.csv", newline="") as file:

@@ -105,7 +105,7 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   Open();
   const QList<QAction*> items = Actions().Menu().actions();
   EXPECT_EQ(Texts(items), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Presets",
-                                       "Pace", "Save picture…", "Save chart…", "Export data…", "Copy picture",
+                                       "Pace", "Stop when it touches the edge", "Save picture…", "Save chart…", "Export data…", "Copy picture",
                                        "Record movie…", "Save state…", "Open…", "Measures…", "Keys…", "About Quarnel…"}));
   QMenu* presets = items[4]->menu();
   ASSERT_NE(presets, nullptr);
@@ -710,6 +710,44 @@ TEST_F(WindowActionsTest, ANewSetupWithASeedRepeatsTheRunOfThatSeed) {
   Actions().NewSetupWithSeed()->trigger();
   EXPECT_EQ(Boxes, QStringList{QStringLiteral("--seed wants a whole number from 0 to 2^64-1, not '-1'")});
   EXPECT_EQ(Form->Session().SetupSeed(), 31337u);
+}
+
+// "Stop when it touches the edge" stops the run after the step at which
+// its crystal comes to touch the edge, where quarnel-batch --until
+// touches-edge stops the same run; start / stop goes on from there.
+TEST_F(WindowActionsTest, StopWhenItTouchesTheEdgeStopsTheRunThere) {
+  Open();
+  Stop();
+  QAction* edge = Actions().Action(TCommand::StopAtEdge);
+  ASSERT_NE(edge, nullptr);
+  EXPECT_TRUE(edge->isCheckable());
+  EXPECT_FALSE(edge->isChecked());
+  Actions().SetAskSeed([](const QString&) { return QStringLiteral("7"); });
+  Actions().NewSetupWithSeed()->trigger();
+  edge->trigger();
+  EXPECT_TRUE(edge->isChecked());
+  Actions().SetPace(FullSpeedPace);
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  const QTimer* timer = Widget<QTimer>("Timer1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 60000));
+  EXPECT_EQ(Form->Simulation().StepCount, 57);
+  EXPECT_EQ(Steps(), 57);
+  EXPECT_TRUE(MeasureCrystal(Form->Simulation()).TouchesEdge);
+  const QLabel* status = Widget<QLabel>("StatusLine");
+  EXPECT_TRUE(status->text().startsWith("stopped at step 57: the crystal touches the edge"))
+      << status->text().toStdString();
+  // Going on: it touches still, and the run goes.
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Simulation().StepCount > 60; }));
+  EXPECT_TRUE(timer->isActive());
+  Stop();
+  // Unticked, a new run goes past the edge.
+  edge->trigger();
+  Actions().NewSetupWithSeed()->trigger();
+  QTest::mouseClick(Widget<QPushButton>("B_stop"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Simulation().StepCount > 60; }, 60000));
+  EXPECT_TRUE(timer->isActive());
+  Stop();
 }
 
 // The movie recorded from a new setup is the one quarnel-batch --movie

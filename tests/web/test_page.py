@@ -338,6 +338,40 @@ def test_a_links_run_to_its_step_ends_at_the_pace_it_had(browser, page_url, end)
         assert "running at 20 steps per second" in browser.find_element(By.ID, "StatusLine").text
 
 
+# A link's until= ends its run where quarnel-batch --until ends it, the
+# state byte for byte; the status line says why, and the run goes at the
+# pace it had. Without steps= the rule stops the running page.
+@pytest.mark.parametrize("query, args", [
+    ("?seed=7&steps=300&until=touches-edge", ["--seed", "7", "--steps", "300", "--until", "touches-edge"]),
+    ("?seed=7&lattice=41x41&until=no-growth%3A3&until=touches-edge",
+     ["--seed", "7", "--lattice", "41x41", "--until", "no-growth:3", "--until", "touches-edge"]),
+])
+def test_a_links_stop_rule_stops_the_run_where_quarnel_batch_stops_it(browser, page_url, downloads, batch, tmp_path,
+                                                                      query, args):
+    done = subprocess.run([batch, *args, "--dump", tmp_path / "run.dump", "--summary", "-"], check=True,
+                          env={**os.environ, "LC_ALL": "C"}, capture_output=True, text=True)
+    row = next(csv.DictReader(done.stdout.splitlines()))
+    stop = int(row["stop_step"])
+    open_page(browser, page_url, query)
+    wait_for(lambda: not running(browser) and step_count(browser) == stop, what=f"the stop at step {stop}")
+    assert full_status(browser).startswith(f"stopped at step {stop}: the crystal touches the edge")
+    assert pace_box(browser) == "3"
+    assert download(browser, downloads, "SaveDump", "txt").read_bytes() == (tmp_path / "run.dump").read_bytes()
+    # Start / stop goes on from there.
+    browser.find_element(By.ID, "B_stop").click()
+    wait_for(lambda: step_count(browser) > stop + 2, what="the run going on")
+
+
+@pytest.mark.parametrize("query", ["?seed=7&lattice=2x2&until=touches-edge",
+                                   "?seed=7&lattice=2x2&until=touches-edge&steps=40"])
+def test_a_links_stop_rule_that_holds_at_the_set_up_runs_no_step(browser, page_url, query):
+    open_page(browser, page_url, query)
+    wait_for(lambda: full_status(browser).startswith("stopped at step 0: the crystal touches the edge"),
+             what="the status")
+    # The page starts its timer, if at all, before it shows the status.
+    assert step_count(browser) == 0 and not running(browser)
+
+
 def test_a_new_setup_on_a_seeded_link_shows_the_seed_that_repeats_it(browser, page_url, tmp_path, batch):
     open_page(browser, page_url, "?seed=5&steps=10")
     wait_for(lambda: step_count(browser) == 10 and not running(browser), what="step 10")
@@ -406,6 +440,7 @@ def test_a_bad_field_follows_the_windows_rules(browser, page_url):
     # Refused before anything is allocated, in the batch runner's words.
     ("?lattice=10000x10000&steps=3", "not enough memory: a 10000x10000 lattice with its picture needs about "),
     ("?lock=threshold&steps=3", "The link locks 'threshold', which is no field of the page"),
+    ("?until=edge&steps=3", "--until wants touches-edge, no-growth:N or solid-fraction:F, not 'edge'"),
 ])
 def test_a_refused_link_says_what_quarnel_batch_says(browser, page_url, query, message):
     open_page(browser, page_url, query)

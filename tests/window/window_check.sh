@@ -166,7 +166,7 @@ sleep 1
 xdotool mousemove --window "$window" 200 200 click 3
 sleep 0.5
 shot menu
-xdotool key Down Down Down Down Down Down Down Return  # Save picture…
+xdotool key Down Down Down Down Down Down Down Down Return  # Save picture…
 sleep 1
 xdotool type "$work/saved.png"
 xdotool key Return

@@ -95,7 +95,10 @@ const session = new Module.Session(decimalSymbol, run.columns, run.rows, run.see
 setBoxListener((open) => (open ? session.boxOpened() : session.boxClosed()));
 edits.forEach((edit, field) => session.setText(field, edit.value));
 checks.forEach((check, box) => session.setChecked(box, check.checked));
-if (!refusal) session.lock(location.search);
+if (!refusal) {
+  session.lock(location.search);
+  session.until(location.search);
+}
 
 const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
