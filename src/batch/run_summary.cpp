@@ -42,17 +42,22 @@ std::string Seconds(double value) {
 
 }  // namespace
 
-TGrowthWatch::TGrowthWatch(const TLattice& lattice) : FSolidCells(SolidCells(lattice)) {}
+TGrowthWatch::TGrowthWatch(const TSimulation& simulation) : FSolidCells(SolidCells(simulation.Lattice())) {
+  FTips.Follow(simulation.StepCount, TipReachOf(simulation));
+}
 
 void TGrowthWatch::Update(const TSimulation& simulation) {
   const std::int64_t solid = SolidCells(simulation.Lattice());
   if (solid > FSolidCells) FLastGrowthStep = simulation.StepCount;
   FSolidCells = solid;
+  FTips.Follow(simulation.StepCount, TipReachOf(simulation));
 }
 
-TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep) {
+TEndState MeasureEndState(const TSimulation& simulation, const TGrowthWatch& growth) {
   const TLattice& lattice = simulation.Lattice();
-  return {SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, MeasureCrystal(simulation)};
+  TCrystalMeasures measures = MeasureCrystal(simulation);
+  measures.TipVelocity = growth.TipVelocity();
+  return {SolidCells(lattice), PotentialSum(lattice), growth.LastGrowthStep(), measures};
 }
 
 void TRunOutcome::Fail(int exitStatus, const std::string& message) {

@@ -254,7 +254,7 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     const std::vector<std::string> summary = testing::Lines(Read("s.csv"));
     ASSERT_EQ(summary.size(), 2u);
     const std::vector<std::string> row = testing::CsvFields(summary[1]);
-    ASSERT_EQ(row.size(), 39u);
+    ASSERT_EQ(row.size(), 46u);
     EXPECT_EQ(row[15], std::to_string(steps));
     EXPECT_EQ(row[16], std::to_string(exitCode));
     EXPECT_EQ(row[17], signalName + ": stopped after step " +

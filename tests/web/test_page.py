@@ -779,7 +779,7 @@ def test_the_measures_panel_shows_the_batch_runners_measures(browser, page_url, 
     panel = browser.find_element(By.ID, "MeasuresPanel")
     cells = lambda: browser.execute_script(
         "return [...document.querySelectorAll('#MeasureTable tr')].map(r => [r.cells[0].textContent, r.cells[1].textContent])")
-    wait_for(lambda: len(cells()) == 16, what="the measures")
+    wait_for(lambda: len(cells()) == 23, what="the measures")
     shown = dict(cells())
     subprocess.run([batch, "--seed", "7", "--steps", "60", "--measures", tmp_path / "m.csv", "--every", "60"],
                    check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
@@ -788,6 +788,8 @@ def test_the_measures_panel_shows_the_batch_runners_measures(browser, page_url, 
     assert shown["solid_cells"] == last["solid_cells"] and shown["tips"] == last["tips"]
     assert float(shown["extent"]) == pytest.approx(float(last["extent"]), rel=1e-5)
     assert shown["touches_edge"] == ("yes" if last["touches_edge"] == "1" else "no")
+    for name in ["tip_reach", "tip_reach_east", "fourfold_anisotropy"]:
+        assert float(shown[name]) == pytest.approx(float(last[name]), rel=1e-5), name
     assert panel.is_displayed()
     assert browser.find_element(By.ID, "Form1").rect == form
     browser.find_element(By.ID, "Measures").click()
