@@ -42,15 +42,17 @@ std::string Seconds(double value) {
 
 }  // namespace
 
-TGrowthWatch::TGrowthWatch(const TSimulation& simulation) : FSolidCells(SolidCells(simulation.Lattice())) {
-  FTips.Follow(simulation.StepCount, TipReachOf(simulation));
+TGrowthWatch::TGrowthWatch(const TSimulation& simulation) {
+  const TTipReach reach = TipReachOf(simulation);
+  FSolidCells = reach.SolidCells;
+  FTips.Follow(simulation.StepCount, reach);
 }
 
 void TGrowthWatch::Update(const TSimulation& simulation) {
-  const std::int64_t solid = SolidCells(simulation.Lattice());
-  if (solid > FSolidCells) FLastGrowthStep = simulation.StepCount;
-  FSolidCells = solid;
-  FTips.Follow(simulation.StepCount, TipReachOf(simulation));
+  const TTipReach reach = TipReachOf(simulation);
+  if (reach.SolidCells > FSolidCells) FLastGrowthStep = simulation.StepCount;
+  FSolidCells = reach.SolidCells;
+  FTips.Follow(simulation.StepCount, reach);
 }
 
 TEndState MeasureEndState(const TSimulation& simulation, const TGrowthWatch& growth) {

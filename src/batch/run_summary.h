@@ -24,7 +24,7 @@ class TGrowthWatch {
   std::optional<double> TipVelocity() const { return FTips.Velocity(); }
 
  private:
-  std::int64_t FSolidCells;
+  std::int64_t FSolidCells = 0;
   std::int32_t FLastGrowthStep = 0;
   TTipHistory FTips;
 };

@@ -92,17 +92,26 @@ struct TSolidBounds {
   TCellPlace High{-1, -1};
 };
 
-TSolidBounds SolidBoundsOf(const TSolidMask& mask) {
+// Over a mask, or straight over a lattice's cells where the tips are
+// followed at every step.
+template <class TSolidAt>
+TSolidBounds SolidBoundsOf(std::int32_t columns, std::int32_t rows, TSolidAt solidAt) {
   TSolidBounds solid;
-  for (std::int32_t row = 0; row < mask.Rows; ++row) {
-    for (std::int32_t column = 0; column < mask.Columns; ++column) {
-      if (!mask.At(column, row)) continue;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    for (std::int32_t column = 0; column < columns; ++column) {
+      if (!solidAt(column, row)) continue;
       ++solid.Count;
       solid.Low = {std::min(solid.Low.Column, column), std::min(solid.Low.Row, row)};
       solid.High = {std::max(solid.High.Column, column), std::max(solid.High.Row, row)};
     }
   }
   return solid;
+}
+
+TSolidBounds SolidBoundsOf(const TSolidMask& mask) {
+  return SolidBoundsOf(mask.Columns, mask.Rows, [&mask](std::int32_t column, std::int32_t row) {
+    return mask.At(column, row);
+  });
 }
 
 // Each solid cell, row by row as the mask holds them. The measures take
@@ -385,9 +394,16 @@ void TipReaches(const TSolidBounds& solid, TCellPlace origin, TCrystalMeasures& 
   measures.TipReach = static_cast<double>(east + west + north + south) / 4;
 }
 
-bool TouchesEdge(const TSolidMask& mask, const TSolidBounds& solid) {
-  return solid.Low.Column == 0 || solid.Low.Row == 0 || solid.High.Column == mask.Columns - 1 ||
-         solid.High.Row == mask.Rows - 1;
+bool TouchesEdge(std::int32_t columns, std::int32_t rows, const TSolidBounds& solid) {
+  return solid.Low.Column == 0 || solid.Low.Row == 0 || solid.High.Column == columns - 1 ||
+         solid.High.Row == rows - 1;
+}
+
+TTipReach TipReachOf(std::int32_t columns, std::int32_t rows, const TSolidBounds& solid, TCellPlace origin) {
+  if (solid.Count == 0) return {};
+  TCrystalMeasures measures;
+  TipReaches(solid, origin, measures);
+  return {measures.TipReach, TouchesEdge(columns, rows, solid), solid.Count};
 }
 
 // What the box counts' small tables take beside their boxes.
@@ -457,7 +473,7 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
   tiledBoxes.Finish(measures);
   fourfold.Finish(measures);
   TipReaches(solid, origin, measures);
-  measures.TouchesEdge = TouchesEdge(mask, solid);
+  measures.TouchesEdge = TouchesEdge(mask.Columns, mask.Rows, solid);
   return measures;
 }
 
@@ -481,15 +497,15 @@ std::optional<double> CrystalExtent(const TSimulation& simulation) {
 
 TTipReach TipReachOf(const TSolidMask& mask, TCellPlace origin) {
   if (!HasSolidCell(mask)) return {};
-  const TSolidBounds solid = SolidBoundsOf(mask);
-  TCrystalMeasures measures;
-  TipReaches(solid, origin, measures);
-  return {measures.TipReach, TouchesEdge(mask, solid)};
+  return TipReachOf(mask.Columns, mask.Rows, SolidBoundsOf(mask), origin);
 }
 
 TTipReach TipReachOf(const TSimulation& simulation) {
   const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
-  return TipReachOf(SolidCellsOf(simulation.Lattice()).Mask(), {column, row});
+  const TLattice& lattice = simulation.Lattice();
+  const TSolidBounds solid = SolidBoundsOf(lattice.ColCount(), lattice.RowCount(),
+                                           [&lattice](std::int32_t c, std::int32_t r) { return lattice.Cells(c, r).State() == 1; });
+  return TipReachOf(lattice.ColCount(), lattice.RowCount(), solid, {column, row});
 }
 
 std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalMeasures& m) {

@@ -118,10 +118,12 @@ TCrystalMeasures MeasureCrystal(const TSimulation& simulation);
 std::optional<double> CrystalExtent(const TSimulation& simulation);
 
 // The tips' mean reach alone, as MeasureCrystal has it, and whether the
-// crystal touches an edge: for following the tips at every step.
+// crystal touches an edge: for following the tips at every step, in one
+// pass that counts the solid cells on the way.
 struct TTipReach {
   std::optional<double> Reach;
   bool TouchesEdge = false;
+  std::int64_t SolidCells = 0;
 };
 TTipReach TipReachOf(const TSolidMask& mask, TCellPlace origin);
 TTipReach TipReachOf(const TSimulation& simulation);

@@ -232,6 +232,7 @@ TEST(CrystalMeasures, TipsReachAlongEachAxis) {
     const TTipReach alone = TipReachOf(cells.Mask(), c.Origin);
     EXPECT_EQ(alone.Reach, m.TipReach);
     EXPECT_EQ(alone.TouchesEdge, m.TouchesEdge);
+    EXPECT_EQ(alone.SolidCells, m.SolidCells);
   }
 }
 
@@ -244,6 +245,16 @@ TEST_F(CrystalOfARun, IsMeasuredFromTheSeedsCell) {
   const TCrystalMeasures m = MeasureCrystal(run);
   EXPECT_EQ(m.SolidCells, 1);
   EXPECT_EQ(*m.Extent, 0);
+  // The tips followed straight from the lattice, as the measures have them.
+  for (int k = 0; k < 40; ++k) {
+    run.Step();
+    const TCrystalMeasures now = MeasureCrystal(run);
+    const TTipReach reach = TipReachOf(run);
+    EXPECT_EQ(reach.Reach, now.TipReach);
+    EXPECT_EQ(reach.TouchesEdge, now.TouchesEdge);
+    EXPECT_EQ(reach.SolidCells, now.SolidCells);
+  }
+  EXPECT_TRUE(MeasureCrystal(run).TouchesEdge);
 }
 
 }  // namespace
