@@ -98,12 +98,19 @@ template <class TSolidAt>
 TSolidBounds SolidBoundsOf(std::int32_t columns, std::int32_t rows, TSolidAt solidAt) {
   TSolidBounds solid;
   for (std::int32_t row = 0; row < rows; ++row) {
+    // A row's first and last solid cell, then the bounds once a row.
+    std::int64_t count = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
     for (std::int32_t column = 0; column < columns; ++column) {
       if (!solidAt(column, row)) continue;
-      ++solid.Count;
-      solid.Low = {std::min(solid.Low.Column, column), std::min(solid.Low.Row, row)};
-      solid.High = {std::max(solid.High.Column, column), std::max(solid.High.Row, row)};
+      if (count++ == 0) first = column;
+      last = column;
     }
+    if (count == 0) continue;
+    solid.Count += count;
+    solid.Low = {std::min(solid.Low.Column, first), std::min(solid.Low.Row, row)};
+    solid.High = {std::max(solid.High.Column, last), std::max(solid.High.Row, row)};
   }
   return solid;
 }
