@@ -49,6 +49,32 @@ void BM_MeasureCrystal(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureCrystal)->Unit(benchmark::kMicrosecond);
 
+// A step and every measure on a 201 x 201 lattice, the crystal grown to
+// its edges, as a study's runs have it; and the tips' reach, which the
+// summary follows at every step for the tip velocity.
+constexpr std::int32_t StudySide = 201;
+constexpr int StudyGrowth = 150;
+void BM_StepOfAStudy(benchmark::State& state) {
+  TBenchRun bench(StudySide);
+  for (int i = 0; i < StudyGrowth; ++i) bench.Run.Step();
+  for (auto _ : state) bench.Run.Step();
+}
+BENCHMARK(BM_StepOfAStudy)->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureAStudysCrystal(benchmark::State& state) {
+  TBenchRun bench(StudySide);
+  for (int i = 0; i < StudyGrowth; ++i) bench.Run.Step();
+  for (auto _ : state) benchmark::DoNotOptimize(MeasureCrystal(bench.Run));
+}
+BENCHMARK(BM_MeasureAStudysCrystal)->Unit(benchmark::kMicrosecond);
+
+void BM_TipReachOfAStudy(benchmark::State& state) {
+  TBenchRun bench(StudySide);
+  for (int i = 0; i < StudyGrowth; ++i) bench.Run.Step();
+  for (auto _ : state) benchmark::DoNotOptimize(TipReachOf(bench.Run));
+}
+BENCHMARK(BM_TipReachOfAStudy)->Unit(benchmark::kMicrosecond);
+
 // A full step spread over threads: lattice side, threads. Wall time, since
 // the work is not all on the timing thread.
 void BM_StepThreads(benchmark::State& state) {

@@ -160,7 +160,7 @@ void TBatchJob::Run() {
   const TSimulation& simulation = FSession->Simulation();
   std::optional<TOutputFile>& csv = FFiles[static_cast<std::size_t>(TOutput::Csv)];
   if (FFrames) FFrames->Record(*FSession);
-  if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation.Lattice());
+  if (!FOptions.Path(TOutput::Summary).empty()) FGrowth.emplace(simulation);
   if (csv) csv->Stream() << CsvHeader << '\n';
   std::optional<TOutputFile>& measuresFile = FFiles[static_cast<std::size_t>(TOutput::Measures)];
   std::optional<TMeasureRows> measures;
@@ -258,7 +258,7 @@ void TBatchJob::Write() {
     }
   }
   if (!FStepFailure.empty()) FIo.Err << FStepFailure << '\n';
-  if (FGrowth) FOutcome.End = MeasureEndState(FSession->Simulation(), FGrowth->LastGrowthStep());
+  if (FGrowth) FOutcome.End = MeasureEndState(FSession->Simulation(), *FGrowth);
   NoteLateSignal();
 }
 

@@ -8,9 +8,6 @@ namespace quarnel::batch {
 
 namespace {
 
-// The steps the growth velocity looks back over.
-constexpr std::int32_t VelocitySteps = 10;
-
 std::string Number(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
@@ -53,13 +50,17 @@ void TMeasureRows::Stop(const TSimulation& simulation) {
 
 void TMeasureRows::Follow(const TSimulation& simulation) {
   FExtents.emplace_back(simulation.StepCount, CrystalExtent(simulation));
-  if (FExtents.size() > VelocitySteps + 1) FExtents.pop_front();
+  // Over the same steps as the tip velocity.
+  if (FExtents.size() > TipVelocitySteps + 1) FExtents.pop_front();
+  FTips.Follow(simulation.StepCount, TipReachOf(simulation));
 }
 
 void TMeasureRows::Row(const TSimulation& simulation) {
   FLastRowStep = simulation.StepCount;
   FOut << simulation.StepCount;
-  for (const std::string& text : MeasureTexts(MeasureCrystal(simulation))) FOut << ',' << text;
+  TCrystalMeasures measures = MeasureCrystal(simulation);
+  measures.TipVelocity = FTips.Velocity();
+  for (const std::string& text : MeasureTexts(measures)) FOut << ',' << text;
   FOut << ',';
   const auto& [firstStep, firstExtent] = FExtents.front();
   const auto& [lastStep, lastExtent] = FExtents.back();

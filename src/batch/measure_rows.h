@@ -1,7 +1,8 @@
 #pragma once
 // --measures: the crystal's measures as CSV rows every --every steps, from
 // the set-up (or the state resumed) on, with the growth velocity: the
-// extent gained per step over the last ten steps (fewer at the start).
+// extent gained per step over the last ten steps (fewer at the start). The
+// tip velocity is followed at every step too, as the summary has it.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "model/crystal_measures.h"
 #include "model/simulation.h"
+#include "model/tip_history.h"
 
 namespace quarnel::batch {
 
@@ -42,6 +44,7 @@ class TMeasureRows {
   // The extents of the last steps, oldest first, with their steps.
   std::deque<std::pair<std::int32_t, std::optional<double>>> FExtents;
   std::optional<std::int32_t> FLastRowStep;
+  TTipHistory FTips;
 };
 
 }  // namespace quarnel::batch

@@ -56,7 +56,7 @@ inline constexpr std::array<TOutputInfo, OutputCount> Outputs{{
      "one row per step: step,solid_cells,potential_sum; - for standard output"},
     {TOutput::Measures, "--measures", "FILE", true, false, "CSV", nullptr,
      "the crystal's measures every --every steps (else every step), from the set-up on: step, "
-     "solid_cells, ..., touches_edge, growth_velocity; - for standard output"},
+     "solid_cells, ..., tip_reach_south, growth_velocity; - for standard output"},
     {TOutput::Png, "--png", "FILE", false, true, "PNG",
      [](std::ostream& out, const TSession& session) {
        return WriteLatticePng(*session.Simulation().Picture(), out, PictureRunTexts(session));

@@ -42,17 +42,24 @@ std::string Seconds(double value) {
 
 }  // namespace
 
-TGrowthWatch::TGrowthWatch(const TLattice& lattice) : FSolidCells(SolidCells(lattice)) {}
-
-void TGrowthWatch::Update(const TSimulation& simulation) {
-  const std::int64_t solid = SolidCells(simulation.Lattice());
-  if (solid > FSolidCells) FLastGrowthStep = simulation.StepCount;
-  FSolidCells = solid;
+TGrowthWatch::TGrowthWatch(const TSimulation& simulation) {
+  const TTipReach reach = TipReachOf(simulation);
+  FSolidCells = reach.SolidCells;
+  FTips.Follow(simulation.StepCount, reach);
 }
 
-TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep) {
+void TGrowthWatch::Update(const TSimulation& simulation) {
+  const TTipReach reach = TipReachOf(simulation);
+  if (reach.SolidCells > FSolidCells) FLastGrowthStep = simulation.StepCount;
+  FSolidCells = reach.SolidCells;
+  FTips.Follow(simulation.StepCount, reach);
+}
+
+TEndState MeasureEndState(const TSimulation& simulation, const TGrowthWatch& growth) {
   const TLattice& lattice = simulation.Lattice();
-  return {simulation.StepCount, SolidCells(lattice), PotentialSum(lattice), lastGrowthStep, MeasureCrystal(simulation)};
+  TCrystalMeasures measures = MeasureCrystal(simulation);
+  measures.TipVelocity = growth.TipVelocity();
+  return {simulation.StepCount, SolidCells(lattice), PotentialSum(lattice), growth.LastGrowthStep(), measures};
 }
 
 void TRunOutcome::Fail(int exitStatus, const std::string& message) {

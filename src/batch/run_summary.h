@@ -10,21 +10,24 @@
 #include "model/crystal_measures.h"
 #include "model/lattice.h"
 #include "model/simulation.h"
+#include "model/tip_history.h"
 
 namespace quarnel::batch {
 
-// The last step at which the number of solid cells grew; 0 while it has
-// not grown since the set-up.
+// The last step at which the number of solid cells grew (0 while it has
+// not grown since the set-up), and the tips' velocity over the last steps.
 class TGrowthWatch {
  public:
-  explicit TGrowthWatch(const TLattice& lattice);
+  explicit TGrowthWatch(const TSimulation& simulation);
   // After each step.
   void Update(const TSimulation& simulation);
   std::int32_t LastGrowthStep() const { return FLastGrowthStep; }
+  std::optional<double> TipVelocity() const { return FTips.Velocity(); }
 
  private:
-  std::int64_t FSolidCells;
+  std::int64_t FSolidCells = 0;
   std::int32_t FLastGrowthStep = 0;
+  TTipHistory FTips;
 };
 
 // The state a run reached.
@@ -36,7 +39,7 @@ struct TEndState {
   TCrystalMeasures Measures;
 };
 
-TEndState MeasureEndState(const TSimulation& simulation, std::int32_t lastGrowthStep);
+TEndState MeasureEndState(const TSimulation& simulation, const TGrowthWatch& growth);
 
 // The stop reasons of a run that neither a rule nor its last step ended:
 // a step failed (the message says why), or a signal or a reader that went

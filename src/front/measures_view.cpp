@@ -31,9 +31,15 @@ bool TMeasuresView::Look(const TSession& session) {
   const TSimulation& simulation = session.Simulation();
   const std::pair<std::uint64_t, std::int32_t> now{session.SetupSeed(), simulation.StepCount};
   if (FSeen == now) return false;
-  if (FSeen && (FSeen->first != now.first || FSeen->second > now.second)) FHistory.clear();
+  if (FSeen && (FSeen->first != now.first || FSeen->second > now.second)) {
+    FHistory.clear();
+    FTips = {};
+  }
   FSeen = now;
-  const auto values = MeasureValues(MeasureCrystal(simulation));
+  TCrystalMeasures measures = MeasureCrystal(simulation);
+  FTips.Follow(simulation.StepCount, {measures.TipReach, measures.TouchesEdge});
+  measures.TipVelocity = FTips.Velocity();
+  const auto values = MeasureValues(measures);
   FHistory.emplace_back(simulation.StepCount, values);
   FRows.clear();
   for (std::size_t i = 0; i < values.size(); ++i) FRows.push_back({MeasureNames[i], Shown(values[i])});

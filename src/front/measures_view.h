@@ -3,7 +3,8 @@
 // table, live while the run goes, and one of them against the step. The
 // view looks at the run now and then (a front end's refresh, not every
 // step, which would cost a third of a step each); the plot holds what it
-// saw since the run's set-up.
+// saw since the run's set-up. The tip velocity comes from the looks: over
+// the last ten steps, or since the last look that many steps back.
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "model/crystal_measures.h"
 #include "model/session.h"
+#include "model/tip_history.h"
 
 namespace quarnel {
 
@@ -45,6 +47,7 @@ class TMeasuresView {
   std::optional<std::pair<std::uint64_t, std::int32_t>> FSeen;  // the set-up's seed, the step
   std::vector<TMeasureRow> FRows;
   std::vector<std::pair<std::int32_t, std::array<TMeasureValue, std::size(MeasureNames)>>> FHistory;
+  TTipHistory FTips;
 };
 
 }  // namespace quarnel

@@ -92,17 +92,33 @@ struct TSolidBounds {
   TCellPlace High{-1, -1};
 };
 
-TSolidBounds SolidBoundsOf(const TSolidMask& mask) {
+// Over a mask, or straight over a lattice's cells where the tips are
+// followed at every step.
+template <class TSolidAt>
+TSolidBounds SolidBoundsOf(std::int32_t columns, std::int32_t rows, TSolidAt solidAt) {
   TSolidBounds solid;
-  for (std::int32_t row = 0; row < mask.Rows; ++row) {
-    for (std::int32_t column = 0; column < mask.Columns; ++column) {
-      if (!mask.At(column, row)) continue;
-      ++solid.Count;
-      solid.Low = {std::min(solid.Low.Column, column), std::min(solid.Low.Row, row)};
-      solid.High = {std::max(solid.High.Column, column), std::max(solid.High.Row, row)};
+  for (std::int32_t row = 0; row < rows; ++row) {
+    // A row's first and last solid cell, then the bounds once a row.
+    std::int64_t count = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    for (std::int32_t column = 0; column < columns; ++column) {
+      if (!solidAt(column, row)) continue;
+      if (count++ == 0) first = column;
+      last = column;
     }
+    if (count == 0) continue;
+    solid.Count += count;
+    solid.Low = {std::min(solid.Low.Column, first), std::min(solid.Low.Row, row)};
+    solid.High = {std::max(solid.High.Column, last), std::max(solid.High.Row, row)};
   }
   return solid;
+}
+
+TSolidBounds SolidBoundsOf(const TSolidMask& mask) {
+  return SolidBoundsOf(mask.Columns, mask.Rows, [&mask](std::int32_t column, std::int32_t row) {
+    return mask.At(column, row);
+  });
 }
 
 // Each solid cell, row by row as the mask holds them. The measures take
@@ -345,6 +361,58 @@ class TTiledBoxes {
   std::vector<TBoxCount> FCounts;
 };
 
+// The mean of cos 4 theta about the origin, as 2 cos^2 2 theta - 1 with
+// cos 2 theta = (x^2 - y^2) / r^2 from the cell's offsets: one division,
+// exact integers before it, and no trigonometry, whose last bits differ
+// between libraries.
+class TFourfold {
+ public:
+  explicit TFourfold(TCellPlace origin) : FOrigin(origin) {}
+  void Add(TCellPlace cell) {
+    const std::int64_t x = cell.Column - FOrigin.Column;
+    const std::int64_t y = cell.Row - FOrigin.Row;
+    const std::int64_t square = x * x + y * y;
+    if (square == 0) return;  // the origin has no angle
+    const double cosTwice = static_cast<double>(x * x - y * y) / static_cast<double>(square);
+    FSum += 2 * cosTwice * cosTwice - 1;
+    ++FCount;
+  }
+  void Finish(TCrystalMeasures& measures) const {
+    if (FCount > 0) measures.FourfoldAnisotropy = FSum / static_cast<double>(FCount);
+  }
+
+ private:
+  TCellPlace FOrigin;
+  double FSum = 0;
+  std::int64_t FCount = 0;
+};
+
+// The four reaches of the solid cells' bounds from the origin, and their
+// mean (exact: whole numbers, a quarter of their sum).
+void TipReaches(const TSolidBounds& solid, TCellPlace origin, TCrystalMeasures& measures) {
+  const std::int64_t east = std::int64_t{solid.High.Column} - origin.Column;
+  const std::int64_t west = std::int64_t{origin.Column} - solid.Low.Column;
+  const std::int64_t north = std::int64_t{origin.Row} - solid.Low.Row;
+  const std::int64_t south = std::int64_t{solid.High.Row} - origin.Row;
+  measures.TipReachEast = static_cast<double>(east);
+  measures.TipReachWest = static_cast<double>(west);
+  measures.TipReachNorth = static_cast<double>(north);
+  measures.TipReachSouth = static_cast<double>(south);
+  measures.TipReach = static_cast<double>(east + west + north + south) / 4;
+}
+
+bool TouchesEdge(std::int32_t columns, std::int32_t rows, const TSolidBounds& solid) {
+  return solid.Low.Column == 0 || solid.Low.Row == 0 || solid.High.Column == columns - 1 ||
+         solid.High.Row == rows - 1;
+}
+
+TTipReach TipReachOf(std::int32_t columns, std::int32_t rows, const TSolidBounds& solid, TCellPlace origin) {
+  if (solid.Count == 0) return {};
+  TCrystalMeasures measures;
+  TipReaches(solid, origin, measures);
+  return {measures.TipReach, TouchesEdge(columns, rows, solid), solid.Count};
+}
+
 // What the box counts' small tables take beside their boxes.
 constexpr std::uint64_t TableBytes = 64 << 10;
 
@@ -388,12 +456,14 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
   TTiledBoxes tiledBoxes(solid);
   TGyration gyration(solid.Count);
   TMass mass(origin);
+  TFourfold fourfold(origin);
   ForEachSolid(mask, solid, [&](TCellPlace cell) {
     CountNeighbours(mask, cell, measures);
     cornerBoxes.Add(cell);
     tiledBoxes.Add(cell);
     gyration.First(cell);
     mass.First(cell);
+    fourfold.Add(cell);
   });
   gyration.Centre();
   mass.Radii();
@@ -408,8 +478,9 @@ TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin) {
   gyration.Finish(measures);
   mass.Finish(measures);
   tiledBoxes.Finish(measures);
-  measures.TouchesEdge = solid.Low.Column == 0 || solid.Low.Row == 0 || solid.High.Column == mask.Columns - 1 ||
-                         solid.High.Row == mask.Rows - 1;
+  fourfold.Finish(measures);
+  TipReaches(solid, origin, measures);
+  measures.TouchesEdge = TouchesEdge(mask.Columns, mask.Rows, solid);
   return measures;
 }
 
@@ -431,11 +502,25 @@ std::optional<double> CrystalExtent(const TSimulation& simulation) {
   return std::sqrt(static_cast<double>(farthest));
 }
 
+TTipReach TipReachOf(const TSolidMask& mask, TCellPlace origin) {
+  if (!HasSolidCell(mask)) return {};
+  return TipReachOf(mask.Columns, mask.Rows, SolidBoundsOf(mask), origin);
+}
+
+TTipReach TipReachOf(const TSimulation& simulation) {
+  const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
+  const TLattice& lattice = simulation.Lattice();
+  const TSolidBounds solid = SolidBoundsOf(lattice.ColCount(), lattice.RowCount(),
+                                           [&lattice](std::int32_t c, std::int32_t r) { return lattice.Cells(c, r).State() == 1; });
+  return TipReachOf(lattice.ColCount(), lattice.RowCount(), solid, {column, row});
+}
+
 std::array<TMeasureValue, std::size(MeasureNames)> MeasureValues(const TCrystalMeasures& m) {
   return {m.SolidCells,    m.Perimeter,       m.PerimeterEdges,        m.GyrationRadius,    m.Anisotropy,
           m.Extent,        m.MassDimension,   m.MassDimensionR2,       m.MassDimensionFrom, m.MassDimensionTo,
           m.BoxDimension,  m.BoxDimensionR2,  m.TiledBoxDimension,     m.TiledBoxDimensionR2, m.Tips,
-          m.TouchesEdge};
+          m.TouchesEdge,   m.TipReach,        m.TipVelocity,           m.FourfoldAnisotropy, m.TipReachEast,
+          m.TipReachWest,  m.TipReachNorth,   m.TipReachSouth};
 }
 
 

@@ -7,9 +7,11 @@
 // our own), so the numbers are the same on every platform.
 //
 // The mask is taken as the lattice is, wrapped at its edges: a cell's
-// neighbours across an edge are those on the other side. Distances and the
-// centre of mass are taken without wrapping, so once the crystal touches an
-// edge (TouchesEdge) its measures mix it with its wrapped images.
+// neighbours across an edge are those on the other side. Distances, the
+// centre of mass, the angles and the tips' reach are taken without
+// wrapping, so once the crystal touches an edge (TouchesEdge) its measures
+// mix it with its wrapped images: a reach then stops at the distance to
+// that edge.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +85,26 @@ struct TCrystalMeasures {
   std::optional<double> TiledBoxDimensionR2;
   std::int64_t Tips = 0;  // solid cells with exactly one solid neighbour of the eight
   bool TouchesEdge = false;
+  // How far the crystal reaches from the origin, in cells, along +x (east,
+  // to higher columns), -x, -y (north, to row 0, the top of the picture)
+  // and +y: the farthest solid cell's offset that way, wherever it lies
+  // across; negative where the crystal lies wholly on the other side of
+  // the origin. TipReach is the mean of the four: the arms are alike by
+  // the lattice's symmetry, and their mean follows the tip with less noise
+  // than any one of them or their largest.
+  std::optional<double> TipReach;
+  std::optional<double> TipReachEast;
+  std::optional<double> TipReachWest;
+  std::optional<double> TipReachNorth;
+  std::optional<double> TipReachSouth;
+  // Cells per step: a lattice alone has no history, so MeasureCrystal
+  // leaves it empty for TTipHistory (or two masks) to give.
+  std::optional<double> TipVelocity;
+  // The mean of cos 4 theta over the solid cells but the origin, theta
+  // their angle about it: 1 for a cross along the axes, -1 for one along
+  // the diagonals, about 0 for a disc, 3 - pi for a square. Signed, so that
+  // it tells where the arms point.
+  std::optional<double> FourfoldAnisotropy;
 };
 
 TCrystalMeasures MeasureCrystal(const TSolidMask& mask, TCellPlace origin);
@@ -95,12 +117,25 @@ TCrystalMeasures MeasureCrystal(const TSimulation& simulation);
 // its growth at every step.
 std::optional<double> CrystalExtent(const TSimulation& simulation);
 
+// The tips' mean reach alone, as MeasureCrystal has it, and whether the
+// crystal touches an edge: for following the tips at every step, in one
+// pass that counts the solid cells on the way.
+struct TTipReach {
+  std::optional<double> Reach;
+  bool TouchesEdge = false;
+  std::int64_t SolidCells = 0;
+};
+TTipReach TipReachOf(const TSolidMask& mask, TCellPlace origin);
+TTipReach TipReachOf(const TSimulation& simulation);
+
 // The measures' names, in the order of the columns and keys they become.
 inline constexpr const char* MeasureNames[] = {
     "solid_cells",         "perimeter",         "perimeter_edges",     "gyration_radius",
     "anisotropy",          "extent",            "mass_dimension",      "mass_dimension_r2",
     "mass_dimension_from", "mass_dimension_to", "box_dimension",       "box_dimension_r2",
-    "tiled_box_dimension", "tiled_box_dimension_r2", "tips",           "touches_edge"};
+    "tiled_box_dimension", "tiled_box_dimension_r2", "tips",           "touches_edge",
+    "tip_reach",           "tip_velocity",      "fourfold_anisotropy", "tip_reach_east",
+    "tip_reach_west",      "tip_reach_north",   "tip_reach_south"};
 
 // The measures in that order: counts, reals (empty when undefined) and
 // touches_edge.

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "model/memory_check.h"
+#include "model/tip_history.h"
 #include "system/memory_probe.h"
 
 namespace py = pybind11;
@@ -120,16 +121,42 @@ TCellPlace OriginArgument(const py::object& origin, std::int32_t rows, std::int3
   return {static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)};
 }
 
+// A mask's cells where NumPy holds them: its strides are the steps.
+TSolidMask SolidMaskOf(const py::array& mask) {
+  return {static_cast<std::int32_t>(mask.shape(1)), static_cast<std::int32_t>(mask.shape(0)),
+          static_cast<const std::uint8_t*>(mask.data()), mask.strides(1), mask.strides(0)};
+}
+
 }  // namespace
 
-TCrystalMeasures MeasureMask(const py::object& given, const py::object& origin) {
+std::optional<double> TipVelocitySince(const TTipReach& now, std::int32_t rows, std::int32_t columns,
+                                       TCellPlace origin, const py::object& earlier, const py::object& steps) {
+  if (earlier.is_none() && steps.is_none()) return std::nullopt;
+  if (earlier.is_none() || steps.is_none()) {
+    throw py::type_error("the tip velocity wants both earlier (the mask steps before) and steps");
+  }
+  if (!py::isinstance<py::int_>(steps) || py::isinstance<py::bool_>(steps) || steps.cast<py::int_>() < py::int_(1) ||
+      steps.cast<py::int_>() > py::int_(std::numeric_limits<std::int32_t>::max())) {
+    throw py::value_error("steps wants the whole number of steps from earlier to now, from 1 to " +
+                          std::to_string(std::numeric_limits<std::int32_t>::max()) + ", not " +
+                          py::repr(steps).cast<std::string>());
+  }
+  const py::array before = MaskArgument(earlier);
+  if (before.shape(0) != rows || before.shape(1) != columns) {
+    throw py::value_error("earlier wants a mask of the same shape, (" + std::to_string(rows) + ", " +
+                          std::to_string(columns) + "), not " + ShapeText(before));
+  }
+  return TipVelocity(TipReachOf(SolidMaskOf(before), origin), now, steps.cast<std::int32_t>());
+}
+
+TCrystalMeasures MeasureMask(const py::object& given, const py::object& origin, const py::object& earlier,
+                             const py::object& steps) {
   const py::array mask = MaskArgument(given);
   const auto rows = static_cast<std::int32_t>(mask.shape(0));
   const auto columns = static_cast<std::int32_t>(mask.shape(1));
   const TCellPlace place = OriginArgument(origin, rows, columns);
-  // NumPy's bool is a byte; its strides are the mask's steps.
-  const TSolidMask solid{columns, rows, static_cast<const std::uint8_t*>(mask.data()), mask.strides(1),
-                         mask.strides(0)};
+  // NumPy's bool is a byte.
+  const TSolidMask solid = SolidMaskOf(mask);
   const std::string refusal =
       MemoryRefusal("measuring a mask of shape " + ShapeText(mask),
                     MeasureBytesNeeded(solid), MemoryRoom(AvailableMemory(), AddressSpaceLeft()));
@@ -137,7 +164,10 @@ TCrystalMeasures MeasureMask(const py::object& given, const py::object& origin) 
     PyErr_SetString(PyExc_MemoryError, refusal.c_str());
     throw py::error_already_set();
   }
-  return MeasureCrystal(solid, place);
+  TCrystalMeasures measures = MeasureCrystal(solid, place);
+  measures.TipVelocity =
+      TipVelocitySince({measures.TipReach, measures.TouchesEdge}, rows, columns, place, earlier, steps);
+  return measures;
 }
 
 }  // namespace quarnel::python

@@ -458,13 +458,17 @@ PYBIND11_MODULE(quarnel, module) {
 
   module.def(
       "measure",
-      [](const py::object& mask, const py::object& origin) { return MeasuresDict(MeasureMask(mask, origin)); },
-      py::arg("mask"), py::kw_only(), py::arg("origin") = py::none(),
+      [](const py::object& mask, const py::object& origin, const py::object& earlier, const py::object& steps) {
+        return MeasuresDict(MeasureMask(mask, origin, earlier, steps));
+      },
+      py::arg("mask"), py::kw_only(), py::arg("origin") = py::none(), py::arg("earlier") = py::none(),
+      py::arg("steps") = py::none(),
       "The crystal's measures of a 2-D boolean mask (rows, columns), from the cell origin=(row, column) it grew "
       "from (None: the centre cell, where a Simulation's crystal grows from): a dict with the columns of "
       "quarnel-batch --measures, None where a value is undefined. The mask wraps at its edges as the lattice does. "
       "It is measured where it lies, whatever its strides (a broadcast view too); MemoryError, before anything is "
-      "allocated, where its measures would not fit in memory.");
+      "allocated, where its measures would not fit in memory. A mask alone has no tip_velocity: earlier=, the "
+      "mask steps= steps before, gives it, the tips' mean reach gained per step.");
 
   static const std::string simulationDoc =
       SimulationDoc + Signature() + KeywordsDoc + ReadingMoments() + ErrorsDoc;
@@ -556,8 +560,19 @@ PYBIND11_MODULE(quarnel, module) {
           },
           py::arg("name"), "Whether a check box is ticked.")
       .def(
-          "measure", [](TSelf self) { return MeasuresDict(MeasureCrystal(TUse(self)->Simulation())); },
-          "The measures of the crystal now, as quarnel.measure(self.states.astype(bool)) gives them.")
+          "measure",
+          [](TSelf self, const py::object& earlier, const py::object& steps) {
+            const TUse run(self);
+            const TSimulation& simulation = run->Simulation();
+            TCrystalMeasures measures = MeasureCrystal(simulation);
+            const auto [column, row] = TSimulation::CentreCell(simulation.ColCount(), simulation.RowCount());
+            measures.TipVelocity = TipVelocitySince({measures.TipReach, measures.TouchesEdge}, simulation.RowCount(),
+                                                    simulation.ColCount(), {column, row}, earlier, steps);
+            return MeasuresDict(measures);
+          },
+          py::kw_only(), py::arg("earlier") = py::none(), py::arg("steps") = py::none(),
+          "The measures of the crystal now, as quarnel.measure(self.states.astype(bool), earlier=, steps=) gives "
+          "them.")
       .def("__repr__", [](TSelf self) {
         const TSimulation& simulation = TUse(self)->Simulation();
         return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +

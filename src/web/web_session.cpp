@@ -25,6 +25,7 @@
 #include "front/movie_recorder.h"
 #include "front/form_run.h"
 #include "front/option_values.h"
+#include "front/picture_fit.h"
 #include "front/picture_run.h"
 #include "front/presets.h"
 #include "front/refresh_times.h"
@@ -500,6 +501,17 @@ emscripten::val FormLayout() {
   return table;
 }
 
+// The lattice picture's size in the panel, as { width, height, smooth }.
+emscripten::val PictureFitOf(int pictureWidth, int pictureHeight, double insideWidth, double insideHeight,
+                             double devicePixelRatio) {
+  const TPictureFit fit = FitPicture(pictureWidth, pictureHeight, insideWidth, insideHeight, devicePixelRatio);
+  emscripten::val result = emscripten::val::object();
+  result.set("width", fit.Width);
+  result.set("height", fit.Height);
+  result.set("smooth", fit.Smooth);
+  return result;
+}
+
 // The measures' names, in their order.
 emscripten::val MeasureNameList() {
   emscripten::val names = emscripten::val::array();
@@ -633,6 +645,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("commandTable", &CommandTable);
   emscripten::function("aboutText", &AboutText);
   emscripten::function("measureNames", &MeasureNameList);
+  emscripten::function("fitPicture", &PictureFitOf);
   emscripten::function("setupRefusal", &PageSetupRefusal);
   emscripten::function("markColour", &MarkColour);
   emscripten::constant("statusMilliseconds", StatusMilliseconds);

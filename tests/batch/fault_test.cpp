@@ -254,14 +254,14 @@ TEST_F(FaultTest, ASignalEndsTheRunWithTheOutputsOfTheStateReached) {
     const std::vector<std::string> summary = testing::Lines(Read("s.csv"));
     ASSERT_EQ(summary.size(), 2u);
     const std::vector<std::string> row = testing::CsvFields(summary[1]);
-    ASSERT_EQ(row.size(), 41u);
+    ASSERT_EQ(row.size(), 48u);
     EXPECT_EQ(row[15], std::to_string(steps));
     EXPECT_EQ(row[16], std::to_string(exitCode));
     EXPECT_EQ(row[17], signalName + ": stopped after step " +
                            std::to_string(steps) + " of 2000000000");
     // The stop reason and step, before the version.
-    EXPECT_EQ(row[38], "interrupted");
-    EXPECT_EQ(row[39], std::to_string(steps));
+    EXPECT_EQ(row[row.size() - 3], "interrupted");
+    EXPECT_EQ(row[row.size() - 2], std::to_string(steps));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "f"), fs::directory_iterator()), steps / 100 + 1);
     const std::string movie = Read("m.gif");
     EXPECT_EQ(movie.substr(0, 6), "GIF89a");

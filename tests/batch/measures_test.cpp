@@ -9,6 +9,7 @@
 #include "batch/measure_rows.h"
 #include "batch_support.h"
 #include "model/crystal_measures.h"
+#include "model/tip_history.h"
 
 namespace quarnel::batch {
 namespace {
@@ -29,9 +30,8 @@ TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
     const std::vector<std::string> fields = testing::CsvFields(lines[k]);
     ASSERT_EQ(fields.size(), std::size(MeasureNames) + 2) << lines[k];
     EXPECT_EQ(fields.front(), std::to_string(step));
-    const std::vector<std::string> measures = MeasureTexts(MeasureCrystal(reference.Simulation));
-    EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end() - 1), measures) << "step " << step;
-    // The extent gained per step over the ten steps before.
+    TCrystalMeasures measured = MeasureCrystal(reference.Simulation);
+    // The extent and the tips' reach gained per step over the ten steps before.
     if (step == 0) {
       EXPECT_EQ(fields.back(), "");
     } else {
@@ -39,7 +39,11 @@ TEST_F(MeasuresTest, ARowEveryNStepsHoldsTheMeasuresOfThatStep) {
       before.Run(61, 41, step - 10);
       const double expected = (*CrystalExtent(reference.Simulation) - *CrystalExtent(before.Simulation)) / 10;
       EXPECT_EQ(std::stod(fields.back()), expected) << "step " << step;
+      measured.TipVelocity = TipVelocity(TipReachOf(before.Simulation), TipReachOf(reference.Simulation), 10);
+      EXPECT_TRUE(measured.TipVelocity || measured.TouchesEdge) << "step " << step;
     }
+    const std::vector<std::string> measures = MeasureTexts(measured);
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end() - 1), measures) << "step " << step;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "batch/measure_rows.h"
 #include "batch_support.h"
 #include "model/crystal_measures.h"
+#include "model/tip_history.h"
 #include "model/version.h"
 
 namespace quarnel::batch {
@@ -26,8 +27,9 @@ const std::string Header =
     "field,lattice,decimal_symbol,seed,steps,steps_run,exit_status,message,solid_cells,potential_sum_hex,"
     "potential_sum,last_growth_step,perimeter,box_dimension,wall_seconds,perimeter_edges,gyration_radius,anisotropy,"
     "extent,mass_dimension,mass_dimension_r2,mass_dimension_from,mass_dimension_to,box_dimension_r2,"
-    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge,stop_reason,stop_step,quarnel_version";
-const std::size_t Columns = 41;
+    "tiled_box_dimension,tiled_box_dimension_r2,tips,touches_edge,tip_reach,tip_velocity,fourfold_anisotropy,"
+    "tip_reach_east,tip_reach_west,tip_reach_north,tip_reach_south,stop_reason,stop_step,quarnel_version";
+const std::size_t Columns = 48;
 const std::size_t StopReason = Columns - 3, StopStep = Columns - 2;
 // Where the outcome's columns start.
 const std::size_t StepsRun = 15, ExitStatus = 16, Message = 17, SolidCells = 18, SumHex = 19, Sum = 20,
@@ -98,8 +100,13 @@ TEST_F(SummaryTest, ARowHoldsTheInputsAsGivenAndTheStateReached) {
   EXPECT_EQ(row[SumHex], FormatHex(exactSum));
   EXPECT_EQ(row[Sum], FormatGeneral(exactSum, 17));
   EXPECT_EQ(row[LastGrowth], std::to_string(lastGrowth));
-  // The measures of the state reached, the new ones after the old columns.
-  const std::vector<std::string> measures = MeasureTexts(MeasureCrystal(reference.Simulation));
+  // The measures of the state reached, the new ones after the old columns;
+  // the tip velocity over the last ten steps.
+  TReferenceRun before(texts, 6);
+  before.Run(31, 23, 30);
+  TCrystalMeasures measured = MeasureCrystal(reference.Simulation);
+  measured.TipVelocity = TipVelocity(TipReachOf(before.Simulation), TipReachOf(reference.Simulation), 10);
+  const std::vector<std::string> measures = MeasureTexts(measured);
   EXPECT_EQ(row[PerimeterColumn], measures[1]);
   EXPECT_EQ(row[Dimension], measures[10]);
   std::vector<std::string> newOnes(measures.begin() + 2, measures.end());

@@ -35,6 +35,18 @@ TEST(MeasuresView, ShowsTheMeasuresAndPlotsWhatItSawSinceTheSetUp) {
   EXPECT_EQ(extent.back().second, *MeasureCrystal(session.Simulation()).Extent);
   // Undefined values are left out of the plot.
   EXPECT_EQ(view.Points(IndexOf("anisotropy")).size(), 3u);
+  // The tip velocity from the looks: since the look ten steps back; none at
+  // the first, nor once the crystal touches an edge.
+  const auto reach = view.Points(IndexOf("tip_reach"));
+  const auto edge = view.Points(IndexOf("touches_edge"));
+  const auto velocity = view.Points(IndexOf("tip_velocity"));
+  ASSERT_EQ(reach.size(), 4u);
+  std::vector<std::pair<double, double>> expected;
+  for (std::size_t k = 1; k < reach.size(); ++k) {
+    if (edge[k].second == 0) expected.emplace_back(reach[k].first, (reach[k].second - reach[k - 1].second) / 10);
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(velocity, expected);
   // Another set-up starts the plot afresh.
   session.NewSetup(std::nullopt);
   ASSERT_TRUE(view.Look(session));

@@ -113,9 +113,11 @@ TEST(CrystalMeasures, WhatIsUndefinedIsEmpty) {
     return texts;
   };
   EXPECT_EQ(shown(empty), (std::vector<std::string>{"0", "0", "0", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-",
-                                                    "-", "0", "0"}));
+                                                    "-", "0", "0", "-", "-", "-", "-", "-", "-", "-"}));
+  // The seed alone reaches nowhere and has no angle.
   EXPECT_EQ(shown(one), (std::vector<std::string>{"1", "1", "4", "0.000000", "-", "0.000000", "-", "-", "-", "-",
-                                                  "0.000000", "1.000000", "-", "-", "0", "0"}));
+                                                  "0.000000", "1.000000", "-", "-", "0", "0", "0.000000", "-", "-",
+                                                  "0.000000", "0.000000", "0.000000", "0.000000"}));
 }
 
 TEST(CrystalMeasures, TheCornerBoxCountAsTheSummariesHaveHadIt) {
@@ -166,6 +168,74 @@ TEST(CrystalMeasures, NeighboursAcrossTheEdgeAreTheOtherSides) {
   }
 }
 
+TEST(CrystalMeasures, FourfoldAnisotropyOfKnownShapes) {
+  const auto square = [](std::int64_t c) { return c * c; };
+  struct TCase {
+    const char* Name;
+    TShape Solid;
+    double Value, Within;
+  };
+  const TCase cases[] = {
+      {"filled disc", [&](std::int32_t c, std::int32_t r) { return square(c - 80) + square(r - 80) <= 3600; }, 0, 0.005},
+      {"cross along the axes", [](std::int32_t c, std::int32_t r) { return (c == 80) != (r == 80) && c > 20 && c < 140 && r > 20 && r < 140; }, 1, 0},
+      {"cross along the diagonals", [](std::int32_t c, std::int32_t r) { return (c - 80 == r - 80 || c - 80 == 80 - r) && c > 20 && c < 140; }, -1, 0},
+      // Its corners lie along the diagonals: the mean of cos 4 theta over a
+      // square is 3 - pi; over a diamond pi - 3.
+      {"square", [](std::int32_t c, std::int32_t r) { return c >= 40 && c <= 120 && r >= 40 && r <= 120; }, 3 - M_PI, 0.001},
+      {"diamond", [](std::int32_t c, std::int32_t r) { return std::abs(c - 80) + std::abs(r - 80) <= 40; }, M_PI - 3, 0.002},
+      {"the arms of a thick cross", [](std::int32_t c, std::int32_t r) { return (std::abs(c - 80) <= 3 || std::abs(r - 80) <= 3) && c > 20 && c < 140 && r > 20 && r < 140; }, 0.856, 0.001},
+  };
+  for (const TCase& c : cases) {
+    const TCrystalMeasures m = MeasureCrystal(Cells(161, 161, c.Solid).Mask(), {80, 80});
+    ASSERT_TRUE(m.FourfoldAnisotropy) << c.Name;
+    EXPECT_NEAR(*m.FourfoldAnisotropy, c.Value, c.Within) << c.Name;
+  }
+  // The gyration anisotropy cannot tell the cross from the disc.
+  EXPECT_NEAR(*MeasureCrystal(Cells(161, 161, cases[1].Solid).Mask(), {80, 80}).Anisotropy, 0, 1e-9);
+  // Turned by a quarter or mirrored, the same value (summed in another order).
+  const TShape arms = [](std::int32_t c, std::int32_t r) { return (c == 30 && r > 12) || (r == 30 && c > 5 && c < 50) || (c + r == 60 && c < 45); };
+  const double value = *MeasureCrystal(Cells(61, 61, arms).Mask(), {30, 30}).FourfoldAnisotropy;
+  EXPECT_DOUBLE_EQ(*MeasureCrystal(Cells(61, 61, [&](std::int32_t c, std::int32_t r) { return arms(r, 60 - c); }).Mask(), {30, 30}).FourfoldAnisotropy, value);
+  EXPECT_DOUBLE_EQ(*MeasureCrystal(Cells(61, 61, [&](std::int32_t c, std::int32_t r) { return arms(60 - c, r); }).Mask(), {30, 30}).FourfoldAnisotropy, value);
+}
+
+TEST(CrystalMeasures, TipsReachAlongEachAxis) {
+  struct TCase {
+    const char* Name;
+    TShape Solid;
+    TCellPlace Origin;
+    double East, West, North, South;
+  };
+  const TCase cases[] = {
+      // Arms of 9, 5, 3 and 7 cells from the origin (north is row 0's way).
+      {"a lopsided cross", [](std::int32_t c, std::int32_t r) { return (r == 20 && c >= 15 && c <= 29) || (c == 20 && r >= 17 && r <= 27); },
+       {20, 20}, 9, 5, 3, 7},
+      // The farthest cell that way, wherever it lies across.
+      {"an arm off the axis", [](std::int32_t c, std::int32_t r) { return (r == 20 && c >= 18 && c <= 22) || (r == 12 && c >= 22 && c <= 33); },
+       {20, 20}, 13, 2, 8, 0},
+      // A crystal wholly west of the origin reaches east less than nothing.
+      {"beside the origin", [](std::int32_t c, std::int32_t r) { return r == 20 && c >= 5 && c <= 10; }, {20, 20}, -10, 15, 0, 0},
+      // Across the edge the reach stops at the edge: the wrapped crystal
+      // lies on both sides.
+      {"across the edge", [](std::int32_t c, std::int32_t r) { return r == 20 && (c >= 35 || c <= 3); }, {38, 20}, 2, 38, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSolidCells cells = Cells(41, 41, c.Solid);
+    const TCrystalMeasures m = MeasureCrystal(cells.Mask(), c.Origin);
+    EXPECT_EQ(*m.TipReachEast, c.East);
+    EXPECT_EQ(*m.TipReachWest, c.West);
+    EXPECT_EQ(*m.TipReachNorth, c.North);
+    EXPECT_EQ(*m.TipReachSouth, c.South);
+    EXPECT_EQ(*m.TipReach, (c.East + c.West + c.North + c.South) / 4);
+    EXPECT_FALSE(m.TipVelocity);  // a mask alone has no history
+    const TTipReach alone = TipReachOf(cells.Mask(), c.Origin);
+    EXPECT_EQ(alone.Reach, m.TipReach);
+    EXPECT_EQ(alone.TouchesEdge, m.TouchesEdge);
+    EXPECT_EQ(alone.SolidCells, m.SolidCells);
+  }
+}
+
 class CrystalOfARun : public ModelTest {};
 
 TEST_F(CrystalOfARun, IsMeasuredFromTheSeedsCell) {
@@ -175,6 +245,16 @@ TEST_F(CrystalOfARun, IsMeasuredFromTheSeedsCell) {
   const TCrystalMeasures m = MeasureCrystal(run);
   EXPECT_EQ(m.SolidCells, 1);
   EXPECT_EQ(*m.Extent, 0);
+  // The tips followed straight from the lattice, as the measures have them.
+  for (int k = 0; k < 40; ++k) {
+    run.Step();
+    const TCrystalMeasures now = MeasureCrystal(run);
+    const TTipReach reach = TipReachOf(run);
+    EXPECT_EQ(reach.Reach, now.TipReach);
+    EXPECT_EQ(reach.TouchesEdge, now.TouchesEdge);
+    EXPECT_EQ(reach.SolidCells, now.SolidCells);
+  }
+  EXPECT_TRUE(MeasureCrystal(run).TouchesEdge);
 }
 
 }  // namespace

@@ -33,7 +33,18 @@ CARPET = fractal(lambda c, r: (c, r) != (1, 1))
 VICSEK = fractal(lambda c, r: c == 1 or r == 1)
 
 
+CROSS = np.zeros((161, 161), bool)
+CROSS[80, 20:141] = CROSS[20:141, 80] = True
+DIAGONAL = np.eye(121, dtype=bool) | np.fliplr(np.eye(121, dtype=bool))
+SQUARE_81 = np.ones((81, 81), bool)
+
+
 @pytest.mark.parametrize("mask, origin, key, expected, within", [
+    (disc(60), None, "fourfold_anisotropy", 0, 0.005),
+    (CROSS, None, "fourfold_anisotropy", 1, 0),
+    (DIAGONAL, None, "fourfold_anisotropy", -1, 0),
+    (np.pad(SQUARE_81, 1), None, "fourfold_anisotropy", 3 - math.pi, 0.001),
+    (CROSS, None, "tip_reach", 60, 0),
     (disc(60), None, "mass_dimension", 2, 0.05),
     (disc(60), None, "anisotropy", 0, 1e-9),
     (LINE, (1, 500), "mass_dimension", 1, 0.05),
@@ -42,7 +53,8 @@ VICSEK = fractal(lambda c, r: c == 1 or r == 1)
     (CARPET, None, "tiled_box_dimension", math.log(8) / math.log(3), 0.05),
     (VICSEK, None, "tiled_box_dimension", math.log(5) / math.log(3), 0.05),
     (VICSEK, None, "mass_dimension", math.log(5) / math.log(3), 0.05),
-], ids=["disc-mass", "disc-round", "line-mass", "line-long", "plus-tips", "carpet", "vicsek-boxes", "vicsek-mass"])
+], ids=["disc-fourfold", "cross-fourfold", "diagonal-fourfold", "square-fourfold", "cross-reach", "disc-mass",
+         "disc-round", "line-mass", "line-long", "plus-tips", "carpet", "vicsek-boxes", "vicsek-mass"])
 def test_known_shapes(mask, origin, key, expected, within):
     assert quarnel.measure(mask, origin=origin)[key] == pytest.approx(expected, abs=within)
 
@@ -54,6 +66,33 @@ def test_what_is_undefined_is_none():
     one[2, 2] = True
     single = quarnel.measure(one)
     assert single["extent"] == 0.0 and single["anisotropy"] is None and single["touches_edge"] is False
+
+
+def test_the_tip_velocity_wants_an_earlier_mask():
+    later = np.zeros((41, 41), bool)
+    later[20, 12:31] = True  # 8 cells west, 10 east
+    earlier = np.zeros_like(later)
+    earlier[20, 16:25] = True  # 4 and 4
+    measured = quarnel.measure(later, earlier=earlier, steps=4)
+    assert (measured["tip_reach_west"], measured["tip_reach_east"], measured["tip_reach"]) == (8, 10, 4.5)
+    assert measured["tip_velocity"] == (4.5 - 2) / 4
+    assert quarnel.measure(later)["tip_velocity"] is None  # a mask alone has no history
+    # Once the crystal touches an edge its reach stops there.
+    edge = later.copy()
+    edge[20, 40] = True
+    assert quarnel.measure(edge, earlier=earlier, steps=4)["tip_velocity"] is None
+    for arguments, exception, message in [
+        ({"earlier": earlier}, TypeError, "both earlier (the mask steps before) and steps"),
+        ({"steps": 3}, TypeError, "both earlier"),
+        ({"earlier": earlier, "steps": 0}, ValueError, "from 1 to 2147483647, not 0"),
+        ({"earlier": earlier, "steps": 2.0}, ValueError, "not 2.0"),
+        ({"earlier": earlier, "steps": True}, ValueError, "not True"),
+        ({"earlier": earlier[:40], "steps": 1}, ValueError, "same shape, (41, 41), not (40, 41)"),
+        ({"earlier": earlier.astype(int), "steps": 1}, TypeError, "dtype bool"),
+    ]:
+        with pytest.raises(exception) as raised:
+            quarnel.measure(later, **arguments)
+        assert message in str(raised.value), arguments
 
 
 SQUARE = np.zeros((3, 4), bool)
@@ -187,9 +226,14 @@ def test_a_runs_measures_are_the_batch_runners(tmp_path):
         table = list(csv.DictReader(rows))
     simulation = quarnel.Simulation(seed=11, lattice=(51, 41))
     for row in table:
+        # The tip velocity over the ten steps before, as the batch runner has it.
+        since = {}
+        if int(row["step"]) > 0:
+            simulation.step(int(row["step"]) - 10 - simulation.step_count)
+            since = {"earlier": simulation.states.astype(bool), "steps": 10}
         simulation.step(int(row["step"]) - simulation.step_count)
-        measured = simulation.measure()
-        assert measured == quarnel.measure(simulation.states.astype(bool))
+        measured = simulation.measure(**since)
+        assert measured == quarnel.measure(simulation.states.astype(bool), **since)
         for key, value in measured.items():
             text = row[key]
             if value is None:

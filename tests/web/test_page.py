@@ -814,7 +814,7 @@ def test_the_measures_panel_shows_the_batch_runners_measures(browser, page_url, 
     panel = browser.find_element(By.ID, "MeasuresPanel")
     cells = lambda: browser.execute_script(
         "return [...document.querySelectorAll('#MeasureTable tr')].map(r => [r.cells[0].textContent, r.cells[1].textContent])")
-    wait_for(lambda: len(cells()) == 16, what="the measures")
+    wait_for(lambda: len(cells()) == 23, what="the measures")
     shown = dict(cells())
     subprocess.run([batch, "--seed", "7", "--steps", "60", "--measures", tmp_path / "m.csv", "--every", "60"],
                    check=True, env={**os.environ, "LC_ALL": "C"}, capture_output=True)
@@ -823,7 +823,42 @@ def test_the_measures_panel_shows_the_batch_runners_measures(browser, page_url, 
     assert shown["solid_cells"] == last["solid_cells"] and shown["tips"] == last["tips"]
     assert float(shown["extent"]) == pytest.approx(float(last["extent"]), rel=1e-5)
     assert shown["touches_edge"] == ("yes" if last["touches_edge"] == "1" else "no")
+    for name in ["tip_reach", "tip_reach_east", "fourfold_anisotropy"]:
+        assert float(shown[name]) == pytest.approx(float(last[name]), rel=1e-5), name
     assert panel.is_displayed()
     assert browser.find_element(By.ID, "Form1").rect == form
     browser.find_element(By.ID, "Measures").click()
     assert not panel.is_displayed()
+
+
+# Any lattice is shown whole in its panel, as large as it fits with crisp
+# cells; the window's own as the window shows it, its last column and row
+# under the border.
+@pytest.mark.parametrize("lattice, shown", [
+    ("101x101", (404, 404)), ("201x201", (400, 400)), ("60x150", (160, 400)), ("150x60", (400, 160)),
+    ("50x50", (400, 400)),
+], ids=["the window's", "a study's", "tall", "wide", "small"])
+def test_a_lattice_of_any_size_is_shown_whole_in_its_panel(browser, page_url, batch, tmp_path, lattice, shown):
+    open_page(browser, page_url, f"?seed=7&lattice={lattice}&steps=30")
+    wait_for(lambda: step_count(browser) == 30 and not running(browser), what="step 30")
+    left, top, width, height, inside_width, inside_height, rendering = browser.execute_script(
+        "const c = document.getElementById('LatticeImage'), p = c.parentElement;"
+        "const r = c.getBoundingClientRect(), q = p.getBoundingClientRect();"
+        "return [r.left - q.left - p.clientLeft, r.top - q.top - p.clientTop, r.width, r.height,"
+        "        p.clientWidth, p.clientHeight, getComputedStyle(c).imageRendering];")
+    assert (left, top, width, height) == (0, 0, *shown)
+    assert (inside_width, inside_height) == (400, 400) and rendering == "pixelated"
+    subprocess.run([batch, "--seed", "7", "--lattice", lattice, "--steps", "30", "--png", tmp_path / "run.png"],
+                   check=True, capture_output=True)
+    picture = read_rgb(tmp_path / "run.png")
+    (tmp_path / "panel.png").write_bytes(browser.find_element(By.ID, "ZeichenPanel").screenshot_as_png)
+    inside = read_rgb(tmp_path / "panel.png")[2:402, 2:402]
+    if lattice == "101x101":
+        assert np.array_equal(inside, picture[:400, :400])
+        return
+    # Every cell in sight, in its own gray: the pixel under its centre.
+    columns, rows = (int(side) for side in lattice.split("x"))
+    scale = width / (4 * columns)
+    centres = lambda cells: (4 * np.arange(cells) + 2)
+    shown_cells = inside[np.ix_((centres(rows) * scale).astype(int), (centres(columns) * scale).astype(int))]
+    assert np.array_equal(shown_cells, picture[np.ix_(centres(rows), centres(columns))])

@@ -103,6 +103,18 @@ if (!refusal) {
 const status = { pointer: null, note: "", longStep: null };
 let nextSeed = null;
 
+// The whole lattice in its panel, as large as it fits (the front layer's
+// rule), again when the panel or the screen's pixels change.
+function fitPicture() {
+  const panel = image.parentElement;
+  const fit = Module.fitPicture(image.width, image.height, panel.clientWidth, panel.clientHeight, devicePixelRatio);
+  image.style.width = `${fit.width}px`;
+  image.style.height = `${fit.height}px`;
+  image.classList.toggle("smooth", fit.smooth);
+}
+new ResizeObserver(fitPicture).observe(image.parentElement);
+addEventListener("resize", fitPicture);
+
 // The chart is drawn again only when the run changed it.
 let chartDrawn = null;
 function draw() {
@@ -111,6 +123,7 @@ function draw() {
     if (image.width !== session.pictureWidth() || image.height !== session.pictureHeight()) {
       image.width = session.pictureWidth();
       image.height = session.pictureHeight();
+      fitPicture();
     }
     image.getContext("2d").putImageData(imageData(pixels, image.width, image.height), 0, 0);
   }
