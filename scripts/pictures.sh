@@ -144,6 +144,12 @@ for part in "${parts[@]}"; do
         --repeat 3 --seed 1 --steps 300 >/dev/null
       cp "$work/dendrites/sheet.png" "$out/sheet.png"
       cp "$work/dendrites/plots/gyration_radius-vs-threshold.png" "$out/plot.png"
+      # The worked study of that page: 100 runs on 201 x 201, each to the edge.
+      build/src/batch/quarnel-sweep "$work/study" --vary threshold=0.05:0.09:5 --vary noise=0,0.1,0.2,0.3 \
+        --repeat 5 --seed 1 --lattice 201x201 --steps 1000 --until touches-edge --measures-every 10 >/dev/null
+      cp "$work/study/sheet.png" "$out/study-sheet.png"
+      cp "$work/study/plots/fourfold_anisotropy-vs-threshold.png" "$out/study-anisotropy.png"
+      cp "$work/study/plots/stop_step-vs-noise.png" "$out/study-stop-step.png"
       ;;
   esac
 done
