@@ -312,7 +312,7 @@ int Sweep(const TSweepCommand& command, const std::vector<std::string_view>& giv
   } catch (const EOutputError& error) {
     failures.push_back(error);
   }
-  for (const EOutputError& failure : WritePlots(folder, experiment.Current(), command.Plot)) failures.push_back(failure);
+  for (const EOutputError& failure : WritePlots(folder, experiment.Current(), command.Plot, UsableCores())) failures.push_back(failure);
   for (const EOutputError& failure : WriteSheets(folder, experiment, command, ProgramFolder())) failures.push_back(failure);
   for (const EOutputError& failure : failures) std::cerr << "quarnel-sweep: " << failure.what() << '\n';
   const std::string runsCsv = ReadFile(folder / "runs.csv");

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 
@@ -91,7 +92,7 @@ TPlot MeasurePlot(const TSweepDefinition& definition, const TStatsTable& stats, 
 }  // namespace
 
 std::vector<EOutputError> WritePlots(const fs::path& folder, const TSweepDefinition& definition,
-                                     const std::vector<std::string>& measures) {
+                                     const std::vector<std::string>& measures, int threads) {
   std::vector<EOutputError> failures;
   if (definition.Varied.empty()) return failures;
   const TStatsTable stats = ReadStats(FileText(folder / "stats.csv"));
@@ -101,28 +102,47 @@ std::vector<EOutputError> WritePlots(const fs::path& folder, const TSweepDefinit
     failures.emplace_back(place.string(), error.message(), error.value());
     return failures;
   }
+  // Each plot's files are drawn on a thread of their own, a few at a time
+  // (the drawing and the PNG encoder are most of a finished sweep's time),
+  // and published in the order of the plots.
+  struct TPlotFiles {
+    fs::path Name;
+    std::future<std::pair<std::optional<std::string>, std::optional<std::string>>> Bytes;
+  };
+  std::vector<TPlotFiles> plots;
+  const auto publish = [&failures](TPlotFiles& files) {
+    const auto [svg, png] = files.Bytes.get();
+    for (const auto& [suffix, bytes] : {std::pair{".svg", svg}, std::pair{".png", png}}) {
+      try {
+        Publish(files.Name.string() + suffix, bytes, "the plot could not be drawn (not enough memory?)");
+      } catch (const EOutputError& failure) {
+        failures.push_back(failure);
+      }
+    }
+  };
+  std::size_t published = 0;
   for (const std::string& measure : measures.empty() ? stats.Measures : measures) {
     const bool known = std::ranges::find(stats.Measures, measure) != stats.Measures.end();
     for (std::size_t across = 0; across < definition.Varied.size(); ++across) {
       const fs::path name = place / (measure + "-vs-" + definition.Varied[across].Name);
       if (!known) {
+        while (published < plots.size()) publish(plots[published++]);
         failures.emplace_back((name.string() + ".svg"), "stats.csv has no numbers of " + measure);
         continue;
       }
-      const TPlot plot = MeasurePlot(definition, stats, measure, across, caption);
-      std::string description;
-      for (const std::string& line : plot.Caption) description += (description.empty() ? "" : "\n") + line;
-      const TFigure figure{
-          PlotSize(plot), [&plot](QPainter& painter) { DrawPlot(painter, plot); }, plot.Title, description, {}};
-      for (const auto& [suffix, bytes] : {std::pair{".svg", FigureSvg(figure)}, std::pair{".png", FigurePng(figure)}}) {
-        try {
-          Publish(name.string() + suffix, bytes, "the plot could not be drawn (not enough memory?)");
-        } catch (const EOutputError& failure) {
-          failures.push_back(failure);
-        }
-      }
+      if (plots.size() - published == static_cast<std::size_t>(threads)) publish(plots[published++]);
+      plots.push_back({name, std::async(std::launch::async, [&, measure, across] {
+                         const TPlot plot = MeasurePlot(definition, stats, measure, across, caption);
+                         std::string description;
+                         for (const std::string& line : plot.Caption)
+                           description += (description.empty() ? "" : "\n") + line;
+                         const TFigure figure{PlotSize(plot), [&plot](QPainter& painter) { DrawPlot(painter, plot); },
+                                              plot.Title, description, {}};
+                         return std::pair{FigureSvg(figure), FigurePng(figure)};
+                       })});
     }
   }
+  while (published < plots.size()) publish(plots[published++]);
   return failures;
 }
 

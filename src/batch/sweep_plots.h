@@ -15,8 +15,9 @@ namespace quarnel::sweep {
 // measures: those asked for, or empty for every measure of stats.csv.
 // Needs a QGuiApplication. Returns the files that could not be written
 // (an asked measure that stats.csv has no numbers of among them), each
-// left as it was; the others are written all the same.
+// left as it was; the others are written all the same. threads: the
+// plots drawn at once.
 std::vector<EOutputError> WritePlots(const std::filesystem::path& folder, const TSweepDefinition& definition,
-                                     const std::vector<std::string>& measures);
+                                     const std::vector<std::string>& measures, int threads);
 
 }  // namespace quarnel::sweep
