@@ -108,8 +108,8 @@ std::int64_t RowFiles(const fs::path& place) {
 }
 
 // Waits for the array to be over, saying how it goes where progress is
-// given, and then until a signal comes. A failure of squeue is said once
-// and asked again: the array goes on meanwhile.
+// given, and then until a signal comes too. A failure of squeue is said
+// once and asked again: the array goes on meanwhile.
 void WaitFor(const TSlurm& slurm, const std::string& job, std::int64_t tasks, const fs::path& rowsPlace,
              batch::TProgressBar* progress, std::int64_t rowsBefore) {
   std::string said;
@@ -117,8 +117,11 @@ void WaitFor(const TSlurm& slurm, const std::string& job, std::int64_t tasks, co
     std::string failure;
     const auto states = TaskStates(slurm, job, failure);
     if (states && states->empty()) return;
+    // Cancelled, the wait is for the rows that came, which the next
+    // invocation takes in all the same.
+    if (!states && progress == nullptr) return;
     if (!states && failure != said) {
-      std::cerr << "\nquarnel-sweep: " << failure << "; asking again\n";
+      std::cerr << "quarnel-sweep: " << failure << "; asking again\n";
       said = failure;
     }
     if (states && progress != nullptr) {
