@@ -100,6 +100,12 @@ TInterruption::~TInterruption() {
 
 int TInterruption::Signal() const { return GSignal; }
 
+bool IgnoredNow(int signal) {
+  struct sigaction now {};
+  sigaction(signal, nullptr, &now);
+  return Ignored(now);
+}
+
 std::string SignalName(int signal) {
   switch (signal) {
     case SIGINT:

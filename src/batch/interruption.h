@@ -43,6 +43,11 @@ class TInterruption : public TStopRequest {
   bool StopWanted(std::int32_t, std::int32_t) override { return Signal() != 0; }
 };
 
+// Whether signal is ignored as things stand: before a program catches it,
+// whoever started the program ignored it (nohup, a shell's trap ''), and
+// it is to stay ignored.
+bool IgnoredNow(int signal);
+
 // "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT".
 std::string SignalName(int signal);
 

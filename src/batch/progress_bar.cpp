@@ -21,12 +21,12 @@ TProgressBar::TProgressBar(std::ostream& out, std::int64_t total, bool enabled, 
       FStart(Clock::now()),
       FNext(FStart + ProgressDelay) {}
 
-void TProgressBar::Update(std::int64_t done) {
+void TProgressBar::Update(std::int64_t done, const std::string& note) {
   if (!FEnabled) return;
   const Clock::time_point now = Clock::now();
   if (now < FNext) return;
   FNext = now + ProgressInterval;
-  Draw(done);
+  Draw(done, note);
 }
 
 void TProgressBar::Finish(std::int64_t done, const std::string& why) {
@@ -35,7 +35,7 @@ void TProgressBar::Finish(std::int64_t done, const std::string& why) {
   FOut << '\n' << std::flush;
 }
 
-void TProgressBar::Draw(std::int64_t done, const std::string& why) {
+void TProgressBar::Draw(std::int64_t done, const std::string& note) {
   const double fraction = static_cast<double>(done) / FTotal;
   const int filled = static_cast<int>(fraction * ProgressWidth);
   std::string bar = "\r[";
@@ -44,8 +44,8 @@ void TProgressBar::Draw(std::int64_t done, const std::string& why) {
   bar += "] " + std::to_string(static_cast<int>(fraction * 100)) + "%  " + FUnit + " " + std::to_string(done) + " of " +
          std::to_string(FTotal);
   // At the pace so far; blanks wipe a longer text of the draw before.
-  if (!why.empty()) {
-    bar += ", " + why;
+  if (!note.empty()) {
+    bar += ", " + note;
   } else if (done > FFirst && done < FTotal) {
     const auto seconds = static_cast<std::int64_t>(
         std::chrono::duration<double>(Clock::now() - FStart).count() * static_cast<double>(FTotal - done) /

@@ -15,8 +15,8 @@ class TProgressBar {
   // which counts in the bar but not in the pace of the time left.
   TProgressBar(std::ostream& out, std::int64_t total, bool enabled, std::string unit = "step", std::int64_t first = 0);
 
-  // After each step.
-  void Update(std::int64_t done);
+  // After each step; a note (what waits still) in place of the time left.
+  void Update(std::int64_t done, const std::string& note = {});
   // Completes the bar (or leaves it where the run stopped, with why in
   // place of the time left) and ends its line.
   void Finish(std::int64_t done, const std::string& why = {});
@@ -24,7 +24,7 @@ class TProgressBar {
  private:
   using Clock = std::chrono::steady_clock;
 
-  void Draw(std::int64_t done, const std::string& why = {});
+  void Draw(std::int64_t done, const std::string& note = {});
 
   std::ostream& FOut;
   std::int64_t FTotal;

@@ -190,8 +190,8 @@ constexpr TSweepOption SweepOptions[] = {
        given.Command.SheetRepetition = text == "all" ? AllRepetitions : Whole<std::int32_t>("--sheet-repetition", text, 0);
      }},
     {"--slurm", "",
-     "run them as one Slurm job array instead, wait for it and take its rows in; runs a task did not finish are "
-     "submitted again next time",
+     "run them as one Slurm job array instead (sbatch, squeue and scancel from PATH), wait for it and take its "
+     "rows in; runs a task did not finish are submitted again next time",
      [](TGiven& given, std::string_view) { given.Command.Slurm = true; }},
     {"--slurm-chunk", "N", "runs per task (default 1)",
      [](TGiven& given, std::string_view text) { given.Command.SlurmChunk = Whole<int>("--slurm-chunk", text, 1); }},
@@ -422,7 +422,8 @@ std::string SweepUsage() {
          batch::HelpParagraph("Exit status: 0 when every run has its row and ended well, 1 when a run failed (it "
                               "keeps its row, with its exit status and message), did not finish or a file cannot be "
                               "written, 2 for a command line or folder it refuses (a file, one it cannot write, one "
-                              "another sweep works in, another experiment, a runs.csv it cannot take as it stands), "
+                              "another sweep works in, another experiment, a runs.csv it cannot take as it stands) or "
+                              "--slurm where Slurm's programs are not on PATH, "
                               "128 + the signal that stopped it.");
 }
 

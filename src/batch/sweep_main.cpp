@@ -148,11 +148,7 @@ void MergeRowFiles(const fs::path& folder, const TExperiment& experiment, const 
   const fs::path place = folder / "rows";
   if (!fs::is_directory(place)) return;
   for (const fs::directory_entry& entry : fs::directory_iterator(place)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".csv") || name.size() == 4 || name.find_first_not_of("0123456789") != name.size() - 4) {
-      continue;
-    }
-    const std::int64_t run = RunNumber(name.substr(0, name.size() - 4));
+    const std::int64_t run = RowFileRun(entry.path().filename().string());
     if (run < 0 || run >= experiment.RunCount()) continue;
     const std::string row = ReadFile(entry.path());
     const int status = SummaryStatus(header, row);
@@ -294,7 +290,7 @@ int Sweep(const TSweepCommand& command, const std::vector<std::string_view>& giv
   const auto rowsBefore = static_cast<std::int64_t>(rows.Count());
   const auto failedBefore = static_cast<std::int64_t>(rows.FailedCount());
   if (command.Slurm) {
-    signal = RunOnSlurm(folder, batch, jobs, command);
+    signal = RunOnSlurm(folder, batch, jobs, command, rowsBefore, experiment.RunCount());
     MergeRowFiles(folder, experiment, header, rows, seriesRows);
   } else {
     const int parallel = command.Jobs > 0 ? command.Jobs : DefaultThreadCount(UsableCores());
@@ -350,6 +346,9 @@ int main(int argc, char** argv) {
     std::cerr << "quarnel-sweep: " << error.what() << "\n(quarnel-sweep --help shows the usage)\n";
     return quarnel::batch::ExitBadInput;
   } catch (const EFolderRefused& error) {
+    std::cerr << "quarnel-sweep: " << error.what() << '\n';
+    return quarnel::batch::ExitBadInput;
+  } catch (const ESlurmMissing& error) {
     std::cerr << "quarnel-sweep: " << error.what() << '\n';
     return quarnel::batch::ExitBadInput;
   } catch (const std::filesystem::filesystem_error& error) {

@@ -211,6 +211,13 @@ void WriteSynced(int descriptor, std::string_view bytes, const std::string& path
   if (::fdatasync(descriptor) != 0) throw EOutputError(path, std::strerror(errno), errno);
 }
 
+std::int64_t RowFileRun(const std::string& name) {
+  if (!name.ends_with(".csv") || name.size() == 4 || name.find_first_not_of("0123456789") != name.size() - 4) {
+    return -1;
+  }
+  return RunNumber(name.substr(0, name.size() - 4));
+}
+
 std::int64_t RunNumber(const std::string& text) {
   std::int64_t run = -1;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), run);

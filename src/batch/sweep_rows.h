@@ -56,6 +56,10 @@ void WriteSynced(int descriptor, std::string_view bytes, const std::string& path
 // A run's number in a row's text; -1 for one that is not a whole number.
 std::int64_t RunNumber(const std::string& text);
 
+// The run whose row file (RUN.csv, in DIR/rows) is named name; -1 for a
+// name of another file.
+std::int64_t RowFileRun(const std::string& name);
+
 // A command line's words as a shell reads them back.
 std::string ShellQuoted(const std::string& word);
 
