@@ -14,6 +14,7 @@
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "front/input_kinds.h"
+#include "front/movie_recorder.h"
 #include "front/option_values.h"
 #include "front/stop_rules.h"
 #include "keyword_names.h"
@@ -210,8 +211,10 @@ std::vector<TStopRule> UntilArgument(const py::object& until) {
 }
 
 // Up to count steps, or until one of the rules holds (looked at before the
-// first step and after each): the rule that held, or null.
-const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TStopRule>& rules) {
+// first step and after each): the rule that held, or null. afterStep sees
+// the run after each step.
+const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TStopRule>& rules,
+                         const std::function<void()>& afterStep = {}) {
   TInterruptStop stop(run);
   const TStopRule* rule = HoldingRule(rules, run.Simulation());
   for (std::int32_t done = 0; done < count && rule == nullptr; ++done) {
@@ -224,9 +227,21 @@ const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TS
     }
     // Ctrl+C stops a run of short steps between two of them.
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    if (afterStep) afterStep();
     rule = HoldingRule(rules, run.Simulation());
   }
   return rule;
+}
+
+// A whole number from low to high for the keyword name.
+std::int32_t CountArgument(std::string_view name, const py::object& value, std::int32_t low, std::int32_t high) {
+  if (!IsWholeNumber(value)) throw py::type_error(std::string(name) + " wants a whole number");
+  const py::int_ count(value);
+  if (count < py::int_(low) || count > py::int_(high)) {
+    throw py::value_error(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
+                          std::to_string(high));
+  }
+  return count.cast<std::int32_t>();
 }
 
 // A str, bytes or os.PathLike, as the system takes it (os.fsencode); a
@@ -281,6 +296,31 @@ void SaveOutput(const std::function<void(std::ostream&)>& write, const py::objec
 void SaveBytes(const std::string& bytes, const py::object& path) {
   SaveOutput([&bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); },
              path);
+}
+
+// The run from here, recorded as quarnel-batch --movie records its run: the
+// state now, then each step, a frame every so many steps (and the state a
+// rule stopped at). The movie is held until the run ends, then written.
+std::string RecordMovie(TSession& run, const py::object& path, std::int32_t count,
+                        const std::vector<TStopRule>& rules, std::int32_t every, int framesPerSecond) {
+  std::string bytes;
+  TMovieRecorder movie(
+      every,
+      [&bytes](const unsigned char* data, std::size_t size) {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+      },
+      framesPerSecond);
+  movie.Record(run);
+  const TStopRule* rule = StepRun(run, count, rules, [&movie, &run] { movie.Record(run); });
+  if (rule != nullptr) movie.RecordStop(run);
+  try {
+    if (!movie.Finish(PathArgument(path))) throw std::runtime_error("the GIF encoder failed");
+  } catch (const std::runtime_error& error) {
+    throw py::value_error(error.what());
+  }
+  SaveBytes(bytes, path);
+  return rule != nullptr ? rule->Text : std::string(StepsReason);
 }
 
 // Taken in as quarnel-batch --resume takes it: a folder, a FIFO or a
@@ -584,6 +624,25 @@ PYBIND11_MODULE(quarnel, module) {
       .def(
           "save_chart_png", [](TSelf self, const py::object& path) { SaveBytes(ChartPngBytes(*TUse(self)), path); },
           py::arg("path"), "Writes the potential chart as quarnel-batch --chart-png writes it, holding the run.")
+      .def(
+          "record_movie",
+          [](TSelf self, const py::object& path, const py::int_& steps, const py::object& until,
+             const py::object& every, const py::object& fps) {
+            const std::int32_t count = StepCountArgument("record_movie", steps);
+            const std::vector<TStopRule> rules = UntilArgument(until);
+            const std::int32_t interval =
+                CountArgument("every", every, 1, std::numeric_limits<std::int32_t>::max());
+            const int framesPerSecond = CountArgument("fps", fps, 1, MaxFramesPerSecond);
+            return RecordMovie(*TUse(self), path, count, rules, interval, framesPerSecond);
+          },
+          py::arg("path"), py::arg("steps"), py::kw_only(), py::arg("until") = py::none(), py::arg("every") = 1,
+          py::arg("fps") = DefaultFramesPerSecond,
+          "Runs as run(steps, until=) does and writes the run as a movie, as quarnel-batch --movie --every --fps "
+          "writes it: the lattice picture now and after each step whose count is a multiple of every (and where "
+          "a rule stopped the run), one animated GIF holding the run to its last frame, so quarnel-batch "
+          "--replay repeats it. From a new Simulation, the bytes of quarnel-batch --steps steps --movie. Returns "
+          "why it stopped, as run() does; a step that fails raises and writes no movie, as does a run that took "
+          "no frame (ValueError).")
       .def(
           "_repr_png_", [](TSelf self) { return py::bytes(LatticePngBytes(*TUse(self))); },
           "The lattice picture for IPython's display: the bytes save_png writes.")

@@ -3,6 +3,7 @@
 // module's own keywords come from.
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "keyword_names.h"
 
@@ -51,35 +52,29 @@ constexpr const char* Methods = R"(    def step(self, count: int = 1) -> None: .
     def save(self, path: _Path) -> None: ...
     def save_png(self, path: _Path) -> None: ...
     def save_chart_png(self, path: _Path) -> None: ...
+    def record_movie(self, path: _Path, steps: int, *, until: Union[str, Iterable[str], None] = None,
+                     every: int = 1, fps: int = 25) -> str: ...
     @staticmethod
     def load(path: _Path, *, threads: Optional[int] = None) -> Simulation: ...
     def _repr_png_(self) -> bytes: ...
     def _repr_html_(self) -> str: ...
-    @property
-    def seed(self) -> int: ...
-    @property
-    def decimal_symbol(self) -> str: ...
-    @property
-    def step_count(self) -> int: ...
-    @property
-    def solid_cells(self) -> int: ...
-    @property
-    def potential_sum(self) -> np.longdouble: ...
-    @property
-    def potentials(self) -> npt.NDArray[np.longdouble]: ...
-    @property
-    def states(self) -> npt.NDArray[np.int32]: ...
-    @property
-    def ages(self) -> npt.NDArray[np.int32]: ...
-    @property
-    def birth_steps(self) -> npt.NDArray[np.int32]: ...
-    @property
-    def gray_levels(self) -> npt.NDArray[np.int32]: ...
-    @property
-    def picture(self) -> npt.NDArray[np.uint8]: ...
-    @property
-    def chart_segments(self) -> list[tuple[int, int, int, int]]: ...
 )";
+
+// The read-only properties, each with its type.
+constexpr std::pair<const char*, const char*> Properties[] = {
+    {"seed", "int"},
+    {"decimal_symbol", "str"},
+    {"step_count", "int"},
+    {"solid_cells", "int"},
+    {"potential_sum", "np.longdouble"},
+    {"potentials", "npt.NDArray[np.longdouble]"},
+    {"states", "npt.NDArray[np.int32]"},
+    {"ages", "npt.NDArray[np.int32]"},
+    {"birth_steps", "npt.NDArray[np.int32]"},
+    {"gray_levels", "npt.NDArray[np.int32]"},
+    {"picture", "npt.NDArray[np.uint8]"},
+    {"chart_segments", "list[tuple[int, int, int, int]]"},
+};
 
 // Literal["a", "b", ...]
 template <typename TTable, typename TName>
@@ -102,6 +97,9 @@ int main(int argc, char** argv) {
   for (const TCheckBoxInfo& info : CheckBoxes) stubs += "        " + KeywordName(info.Box) + ": _CheckBoxValue = False,\n";
   stubs += "        decimal_symbol: str = \".\",\n        threads: Optional[int] = None,\n    ) -> None: ...\n";
   stubs += Methods;
+  for (const auto& [name, type] : Properties) {
+    stubs += std::string("    @property\n    def ") + name + "(self) -> " + type + ": ...\n";
+  }
   std::ofstream out(argv[1], std::ios::binary);
   out << stubs;
   out.close();

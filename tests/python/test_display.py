@@ -76,3 +76,38 @@ def test_unwritable_picture_raises_with_the_path(tmp_path):
         with pytest.raises(FileNotFoundError) as caught:
             save(missing)
         assert caught.value.filename == str(missing)
+
+
+# (keywords, steps, record_movie's keywords, the batch runner's options for them); each run
+# ends on a frame, which the movie replays to.
+MOVIES = [
+    pytest.param({"seed": 12, "lattice": (45, 35)}, 63, {"every": 7, "fps": 9}, ["--every", "7", "--fps", "9"],
+                 id="every-7"),
+    # The state the rule stopped at is the last frame, between two multiples.
+    pytest.param({"seed": 7, "lattice": (31, 31), "aging": True}, 400, {"every": 4, "until": "touches-edge"},
+                 ["--every", "4", "--until", "touches-edge"], id="until-edge"),
+]
+
+
+@pytest.mark.parametrize("keywords, steps, recording, options", MOVIES)
+def test_movie_is_the_batch_runners(tmp_path, keywords, steps, recording, options):
+    code, errors, paths = run_batch(tmp_path, steps, batch_options(keywords) + options, outputs=("movie",))
+    assert code == 0, errors
+    simulation = quarnel.Simulation(**keywords)
+    reason = simulation.record_movie(tmp_path / "sim.gif", steps, **recording)
+    assert reason == recording.get("until", "steps")
+    assert (tmp_path / "sim.gif").read_bytes() == paths["movie"].read_bytes()
+    done = subprocess.run([BATCH, "--replay", str(tmp_path / "sim.gif"), "--png", str(tmp_path / "last.png")],
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    assert (tmp_path / "last.png").read_bytes() == simulation._repr_png_()
+
+
+def test_a_movie_without_a_frame_is_refused(tmp_path):
+    simulation = quarnel.Simulation(seed=3, lattice=(9, 9))
+    simulation.step(3)
+    with pytest.raises(ValueError):
+        simulation.record_movie(tmp_path / "none.gif", 1, every=5)
+    assert not (tmp_path / "none.gif").exists()
+    with pytest.raises(ValueError, match="^fps wants a number from 1 to 100$"):
+        simulation.record_movie(tmp_path / "none.gif", 1, fps=101)
