@@ -11,7 +11,9 @@ namespace quarnel::python {
 
 namespace {
 
-std::string TypeName(const py::handle& value) { return py::str(py::type::of(value).attr("__name__")).cast<std::string>(); }
+std::string TypeName(const py::handle& value) {
+  return py::str(py::type::of(value).attr("__name__")).cast<std::string>();
+}
 
 bool IsNumpyBool(const py::handle& value) {
   const py::handle type = py::type::of(value);

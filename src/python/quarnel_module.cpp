@@ -398,7 +398,8 @@ void DefineInit(py::class_<TSimulationObject>& simulation, std::index_sequence<T
                  }),
                  py::kw_only(), py::arg("lattice") = py::make_tuple(101, 101),
                  py::arg("seed") = py::none(), (py::arg(StoredKeyword(Fields[Text].Field)) = py::none())...,
-                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)) = py::bool_(false))..., py::arg("decimal_symbol") = py::str("."),
+                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)) = py::bool_(false))...,
+                 py::arg("decimal_symbol") = py::str("."),
                  py::arg("threads") = py::none());
 }
 
@@ -669,6 +670,14 @@ PYBIND11_MODULE(quarnel, module) {
   readOnly(
       "potentials", [](const TSession& run) { return PotentialArray(run.Simulation()); },
       "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.");
+  readOnly(
+      "potential_significands", [](const TSession& run) { return PotentialSignificandArray(run.Simulation()); },
+      "Copy, (rows, columns) uint64: each potential's 64-bit significand (the integer bit explicit), which with "
+      "potential_exponents is the 80-bit value exactly, for files that hold no 80-bit type (NetCDF-4, HDF5).");
+  readOnly(
+      "potential_exponents", [](const TSession& run) { return PotentialExponentArray(run.Simulation()); },
+      "Copy, (rows, columns) uint16: each potential's sign (the top bit) and biased exponent, as the x87 holds "
+      "them beside potential_significands.");
   readOnly(
       "states", [](const TSession& run) { return StateArray(run.Simulation()); },
       "Copy, (rows, columns) int32: 0 liquid, 1 solid.");

@@ -68,6 +68,8 @@ constexpr std::pair<const char*, const char*> Properties[] = {
     {"solid_cells", "int"},
     {"potential_sum", "np.longdouble"},
     {"potentials", "npt.NDArray[np.longdouble]"},
+    {"potential_significands", "npt.NDArray[np.uint64]"},
+    {"potential_exponents", "npt.NDArray[np.uint16]"},
     {"states", "npt.NDArray[np.int32]"},
     {"ages", "npt.NDArray[np.int32]"},
     {"birth_steps", "npt.NDArray[np.int32]"},
@@ -93,8 +95,12 @@ int main(int argc, char** argv) {
   stubs += "_CheckBoxName = " + Names(CheckBoxes, [](const TCheckBoxInfo& info) { return KeywordName(info.Box); }) +
            "\n\nclass Simulation:\n    def __init__(\n        self,\n        *,\n"
            "        lattice: Union[tuple[int, int], str] = (101, 101),\n        seed: Optional[int] = None,\n";
-  for (const TFieldInfo& info : Fields) stubs += "        " + KeywordName(info.Field) + ": Optional[_FieldValue] = None,\n";
-  for (const TCheckBoxInfo& info : CheckBoxes) stubs += "        " + KeywordName(info.Box) + ": _CheckBoxValue = False,\n";
+  for (const TFieldInfo& info : Fields) {
+    stubs += "        " + KeywordName(info.Field) + ": Optional[_FieldValue] = None,\n";
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    stubs += "        " + KeywordName(info.Box) + ": _CheckBoxValue = False,\n";
+  }
   stubs += "        decimal_symbol: str = \".\",\n        threads: Optional[int] = None,\n    ) -> None: ...\n";
   stubs += Methods;
   for (const auto& [name, type] : Properties) {
