@@ -74,17 +74,24 @@ std::string DecimalSymbolArgument(const py::object& value) {
   return Utf8Argument("decimal_symbol", value);
 }
 
+// A whole number from low to high for the keyword name.
+std::int32_t CountArgument(std::string_view name, const py::object& value, std::int32_t low, std::int32_t high) {
+  if (!IsWholeNumber(value)) throw py::type_error(std::string(name) + " wants a whole number");
+  const py::int_ count(value);
+  if (count < py::int_(low) || count > py::int_(high)) {
+    throw py::value_error(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
+                          std::to_string(high));
+  }
+  return count.cast<std::int32_t>();
+}
+
 // None: every core the process may use.
 std::optional<int> ThreadsArgument(const py::object& value) {
   if (value.is_none()) return std::nullopt;
   if (!IsWholeNumber(value)) {
     throw py::type_error("threads wants a whole number or None");
   }
-  const py::int_ threads(value);
-  if (threads < py::int_(1) || threads > py::int_(MaxThreads)) {
-    throw py::value_error("threads wants a number from 1 to " + std::to_string(MaxThreads));
-  }
-  return threads.cast<int>();
+  return CountArgument("threads", value, 1, MaxThreads);
 }
 
 TField FieldArgument(const std::string& name) {
@@ -231,17 +238,6 @@ const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TS
     rule = HoldingRule(rules, run.Simulation());
   }
   return rule;
-}
-
-// A whole number from low to high for the keyword name.
-std::int32_t CountArgument(std::string_view name, const py::object& value, std::int32_t low, std::int32_t high) {
-  if (!IsWholeNumber(value)) throw py::type_error(std::string(name) + " wants a whole number");
-  const py::int_ count(value);
-  if (count < py::int_(low) || count > py::int_(high)) {
-    throw py::value_error(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
-                          std::to_string(high));
-  }
-  return count.cast<std::int32_t>();
 }
 
 // A str, bytes or os.PathLike, as the system takes it (os.fsencode); a
