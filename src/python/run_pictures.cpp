@@ -45,10 +45,13 @@ std::string ChartPngBytes(const TSession& run) {
   return std::move(out).str();
 }
 
+// The pictures top-aligned, as the window's lattice and chart; the status
+// line's blanks kept, as the window shows them.
 std::string HtmlView(const TSession& run) {
-  return "<div class=\"quarnel-simulation\"><img src=\"" + DataUrl(LatticePngBytes(run)) + "\"> <img src=\"" +
-         DataUrl(ChartPngBytes(run)) + "\"><div><samp>" + HtmlEscaped(StatusText(TStatus{}, run)) +
-         "</samp></div></div>";
+  const std::string picture = "<img style=\"vertical-align: top\" src=\"";
+  return "<div class=\"quarnel-simulation\">" + picture + DataUrl(LatticePngBytes(run)) + "\"> " + picture +
+         DataUrl(ChartPngBytes(run)) + "\"><div><samp style=\"white-space: pre\">" +
+         HtmlEscaped(StatusText(TStatus{}, run)) + "</samp></div></div>";
 }
 
 }  // namespace quarnel::python
