@@ -41,6 +41,9 @@ lists[test]="
   procps slurm-wlm munge
   # The model built for ARM64 and its tests run under qemu (tests/arm64/check.sh).
   g++-aarch64-linux-gnu qemu-user-static
+  # mypy checks the Python module's type stubs; nbclient runs a notebook
+  # on a real Jupyter kernel to see what the module shows there.
+  python3-mypy python3-nbclient python3-ipykernel
   # The page in a headless browser; zbarimg reads its QR codes back.
   chromium chromium-driver python3-selenium zbar-tools
   # The readers' fuzz targets: clang's libFuzzer and sanitizers (tests/fuzz).

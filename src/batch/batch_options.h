@@ -13,9 +13,6 @@
 
 namespace quarnel::batch {
 
-// A GIF counts a frame's time in hundredths of a second.
-constexpr int MaxFramesPerSecond = 100;
-
 // What quarnel-batch can write, in the order its help lists them.
 enum class TOutput { Dump, Save, Trace, Csv, Measures, Png, ChartPng, Frames, Movie, Summary };
 constexpr std::size_t OutputCount = 10;

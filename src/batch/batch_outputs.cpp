@@ -1,9 +1,6 @@
 #include "batch/batch_outputs.h"
 
 #include "model/number_text.h"
-#include "render/chart/chart_picture.h"
-#include "render/chart_binding.h"
-#include "render/png_file.h"
 
 namespace quarnel::batch {
 
@@ -18,13 +15,6 @@ void WriteTrace(std::ostream& out, const TChartRecord& chart) {
     line += '\n';
     out << line;
   }
-}
-
-bool SaveChartPng(const TChartRecord& chart, std::ostream& out, const TPngTexts& texts) {
-  TChartPicture picture;
-  TChartBinding binding(picture);
-  chart.Replay(binding);
-  return SaveChartPng(picture, out, texts);
 }
 
 void FinishEncoded(TOutputFile& file, const std::string& path, std::string_view format, bool encoded) {

@@ -1,7 +1,7 @@
 #pragma once
 // What quarnel-batch writes. Numbers always use "." as radix point, whatever
 // the locale of the process (model/number_text.h); the pictures are the
-// PNGs the window saves too (render/png_file.h).
+// PNGs the window saves too (render/png_file.h, render/chart_record_png.h).
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,10 +16,6 @@ namespace quarnel::batch {
 
 // One "plot x1 y1 x2 y2" line per chart segment.
 void WriteTrace(std::ostream& out, const TChartRecord& chart);
-// The chart drawn from the run's requests on a chart picture of the
-// window's size, as a repaint by the window system shows it. Drawing its
-// text needs a QGuiApplication. False when the encoder fails.
-bool SaveChartPng(const TChartRecord& chart, std::ostream& out, const TPngTexts& texts);
 
 // Completes a file that an encoder of the format has written. Throws
 // EOutputError: the stream's reason first, as it is the likelier cause of

@@ -10,7 +10,7 @@
 #include "formats/lattice_png.h"
 #include "front/picture_run.h"
 #include "model/session.h"
-#include "render/png_file.h"
+#include "render/chart_record_png.h"
 
 namespace quarnel::batch {
 

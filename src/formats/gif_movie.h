@@ -19,6 +19,8 @@ namespace quarnel {
 
 // What a movie plays at unless told otherwise, frames a second.
 constexpr int DefaultFramesPerSecond = 25;
+// A GIF counts a frame's time in hundredths of a second.
+constexpr int MaxFramesPerSecond = 100;
 
 class TGifMovie {
  public:

@@ -20,6 +20,17 @@ py::array_t<T> CellArray(const TSimulation& simulation, TRead read) {
   return array;
 }
 
+// The bytes from first to first + count of the potential's x87 form (its
+// significand's 8 then its sign and exponent's 2, little-endian) as a number.
+template <typename T>
+T X87Part(TExtended value, std::size_t first) {
+  unsigned char bytes[10];
+  StoreX87Bytes(value, bytes);
+  T part = 0;
+  for (std::size_t i = sizeof(T); i-- > 0;) part = static_cast<T>(part << 8 | bytes[first + i]);
+  return part;
+}
+
 }  // namespace
 
 // numpy's longdouble is the x87 format only where long double is.
@@ -34,6 +45,16 @@ py::array_t<long double> PotentialArray(const TSimulation& simulation) {
     out += sizeof(long double);
   }
   return array;
+}
+
+py::array_t<std::uint64_t> PotentialSignificandArray(const TSimulation& simulation) {
+  return CellArray<std::uint64_t>(simulation,
+                                  [](const TCell& cell) { return X87Part<std::uint64_t>(cell.Potential, 0); });
+}
+
+py::array_t<std::uint16_t> PotentialExponentArray(const TSimulation& simulation) {
+  return CellArray<std::uint16_t>(simulation,
+                                  [](const TCell& cell) { return X87Part<std::uint16_t>(cell.Potential, 8); });
 }
 
 py::array_t<std::int32_t> StateArray(const TSimulation& simulation) {

@@ -12,6 +12,13 @@ namespace quarnel::python {
 // (rows, columns), numpy.longdouble: the 80-bit values bit for bit.
 pybind11::array_t<long double> PotentialArray(const TSimulation& simulation);
 
+// (rows, columns): the same 80 bits as whole numbers, for formats that hold
+// no 80-bit type, the significand (uint64, its integer bit explicit) and the
+// sign and biased exponent (uint16, the sign its top bit), as the x87 holds
+// them.
+pybind11::array_t<std::uint64_t> PotentialSignificandArray(const TSimulation& simulation);
+pybind11::array_t<std::uint16_t> PotentialExponentArray(const TSimulation& simulation);
+
 // (rows, columns), int32.
 pybind11::array_t<std::int32_t> StateArray(const TSimulation& simulation);
 pybind11::array_t<std::int32_t> AgeArray(const TSimulation& simulation);

@@ -6,12 +6,15 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <limits>
 
 #include "crystal_measures.h"
+#include "field_values.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
 #include "front/input_kinds.h"
+#include "front/movie_recorder.h"
 #include "front/option_values.h"
 #include "front/stop_rules.h"
 #include "keyword_names.h"
@@ -22,6 +25,7 @@
 #include "model/totals.h"
 #include "model/version.h"
 #include "model_arrays.h"
+#include "run_pictures.h"
 #include "simulation_object.h"
 #include "system/cores.h"
 #include "system/memory_probe.h"
@@ -31,18 +35,6 @@ namespace py = pybind11;
 namespace quarnel::python {
 
 namespace {
-
-// A str as UTF-8. A byte that is not UTF-8 comes as Python decodes file
-// names, as a surrogate from U+DC80 to U+DCFF (what text() gives for it);
-// any other lone surrogate is refused.
-std::string Utf8Argument(std::string_view name, const py::object& value) {
-  const auto bytes = py::reinterpret_steal<py::object>(PyUnicode_AsEncodedString(value.ptr(), "utf-8", "surrogateescape"));
-  if (!bytes) {
-    PyErr_Clear();
-    throw py::value_error(std::string(name) + " wants text that is valid Unicode; this one has a lone surrogate");
-  }
-  return bytes.cast<std::string>();
-}
 
 // The model's texts are bytes, mostly UTF-8: those that are not decode as
 // Utf8Argument takes them back.
@@ -61,16 +53,6 @@ py::str MessageText(const std::string& message) {
 // A whole number that is not a bool (True would pass as 1).
 bool IsWholeNumber(const py::object& value) {
   return py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
-}
-
-// A text as the window's field takes it: a str, nothing converted on the way
-// (a float would already be rounded).
-std::string TextArgument(std::string_view name, const py::object& value) {
-  if (!py::isinstance<py::str>(value)) {
-    throw py::type_error(std::string(name) + " wants a text (str) as the window's field holds it, not " +
-                         py::str(value.get_type().attr("__name__")).cast<std::string>());
-  }
-  return Utf8Argument(name, value);
 }
 
 std::optional<std::uint64_t> SeedArgument(const py::object& value) {
@@ -92,17 +74,24 @@ std::string DecimalSymbolArgument(const py::object& value) {
   return Utf8Argument("decimal_symbol", value);
 }
 
+// A whole number from low to high for the keyword name.
+std::int32_t CountArgument(std::string_view name, const py::object& value, std::int32_t low, std::int32_t high) {
+  if (!IsWholeNumber(value)) throw py::type_error(std::string(name) + " wants a whole number");
+  const py::int_ count(value);
+  if (count < py::int_(low) || count > py::int_(high)) {
+    throw py::value_error(std::string(name) + " wants a number from " + std::to_string(low) + " to " +
+                          std::to_string(high));
+  }
+  return count.cast<std::int32_t>();
+}
+
 // None: every core the process may use.
 std::optional<int> ThreadsArgument(const py::object& value) {
   if (value.is_none()) return std::nullopt;
   if (!IsWholeNumber(value)) {
     throw py::type_error("threads wants a whole number or None");
   }
-  const py::int_ threads(value);
-  if (threads < py::int_(1) || threads > py::int_(MaxThreads)) {
-    throw py::value_error("threads wants a number from 1 to " + std::to_string(MaxThreads));
-  }
-  return threads.cast<int>();
+  return CountArgument("threads", value, 1, MaxThreads);
 }
 
 TField FieldArgument(const std::string& name) {
@@ -137,22 +126,28 @@ void CheckSetUp(std::int32_t columns, std::int32_t rows, std::string_view decima
 // Text keywords in the order of the fields' table; None keeps the default
 // text. Check boxes in the order of theirs.
 using TTextKeywords = std::array<py::object, Fields.size()>;
-using TCheckBoxKeywords = std::array<bool, CheckBoxes.size()>;
+using TCheckBoxKeywords = std::array<py::object, CheckBoxes.size()>;
 
 // The window's creation. Throws what the model throws.
-std::unique_ptr<TSimulationObject> MakeSession(std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+std::unique_ptr<TSimulationObject> MakeSession(const py::object& latticeObject, const py::object& seed,
                                       const TTextKeywords& texts, const TCheckBoxKeywords& checked,
                                       const py::object& decimalSymbol, const py::object& threads) {
   TSessionOptions options;
+  const auto lattice = LatticeValue(latticeObject);
   options.Columns = lattice.first;
   options.Rows = lattice.second;
   options.Seed = SeedArgument(seed);
   options.DecimalSymbol = DecimalSymbolArgument(decimalSymbol);
   for (const TFieldInfo& info : Fields) {
     const auto slot = static_cast<std::size_t>(info.Field);
-    if (!texts[slot].is_none()) options.Texts[slot] = TextArgument(KeywordName(info.Field), texts[slot]);
+    if (!texts[slot].is_none()) {
+      options.Texts[slot] = FieldText(KeywordName(info.Field), texts[slot], options.DecimalSymbol);
+    }
   }
-  options.Checked = checked;
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    const auto slot = static_cast<std::size_t>(info.Box);
+    options.Checked[slot] = CheckBoxValue(KeywordName(info.Box), checked[slot]);
+  }
   options.Threads = ThreadsArgument(threads);
   options.Cores = UsableCores();
   CheckSetUp(options.Columns, options.Rows, options.DecimalSymbol, false);
@@ -223,8 +218,10 @@ std::vector<TStopRule> UntilArgument(const py::object& until) {
 }
 
 // Up to count steps, or until one of the rules holds (looked at before the
-// first step and after each): the rule that held, or null.
-const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TStopRule>& rules) {
+// first step and after each): the rule that held, or null. afterStep sees
+// the run after each step.
+const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TStopRule>& rules,
+                         const std::function<void()>& afterStep = {}) {
   TInterruptStop stop(run);
   const TStopRule* rule = HoldingRule(rules, run.Simulation());
   for (std::int32_t done = 0; done < count && rule == nullptr; ++done) {
@@ -237,6 +234,7 @@ const TStopRule* StepRun(TSession& run, std::int32_t count, const std::vector<TS
     }
     // Ctrl+C stops a run of short steps between two of them.
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    if (afterStep) afterStep();
     rule = HoldingRule(rules, run.Simulation());
   }
   return rule;
@@ -259,10 +257,10 @@ std::string PathArgument(const py::object& path) {
 // the new one is complete and on the disk, links are followed, devices and
 // pipes written where they are. Returns the system's error number, 0 when
 // written.
-int WriteState(const TSession& run, const std::string& path) {
+int WriteOutput(const std::function<void(std::ostream&)>& write, const std::string& path) {
   try {
     TOutputFile file(path, StandardOutputStream());
-    run.Save(file.Stream());
+    write(file.Stream());
     file.Finish();
     file.Publish();
     return 0;
@@ -273,13 +271,13 @@ int WriteState(const TSession& run, const std::string& path) {
 
 // The other threads run while it is written: a FIFO waits for its reader.
 // Ctrl+C ends that wait. "-" is a file of that name here.
-void SaveState(const TSession& run, const py::object& pathObject) {
+void SaveOutput(const std::function<void(std::ostream&)>& write, const py::object& pathObject) {
   const std::string path = PathArgument(pathObject);
   for (;;) {
     int error = 0;
     {
       const py::gil_scoped_release unlocked;
-      error = WriteState(run, path == "-" ? "./-" : path);
+      error = WriteOutput(write, path == "-" ? "./-" : path);
     }
     if (error == 0) return;
     if (error != EINTR) {
@@ -288,6 +286,37 @@ void SaveState(const TSession& run, const py::object& pathObject) {
     }
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
+}
+
+// A picture is made first, with the interpreter's lock, then written.
+void SaveBytes(const std::string& bytes, const py::object& path) {
+  SaveOutput([&bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); },
+             path);
+}
+
+// The run from here, recorded as quarnel-batch --movie records its run: the
+// state now, then each step, a frame every so many steps (and the state a
+// rule stopped at). The movie is held until the run ends, then written.
+std::string RecordMovie(TSession& run, const py::object& path, std::int32_t count,
+                        const std::vector<TStopRule>& rules, std::int32_t every, int framesPerSecond) {
+  std::string bytes;
+  TMovieRecorder movie(
+      every,
+      [&bytes](const unsigned char* data, std::size_t size) {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+      },
+      framesPerSecond);
+  movie.Record(run);
+  const TStopRule* rule = StepRun(run, count, rules, [&movie, &run] { movie.Record(run); });
+  if (rule != nullptr) movie.RecordStop(run);
+  try {
+    if (!movie.Finish(PathArgument(path))) throw std::runtime_error("the GIF encoder failed");
+  } catch (const std::runtime_error& error) {
+    throw py::value_error(error.what());
+  }
+  SaveBytes(bytes, path);
+  return rule != nullptr ? rule->Text : std::string(StepsReason);
 }
 
 // Taken in as quarnel-batch --resume takes it: a folder, a FIFO or a
@@ -354,18 +383,19 @@ at that moment (see Simulation).)";
 template <std::size_t>
 using TTextKeyword = py::object;
 template <std::size_t>
-using TCheckBoxKeyword = bool;
+using TCheckBoxKeyword = py::object;
 
 template <std::size_t... Text, std::size_t... Box>
 void DefineInit(py::class_<TSimulationObject>& simulation, std::index_sequence<Text...>, std::index_sequence<Box...>) {
-  simulation.def(py::init([](std::pair<std::int32_t, std::int32_t> lattice, const py::object& seed,
+  simulation.def(py::init([](const py::object& lattice, const py::object& seed,
                              TTextKeyword<Text>... texts, TCheckBoxKeyword<Box>... checked,
                              const py::object& decimalSymbol, const py::object& threads) {
                    return MakeSession(lattice, seed, {texts...}, {checked...}, decimalSymbol, threads);
                  }),
-                 py::kw_only(), py::arg("lattice") = std::pair<std::int32_t, std::int32_t>(101, 101),
+                 py::kw_only(), py::arg("lattice") = py::make_tuple(101, 101),
                  py::arg("seed") = py::none(), (py::arg(StoredKeyword(Fields[Text].Field)) = py::none())...,
-                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)).noconvert() = false)..., py::arg("decimal_symbol") = py::str("."),
+                 (py::arg(StoredKeyword(CheckBoxes[Box].Box)) = py::bool_(false))...,
+                 py::arg("decimal_symbol") = py::str("."),
                  py::arg("threads") = py::none());
 }
 
@@ -393,14 +423,19 @@ constexpr const char* SimulationDoc = R"(One run of the model, set up as a new w
 
 )";
 
-constexpr const char* KeywordsDoc = R"(lattice is (columns, rows). seed makes the run repeatable (the same seed
-gives quarnel-batch --seed's run); None seeds from the clock. The eight text
-keywords take the texts of the window's fields (str only: a float would be
-rounded before the model saw it); unset ones keep the window's default text,
-written with decimal_symbol. decimal_symbol is the regional decimal symbol
-the texts are read with: "." here, whatever the locale. threads is how
-many threads a step is spread over (None: every core the process may use);
-the results are the same for any number.
+constexpr const char* KeywordsDoc = R"(lattice is (columns, rows) or "COLSxROWS", as quarnel-batch --lattice takes
+it. seed makes the run repeatable (the same seed gives quarnel-batch --seed's
+run); None seeds from the clock. The eight text keywords take the texts of
+the window's fields, or a number: an int as its digits, a float as the
+shortest text that reads back to it, as repr writes it without a ".0" to
+end it (0.07 is "0.07", 2.0 "2", 1e-05 "1e-05"), with decimal_symbol for
+its ".": threshold=0.07 is --threshold 0.07. The
+model reads that text as the window reads it, to 80 bits, not the float's
+binary value. Unset ones keep the window's default text, written with
+decimal_symbol. The check boxes take True or False. decimal_symbol is the
+regional decimal symbol the texts are read with: "." here, whatever the
+locale. threads is how many threads a step is spread over (None: every core
+the process may use); the results are the same for any number.
 
 )";
 
@@ -522,13 +557,18 @@ PYBIND11_MODULE(quarnel, module) {
           "set_text",
           [](TSelf self, const std::string& name, const py::object& text) {
             const TField field = FieldArgument(name);
-            const std::string value = TextArgument(name, text);
-            TUse(self)->EditText(field, value);
+            const TUse run(self);
+            run->EditText(field, FieldText(name, text, run->Texts().DecimalSymbol()));
           },
           py::arg("name"), py::arg("text"),
           "Sets a field's text, as typing it into the window; multiplier recolours the lattice at once.")
       .def(
-          "save", [](TSelf self, const py::object& path) { SaveState(*TUse(self), path); }, py::arg("path"),
+          "save",
+          [](TSelf self, const py::object& path) {
+            const TUse run(self);
+            SaveOutput([&run](std::ostream& out) { run->Save(out); }, path);
+          },
+          py::arg("path"),
           "Writes the run as a state file (as quarnel-batch --save), replacing path once it is complete: "
           "Simulation.load, quarnel-batch --resume and the window's \"Open state…\" go on from it bit for bit.")
       .def_static("load", &LoadState, py::arg("path"), py::kw_only(), py::arg("threads") = py::none(),
@@ -546,11 +586,11 @@ PYBIND11_MODULE(quarnel, module) {
           "file names, and set_text takes it back.")
       .def(
           "set_checked",
-          [](TSelf self, const std::string& name, bool checked) {
+          [](TSelf self, const std::string& name, const py::object& checked) {
             const TCheckBox box = CheckBoxArgument(name);
-            TUse(self)->ClickCheckBox(box, checked);
+            TUse(self)->ClickCheckBox(box, CheckBoxValue(name, checked));
           },
-          py::arg("name"), py::arg("checked").noconvert(),
+          py::arg("name"), py::arg("checked"),
           "Ticks or clears a check box (aging, random_seed, field); field recolours the lattice when it changes.")
       .def(
           "checked",
@@ -573,6 +613,39 @@ PYBIND11_MODULE(quarnel, module) {
           py::kw_only(), py::arg("earlier") = py::none(), py::arg("steps") = py::none(),
           "The measures of the crystal now, as quarnel.measure(self.states.astype(bool), earlier=, steps=) gives "
           "them.")
+      .def(
+          "save_png", [](TSelf self, const py::object& path) { SaveBytes(LatticePngBytes(*TUse(self)), path); },
+          py::arg("path"),
+          "Writes the lattice picture as quarnel-batch --png writes it, the same bytes, holding the run at this "
+          "step: quarnel-batch --replay and the window's \"Open…\" repeat it.")
+      .def(
+          "save_chart_png", [](TSelf self, const py::object& path) { SaveBytes(ChartPngBytes(*TUse(self)), path); },
+          py::arg("path"), "Writes the potential chart as quarnel-batch --chart-png writes it, holding the run.")
+      .def(
+          "record_movie",
+          [](TSelf self, const py::object& path, const py::int_& steps, const py::object& until,
+             const py::object& every, const py::object& fps) {
+            const std::int32_t count = StepCountArgument("record_movie", steps);
+            const std::vector<TStopRule> rules = UntilArgument(until);
+            const std::int32_t interval =
+                CountArgument("every", every, 1, std::numeric_limits<std::int32_t>::max());
+            const int framesPerSecond = CountArgument("fps", fps, 1, MaxFramesPerSecond);
+            return RecordMovie(*TUse(self), path, count, rules, interval, framesPerSecond);
+          },
+          py::arg("path"), py::arg("steps"), py::kw_only(), py::arg("until") = py::none(), py::arg("every") = 1,
+          py::arg("fps") = DefaultFramesPerSecond,
+          "Runs as run(steps, until=) does and writes the run as a movie, as quarnel-batch --movie --every --fps "
+          "writes it: the lattice picture now and after each step whose count is a multiple of every (and where "
+          "a rule stopped the run), one animated GIF holding the run to its last frame, so quarnel-batch "
+          "--replay repeats it. From a new Simulation, the bytes of quarnel-batch --steps steps --movie. Returns "
+          "why it stopped, as run() does; a step that fails raises and writes no movie, as does a run that took "
+          "no frame (ValueError).")
+      .def(
+          "_repr_png_", [](TSelf self) { return py::bytes(LatticePngBytes(*TUse(self))); },
+          "The lattice picture for IPython's display: the bytes save_png writes.")
+      .def(
+          "_repr_html_", [](TSelf self) { return HtmlView(*TUse(self)); },
+          "The lattice picture, the chart and the window's status line for IPython's display.")
       .def("__repr__", [](TSelf self) {
         const TSimulation& simulation = TUse(self)->Simulation();
         return "<quarnel.Simulation " + std::to_string(simulation.ColCount()) + "x" +
@@ -593,6 +666,14 @@ PYBIND11_MODULE(quarnel, module) {
   readOnly(
       "potentials", [](const TSession& run) { return PotentialArray(run.Simulation()); },
       "Copy, (rows, columns) numpy.longdouble: the exact 80-bit potentials.");
+  readOnly(
+      "potential_significands", [](const TSession& run) { return PotentialSignificandArray(run.Simulation()); },
+      "Copy, (rows, columns) uint64: each potential's 64-bit significand (the integer bit explicit), which with "
+      "potential_exponents is the 80-bit value exactly, for files that hold no 80-bit type (NetCDF-4, HDF5).");
+  readOnly(
+      "potential_exponents", [](const TSession& run) { return PotentialExponentArray(run.Simulation()); },
+      "Copy, (rows, columns) uint16: each potential's sign (the top bit) and biased exponent, as the x87 holds "
+      "them beside potential_significands.");
   readOnly(
       "states", [](const TSession& run) { return StateArray(run.Simulation()); },
       "Copy, (rows, columns) int32: 0 liquid, 1 solid.");

@@ -7,6 +7,8 @@ import quarnel
 
 ARRAYS = [
     ("potentials", np.longdouble),
+    ("potential_significands", np.uint64),
+    ("potential_exponents", np.uint16),
     ("states", np.int32),
     ("ages", np.int32),
     ("birth_steps", np.int32),

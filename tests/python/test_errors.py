@@ -101,8 +101,14 @@ def test_a_run_goes_on_after_an_error():
 
 
 @pytest.mark.parametrize("keywords, exception", [
-    ({"threshold": 0.09}, TypeError),
-    ({"iterations": 5}, TypeError),
+    # A number is taken, but not a bool, a float that names no number, nor
+    # anything else that is neither text nor number.
+    ({"threshold": True}, TypeError),
+    ({"threshold": float("nan")}, ValueError),
+    ({"iterations": [5]}, TypeError),
+    ({"noise": b"0.5"}, TypeError),
+    ({"lattice": "201x"}, ValueError),
+    ({"lattice": 201}, TypeError),
     ({"thresh": "0.09"}, TypeError),
     ({"lattice": (0, 5)}, ValueError),
     ({"lattice": (5, 10001)}, ValueError),
@@ -130,7 +136,8 @@ def test_refused_arguments(keywords, exception):
 
 
 @pytest.mark.parametrize("call, exception", [
-    (lambda s: s.set_text("threshold", 0.12), TypeError),
+    (lambda s: s.set_text("threshold", False), TypeError),
+    (lambda s: s.set_text("threshold", float("inf")), ValueError),
     (lambda s: s.set_text("aging", "1"), KeyError),
     (lambda s: s.set_checked("threshold", True), KeyError),
     (lambda s: s.step(-1), ValueError),
