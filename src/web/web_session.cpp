@@ -279,6 +279,9 @@ class TWebSession {
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
+  // The query of a link the page opens in place of its own (a preset, a
+  // dropped picture), what this page locks kept locked.
+  std::string LockedLink(const std::string& query) const { return LockedLinkQuery(query, *FSession, FLocks); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -611,6 +614,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("until", &TWebSession::Until)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
+      .function("lockedLink", &TWebSession::LockedLink)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
       .function("withRun", &TWebSession::WithRun)

@@ -397,7 +397,7 @@ const measures = new MeasuresView(session, Module.measureNames(), chartLook, Mod
 document.getElementById("Tools").after(measures.panel);
 const gallery = new PresetGallery(Module.presetTable(),
                                   JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"),
-                                  carryPace);
+                                  carryPace, (query) => session.lockedLink(query));
 document.getElementById("Tools").after(gallery.panel);
 const share = new SharePanel();
 document.getElementById("Tools").after(share.panel);
@@ -516,7 +516,7 @@ document.addEventListener("drop", async (event) => {
     showError(run.error);
   } else {
     carryPace();
-    location.search = `?${run.query}`;
+    location.search = `?${session.lockedLink(run.query)}`;
   }
 });
 
