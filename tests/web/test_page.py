@@ -3,6 +3,7 @@ quarnel-batch's, byte for byte."""
 import base64
 import csv
 import functools
+import html
 import http.server
 import os
 import struct
@@ -527,6 +528,22 @@ def shared_link(browser):
     return browser.find_element(By.ID, "ShareLink").get_attribute("value")
 
 
+def embedded_link(browser):
+    browser.find_element(By.ID, "Share").click()
+    snippet = browser.find_element(By.ID, "ShareSnippet").get_attribute("value")
+    return html.unescape(snippet.split('src="')[1].split('"')[0])
+
+
+def seeded_setup_link(browser):
+    browser.find_element(By.ID, "SeedButton").click()
+    field = browser.find_element(By.ID, "BoxInput")
+    field.clear()
+    field.send_keys("99")
+    browser.find_element(By.ID, "BoxOk").click()
+    wait_for(lambda: "seed=99&" in browser.execute_script("return window.quarnel.link()"), what="the seed's setup")
+    return browser.execute_script("return window.quarnel.link()")
+
+
 def new_setup_link(browser):
     browser.find_element(By.ID, "B_setup").click()
     assert step_count(browser) == 0
@@ -551,7 +568,9 @@ def drop_picture(browser, batch, tmp_path):
 LOCKED_PATHS = {
     "Copy link": lambda browser, batch, tmp_path: copied_link(browser),
     "Share": lambda browser, batch, tmp_path: shared_link(browser),
+    "Share's embedded page": lambda browser, batch, tmp_path: embedded_link(browser),
     "new Setup": lambda browser, batch, tmp_path: new_setup_link(browser),
+    "new setup with seed": lambda browser, batch, tmp_path: seeded_setup_link(browser),
     "the preset Thin branches": lambda browser, batch, tmp_path: open_preset(browser, "thin-branches"),
     "the preset Aging": lambda browser, batch, tmp_path: open_preset(browser, "aging"),
     "a dropped picture": lambda browser, batch, tmp_path: drop_picture(browser, batch, tmp_path),
@@ -573,7 +592,10 @@ def test_a_teachers_locks_hold_on_every_way_to_another_run(browser, page_url, ba
     assert threshold.get_attribute("value") == "0.1" and threshold.get_attribute("readonly") is not None
     aging = browser.find_element(By.CSS_SELECTOR, "#Cb_aging input")
     assert aging.is_selected() and not aging.is_enabled()
-    assert browser.find_element(By.ID, "LockNote").text == "Locked by the link: undercooling threshold, activate aging."
+    # (An embedded page shows the form's four components alone, the note too
+    # hidden.)
+    note = browser.find_element(By.ID, "LockNote").get_attribute("textContent")
+    assert note == "Locked by the link: undercooling threshold, activate aging."
     # And the next link of that page locks alike.
     assert "&lock=E_thresh,Cb_aging&" in browser.execute_script("return window.quarnel.link()")
 
