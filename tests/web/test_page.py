@@ -124,6 +124,22 @@ def test_the_captions_fit_in_the_pages_own_tahoma(browser, page_url):
     assert overlaps == []
 
 
+def test_the_tool_buttons_are_grouped_as_the_windows_menu_bar(browser, page_url):
+    open_page(browser, page_url, "?steps=0")
+    groups = browser.execute_script(
+        "return [...document.querySelectorAll('#Tools > .toolGroup')].map((g) => [g.getAttribute('aria-label'),"
+        " g.querySelector('.toolGroupTitle').textContent, [...g.querySelectorAll('button')].map((b) => b.id)]);")
+    assert groups == [
+        ["File", "File", ["SavePicture", "SaveChart", "ExportData", "SaveDump", "RecordMovie", "CopyLink", "Share"]],
+        ["Run", "Run", ["StepButton", "SeedButton"]],
+        ["View", "View", ["Measures"]],
+        ["Presets", "Presets", ["Presets"]],
+        ["Help", "Help", ["About"]],
+    ]
+    # Every button of the page is in one of them.
+    assert browser.execute_script("return document.querySelectorAll('#Tools > button').length") == 0
+
+
 def test_a_screen_reader_and_the_browsers_keys_are_served(browser, page_url):
     open_page(browser, page_url, "?steps=3")
     wait_for(lambda: step_count(browser) == 3 and not running(browser), what="three steps")
