@@ -314,13 +314,15 @@ void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
 
 void TWindowActions::Save(TCommand command, const QString& caption, const QString& filter, const QString& suffix,
                           const std::function<bool(QIODevice&)>& write) {
+  // The file holds the step it is named after: the run goes on while the
+  // dialog is open.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = write(buffer);
   const QString path = FAskPath(caption, filter, suffix, Offered(command, suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const bool encoded = write(buffer);
     TWindowFile file(path);
     file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     file.Commit(encoded);

@@ -358,6 +358,29 @@ TEST_F(WindowActionsTest, TwentyStepsPerSecondComeAtThatRate) {
   EXPECT_GE(rate, 10.0);
 }
 
+// The run goes on while a save's dialog is open: the file holds the step
+// it is named after, that of the moment the save was asked for.
+TEST_F(WindowActionsTest, ASavedFileHoldsTheStepItIsNamedAfter) {
+  Open();
+  Stop();
+  for (int step = 0; step < 4; ++step) Form->TimerStep();
+  const int named = Steps();
+  ASSERT_EQ(named, 4);
+  const QString csv = QString::fromStdString(CsvRow(StepTotals(Form->Simulation())));
+  Actions().SetAskPath([this](const QString&, const QString&, const QString&, const QString& offered) {
+    Offered = offered;
+    for (int step = 0; step < 3; ++step) Form->TimerStep();
+    return Dir.filePath("run.csv");
+  });
+  Actions().ExportData()->trigger();
+  EXPECT_GE(Steps(), named + 1);
+  EXPECT_TRUE(Offered.endsWith(QStringLiteral("-step-%1.csv").arg(named, 6, 10, QLatin1Char('0'))))
+      << Offered.toStdString();
+  const QList<QByteArray> lines = Contents(Dir.filePath("run.csv")).split('\n');
+  ASSERT_EQ(lines.size(), named + 2);  // header, one row per step, the last line's end
+  EXPECT_EQ(QString::fromUtf8(lines[lines.size() - 2]), csv);
+}
+
 TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
   Open();
   Widget<QCheckBox>("Cb_Field")->click();  // many grays
