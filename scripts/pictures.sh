@@ -48,20 +48,25 @@ shown_window() {
 # The keyboard's focus on the window $1: activated, its status line clicked.
 focus_window() {
   xdotool windowactivate --sync "$1"
-  xdotool mousemove --window "$1" 100 470 click 1
+  xdotool mousemove --window "$1" 100 $((470 + bar)) click 1
 }
 
 # Runs inside the display that with_display.sh starts.
 shoot_window() {
-  local window measures
+  local window measures extents left right top bottom width height
   "$root/build/src/app/quarnel" >/dev/null 2>&1 &
   quarnel=$!
   trap 'kill "$quarnel" 2>/dev/null || true' EXIT
   window=$(shown_window Quarnel)
   # openbox takes the size the window asks for as its frame's, leaving the
-  # client 2 x 25 pixels short of the form: the form's own size, as a window
-  # without a manager has it.
-  xdotool windowsize --sync "$window" 800 512
+  # client 2 x 25 pixels short of the form: the form's own size and the menu
+  # bar's ($bar pixels above the form), as a window without a manager has it.
+  sleep 1
+  read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  bar=$((height + top + bottom - 512))
+  xdotool windowsize --sync "$window" 800 $((512 + bar))
   sleep 1
   # The client area's place on the screen (inside openbox's frame), for
   # shots of the screen.
@@ -86,13 +91,22 @@ shoot_window() {
   # The shot must show that run: the lattice inside its frame is the
   # picture quarnel-batch writes, pixel for pixel.
   "$batch" --seed 7 --steps 45 --png "$work/seed7.png"
-  convert "$out/window.png" -crop 400x400+10+11 +repage "$work/shown.png"
+  convert "$out/window.png" -crop 400x400+10+$((11 + bar)) +repage "$work/shown.png"
   convert "$work/seed7.png" -crop 400x400+0+0 +repage "$work/written.png"
   [ "$(compare -metric AE "$work/shown.png" "$work/written.png" null: 2>&1)" = 0 ] ||
     { echo "pictures.sh: the window does not show the run of seed 7 at step 45" >&2; return 1; }
 
+  # The menu bar with its Run menu open.
+  xdotool mousemove --window "$window" 15 $((bar / 2)) click 1
+  sleep 0.6
+  xdotool key Right
+  sleep 0.8
+  import -window root -crop "$area" +repage "$out/window-menubar.png"
+  xdotool key Escape Escape
+  sleep 0.3
+
   # The menu, on a right click of the lattice, with its presets open.
-  xdotool mousemove --window "$window" 40 40 click 3
+  xdotool mousemove --window "$window" 40 $((40 + bar)) click 3
   sleep 0.6
   xdotool key --delay 100 Down Down Down Down Down Right
   sleep 0.8
@@ -114,12 +128,12 @@ shoot_window() {
 
   # A field whose text does not convert, with the reason as its tooltip.
   focus_window "$window"
-  xdotool mousemove --window "$window" 555 58 click 1  # E_thresh
+  xdotool mousemove --window "$window" 555 $((58 + bar)) click 1  # E_thresh
   xdotool key ctrl+a
   xdotool type '0,1'  # a comma where the decimal symbol is "."
   sleep 0.5
-  xdotool mousemove --window "$window" 300 470 sleep 0.3 mousemove --window "$window" 550 58 sleep 0.2 \
-    mousemove --window "$window" 556 59
+  xdotool mousemove --window "$window" 300 $((470 + bar)) sleep 0.3 mousemove --window "$window" 550 $((58 + bar)) \
+    sleep 0.2 mousemove --window "$window" 556 $((59 + bar))
   sleep 2.5
   import -window root -crop "$area" +repage "$out/window-red-field.png"
 }

@@ -6,6 +6,7 @@
 
 #include "front/html_text.h"
 #include "front/option_values.h"
+#include "front/presets.h"
 #include "model/escaped_text.h"
 
 namespace quarnel {
@@ -231,6 +232,53 @@ std::string LinkQuery(const TSession& session, const TLinkLocks& locks) {
   // ends where this one did.
   const bool toFailedStep = session.FailedStep() == TSession::TFailedStep::Last;
   return query + "&steps=" + std::to_string(std::int64_t{simulation.StepCount} + (toFailedStep ? 1 : 0));
+}
+
+std::string LockedLinkQuery(std::string_view query, const TSession& session, const TLinkLocks& locks) {
+  const std::string locked = LockValue(locks);
+  if (locked.empty()) return std::string(query);
+  if (query.starts_with('?')) query.remove_prefix(1);
+  // The locked texts as the session has them, written with the link's
+  // decimal symbol, as the link's own numbers are.
+  TRunOptions kept;
+  kept.DecimalSymbol = session.Texts().DecimalSymbol();
+  for (const TFieldInfo& info : Fields) {
+    if (locks.Fields[static_cast<std::size_t>(info.Field)]) kept.Text(info.Field) = session.Texts().FieldText(info.Field);
+  }
+  kept = InDecimalSymbol(std::move(kept), ReadLink(query, ".").DecimalSymbol);
+  // The link's options but those the locks hold, then theirs.
+  const auto isLocked = [&locks](std::string_view option) {
+    return std::any_of(Fields.begin(), Fields.end(),
+                       [&](const TFieldInfo& info) {
+                         return locks.Fields[static_cast<std::size_t>(info.Field)] && option == info.Option;
+                       }) ||
+           std::any_of(CheckBoxes.begin(), CheckBoxes.end(), [&](const TCheckBoxInfo& info) {
+             return locks.Boxes[static_cast<std::size_t>(info.Box)] && option == info.Option;
+           });
+  };
+  const std::vector<TRunOption> table = RunOptionTable(".");
+  const std::vector<std::string> arguments = LinkArguments(query);
+  std::vector<std::string> taken;
+  for (std::size_t a = 0; a < arguments.size();) {
+    const TRunOption* option = FindRunOption(table, arguments[a]);
+    const std::size_t end = std::min(a + (option != nullptr && option->Value.empty() ? 1 : 2), arguments.size());
+    const auto from = arguments.begin() + static_cast<std::ptrdiff_t>(a);
+    if (!isLocked(std::string_view(arguments[a]).substr(2))) {
+      taken.insert(taken.end(), from, from + static_cast<std::ptrdiff_t>(end - a));
+    }
+    a = end;
+  }
+  for (const TFieldInfo& info : Fields) {
+    if (!kept.Text(info.Field)) continue;
+    taken.push_back("--" + std::string(info.Option));
+    taken.push_back(*kept.Text(info.Field));
+  }
+  for (const TCheckBoxInfo& info : CheckBoxes) {
+    if (locks.Boxes[static_cast<std::size_t>(info.Box)] && session.Texts().IsChecked(info.Box)) {
+      taken.push_back("--" + std::string(info.Option));
+    }
+  }
+  return LinkQuery(taken) + "&lock=" + Encoded(locked);
 }
 
 std::string LinkQuery(const std::vector<std::string>& arguments) {

@@ -34,6 +34,11 @@ struct TLinkLocks {
 TLinkLocks ReadLinkLocks(std::string_view query);
 // What the page says of the locks; empty when nothing is locked.
 std::string LockNote(const TLinkLocks& locks);
+// The query of a link the page opens in place of its own (a preset, a
+// dropped picture) while its locks hold: that link's run, but the locked
+// fields and boxes as the session has them, and locked alike. Without locks,
+// the query as it is.
+std::string LockedLinkQuery(std::string_view query, const TSession& session, const TLinkLocks& locks);
 
 // Whether the link asks for the page to be embedded (embed=1): the lattice,
 // the chart, start / stop and the step counter alone, scaled to the frame.

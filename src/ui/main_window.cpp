@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +96,10 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
   move(0, 0);
+  FMenuBar = new QMenuBar(this);
+  FMenuBar->setObjectName(QStringLiteral("MenuBar"));
+  FClient = new QWidget(this);
+  FClient->setObjectName(QStringLiteral("FormClient"));
   resize(FormWidth, FormHeight);
   CreateComponents();
   FChartBinding = std::make_unique<TChartBinding>(Chart1->Picture());
@@ -123,6 +128,8 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
   });
   FSession->SetStopRequest(FLongStep);
   FActions = new TWindowActions(*this, *this, *Timer1, {ZeichenPanel, Chart1});
+  FActions->FillMenuBar(*FMenuBar);
+  resize(FormWidth, FormHeight + BarHeight());
   CreateStatusBand();
   ConnectEvents();
   FRun->Errors().Run([this] { FormCreate(); });
@@ -132,7 +139,7 @@ TForm1::TForm1(TShowError showError, QString decimalSymbol)
     LatticeImage->setMouseTracking(true);
     LatticeImage->installEventFilter(this);
   }
-  FFormScale = std::make_unique<TFormScale>(*this, LatticeImage);
+  FFormScale = std::make_unique<TFormScale>(*FClient, LatticeImage);
   // What a screen reader says of the components without a caption.
   const auto name = [this](const TComponentInfo& component) {
     const std::string_view spoken = AccessibleName(component.Kind);
@@ -158,26 +165,27 @@ void TForm1::CreateComponents() {
     const QString caption = Text(ComponentCaption(component));
     switch (component.Kind) {
       case TComponentKind::Label:
-        MakeLabel(this, component.Name, caption, box, component.RightAligned);
+        MakeLabel(FClient, component.Name, caption, box, component.RightAligned);
         break;
       case TComponentKind::Panel:
-        Place(new TLatticePanel(this), component.Name, box)->setFocusPolicy(Qt::TabFocus);
+        Place(new TLatticePanel(FClient), component.Name, box)->setFocusPolicy(Qt::TabFocus);
         break;
       case TComponentKind::Button:
-        Place(new QPushButton(caption, this), component.Name, box);
+        Place(new QPushButton(caption, FClient), component.Name, box);
         break;
       case TComponentKind::Chart:
-        Place(new TLineChart(this), component.Name, box);
+        Place(new TLineChart(FClient), component.Name, box);
         break;
       case TComponentKind::Edit: {
         const TField field = *component.Field;
-        auto* edit = Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), this), component.Name, box);
+        auto* edit =
+            Place(new QLineEdit(QString::fromStdString(DefaultText(field, symbol)), FClient), component.Name, box);
         edit->setToolTip(QString::fromStdString(FieldToolTip(field, symbol)));
         FEdits[static_cast<std::size_t>(field)] = edit;
         break;
       }
       case TComponentKind::CheckBox: {
-        QCheckBox* checkBox = MakeCheckBox(this, component.Name, caption, box);
+        QCheckBox* checkBox = MakeCheckBox(FClient, component.Name, caption, box);
         checkBox->setToolTip(QString::fromStdString(CheckBoxToolTip(*component.CheckBox)));
         FCheckBoxes[static_cast<std::size_t>(*component.CheckBox)] = checkBox;
         break;
@@ -224,8 +232,8 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::CreateStatusBand() {
-  FStatusLine = Place(new TStatusLine(this), "StatusLine", Rect(Component("StatusLine").Place));
-  FPaceBox = Place(new QComboBox(this), "PaceBox", Rect(Component("PaceBox").Place));
+  FStatusLine = Place(new TStatusLine(FClient), "StatusLine", Rect(Component("StatusLine").Place));
+  FPaceBox = Place(new QComboBox(FClient), "PaceBox", Rect(Component("PaceBox").Place));
   FActions->ConnectPaceBox(*FPaceBox);
   auto* refresh = new QTimer(this);
   refresh->setInterval(StatusMilliseconds);
@@ -349,12 +357,16 @@ void TForm1::moveEvent(QMoveEvent* event) {
   FitOuterSize();
 }
 
+int TForm1::BarHeight() const { return FMenuBar->sizeHint().height(); }
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitOuterSize();
+  FMenuBar->setGeometry(0, 0, width(), BarHeight());
+  FClient->setGeometry(0, BarHeight(), width(), std::max(0, height() - BarHeight()));
   // The client area the layout was made for; a larger one scales the form.
   const QSize frame = FFrame.isValid() ? FFrame : QSize(0, 0);
-  if (FFormScale) FFormScale->Fit(size(), QSize(FormWidth, FormHeight) - frame);
+  if (FFormScale) FFormScale->Fit(FClient->size(), QSize(FormWidth, FormHeight) - frame);
 }
 
 // The layout's size is the outer one, frame included. A window manager
@@ -366,7 +378,7 @@ void TForm1::FitOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   if (frame == FFrame) return;
   FFrame = frame;
-  resize(FormWidth - frame.width(), FormHeight - frame.height());
+  resize(FormWidth - frame.width(), FormHeight - frame.height() + BarHeight());
 }
 
 void TForm1::RepaintLattice() {

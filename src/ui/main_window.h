@@ -27,6 +27,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QTimer;
 
@@ -55,8 +56,11 @@ class TForm1 : public QWidget, private TWindowCommands {
   const TSimulation& Simulation() const { return FSession->Simulation(); }
   // The totals of the steps since the last reset.
   const TRunHistory& History() const { return FSession->History(); }
-  // The context menu and the keys.
+  // The menu bar, the context menu and the keys.
   TWindowActions& Actions() const { return *FActions; }
+  // The form's client area below the menu bar: the layout's components,
+  // at their places.
+  QWidget& Client() const { return *FClient; }
 
   // What the timer does at each event: one step, unless a text being typed
   // holds it back, under the error reporter's rules.
@@ -100,8 +104,7 @@ class TForm1 : public QWidget, private TWindowCommands {
   // The component of that object name.
   template <class T>
   T* Named(std::string_view name) const {
-    return findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                         Qt::FindDirectChildrenOnly);
+    return findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   }
   // Below the chart, beside the 26 components: the status line and the
   // pace.
@@ -160,6 +163,10 @@ class TForm1 : public QWidget, private TWindowCommands {
   std::unique_ptr<TFormScale> FFormScale;
   QComboBox* FPaceBox = nullptr;
   QSize FFrame{-1, -1};  // the window manager's frame the size was fitted to
+  // The window grows by the bar's height; the form below keeps its size.
+  QMenuBar* FMenuBar = nullptr;
+  QWidget* FClient = nullptr;
+  int BarHeight() const;
 };
 
 }  // namespace quarnel

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QDir>
 #include <QStandardPaths>
@@ -123,7 +124,7 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   });
 
   // The presets, each with what to look at as its status tip.
-  auto* presetMenu = new QMenu(&FWindow);
+  auto* presetMenu = FPresetMenu = new QMenu(MenuText(TCommand::Presets), &FWindow);
   presetMenu->setObjectName(QStringLiteral("PresetMenu"));
   for (const TPreset& preset : Presets) {
     QAction* action = presetMenu->addAction(Text(preset.Title));
@@ -135,7 +136,7 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
   presetMenu->setToolTipsVisible(true);
   Add(TCommand::Presets, [] {})->setMenu(presetMenu);
 
-  QMenu* paceMenu = FMenu->addMenu(QStringLiteral("Pace"));
+  QMenu* paceMenu = FPaceMenu = FMenu->addMenu(QStringLiteral("Pace"));
   FPaceGroup = new QActionGroup(this);
   for (std::size_t pace = 0; pace < Paces.size(); ++pace) {
     const std::string_view caption = Paces[pace].Caption;
@@ -227,20 +228,8 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
     box.setObjectName(QStringLiteral("AboutBox"));
     box.exec();
   });
-  // Nothing to save or copy before the lattice exists.
-  constexpr std::array needLattice{TCommand::SavePicture, TCommand::CopyPicture, TCommand::RecordMovie,
-                                   TCommand::SaveState};
-  connect(FMenu, &QMenu::aboutToShow, this, [this, needLattice] {
-    const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
-    for (TCommand command : needLattice) Action(command)->setEnabled(lattice);
-    Step()->setEnabled(!FCommands.Running());
-    RecordMovie()->setText(FCommands.Recording() ? Text(StopRecordingText)
-                                                 : MenuText(TCommand::RecordMovie));
-  });
-  connect(FMenu, &QMenu::aboutToHide, this, [this, needLattice] {
-    for (TCommand command : needLattice) Action(command)->setEnabled(true);
-    Step()->setEnabled(true);
-  });
+  connect(FMenu, &QMenu::aboutToShow, this, &TWindowActions::MenuOpening);
+  connect(FMenu, &QMenu::aboutToHide, this, &TWindowActions::MenuClosed);
 
   for (QWidget* widget : menuSurfaces) {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -249,6 +238,43 @@ TWindowActions::TWindowActions(QWidget& window, TWindowCommands& commands, QTime
 
   }
   for (QLineEdit* edit : FWindow.findChildren<QLineEdit*>()) edit->installEventFilter(this);
+}
+
+// Nothing to save or copy before the lattice exists.
+constexpr std::array NeedLattice{TCommand::SavePicture, TCommand::CopyPicture, TCommand::RecordMovie,
+                                 TCommand::SaveState};
+
+void TWindowActions::MenuOpening() {
+  const bool lattice = FCommands.Session().Simulation().Picture() != nullptr;
+  for (TCommand command : NeedLattice) Action(command)->setEnabled(lattice);
+  Step()->setEnabled(!FCommands.Running());
+  RecordMovie()->setText(FCommands.Recording() ? Text(StopRecordingText) : MenuText(TCommand::RecordMovie));
+}
+
+void TWindowActions::MenuClosed() {
+  for (TCommand command : NeedLattice) Action(command)->setEnabled(true);
+  Step()->setEnabled(true);
+}
+
+void TWindowActions::FillMenuBar(QMenuBar& bar) {
+  for (std::size_t m = 0; m < MenuTitles.size(); ++m) {
+    QMenu* menu = bar.addMenu(Text(MenuTitles[m]));
+    menu->setObjectName(QStringLiteral("Menu") + Text(MenuTitles[m]));
+    menu->setToolTipsVisible(true);
+    for (const TCommandInfo& info : Commands) {
+      if (static_cast<std::size_t>(info.Menu) != m || info.MenuText.empty()) continue;
+      // Faster and slower sit in the pace menu; the presets are the menu.
+      if (info.Command == TCommand::Faster) {
+        menu->addMenu(FPaceMenu);
+      } else if (info.Command == TCommand::Presets) {
+        menu->addActions(FPresetMenu->actions());
+      } else if (info.Command != TCommand::Slower) {
+        menu->addAction(Action(info.Command));
+      }
+    }
+    connect(menu, &QMenu::aboutToShow, this, &TWindowActions::MenuOpening);
+    connect(menu, &QMenu::aboutToHide, this, &TWindowActions::MenuClosed);
+  }
 }
 
 QAction* TWindowActions::Add(TCommand command, std::function<void()> run) {
@@ -288,13 +314,15 @@ void TWindowActions::ShowMenu(QWidget* source, const QPoint& position) {
 
 void TWindowActions::Save(TCommand command, const QString& caption, const QString& filter, const QString& suffix,
                           const std::function<bool(QIODevice&)>& write) {
+  // The file holds the step it is named after: the run goes on while the
+  // dialog is open.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = write(buffer);
   const QString path = FAskPath(caption, filter, suffix, Offered(command, suffix));
   if (path.isEmpty()) return;
   FCommands.RunHandler([&] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const bool encoded = write(buffer);
     TWindowFile file(path);
     file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     file.Commit(encoded);
@@ -320,7 +348,8 @@ void TWindowActions::ToggleRecording() {
 
 QString TWindowActions::KeysHelp() const {
   // A table, so that the keys and the commands stand in columns.
-  QString help = QStringLiteral("<p>Right-click the lattice or the chart for the menu. Keys:</p><table>");
+  QString help = QStringLiteral(
+      "<p>The menu bar holds every command. Right-click the lattice or the chart for the same menu. Keys:</p><table>");
   for (const TCommandInfo& info : Commands) {
     if (info.MenuText.empty() || info.WindowKeys.empty()) continue;
     const QString keys = Action(info.Command)->shortcut().toString(QKeySequence::NativeText);

@@ -19,6 +19,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class QWidget;
 
@@ -53,6 +54,9 @@ class TWindowActions : public QObject {
   void ConnectPaceBox(QComboBox& box);
 
   QMenu& Menu() const { return *FMenu; }
+  // The same commands in a menu bar's menus, as the command table sorts
+  // them: the paces in Run, the presets in Presets.
+  void FillMenuBar(QMenuBar& bar);
   // The action of a command in the window's menu.
   QAction* Action(TCommand command) const { return FActions[static_cast<std::size_t>(command)]; }
   QAction* StartStop() const { return Action(TCommand::StartStop); }
@@ -83,6 +87,9 @@ class TWindowActions : public QObject {
   // The command's action in the menu, with its keys.
   QAction* Add(TCommand command, std::function<void()> run);
   void ShowMenu(QWidget* source, const QPoint& position);
+  // What a menu shows may be done only now, and how it was when it closes.
+  void MenuOpening();
+  void MenuClosed();
   // Writes a file the user names; the writer returns false when it fails.
   void Save(TCommand command, const QString& caption, const QString& filter, const QString& suffix,
             const std::function<bool(QIODevice&)>& write);
@@ -98,6 +105,8 @@ class TWindowActions : public QObject {
   TAskEvery FAskEvery;
   QString FLastFolder;  // where the last file was saved
   QMenu* FMenu;
+  QMenu* FPaceMenu;
+  QMenu* FPresetMenu;
   std::array<QAction*, Commands.size()> FActions{};
   QActionGroup* FPaceGroup;
   std::vector<QAction*> FPaceActions;

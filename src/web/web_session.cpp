@@ -279,6 +279,9 @@ class TWebSession {
   // The query of a link to this set-up at its step.
   std::string Link() const { return LinkQuery(*FSession, FLocks); }
   std::string LinkNote() const { return quarnel::LinkNote(*FSession); }
+  // The query of a link the page opens in place of its own (a preset, a
+  // dropped picture), what this page locks kept locked.
+  std::string LockedLink(const std::string& query) const { return LockedLinkQuery(query, *FSession, FLocks); }
 
   // The picture's pixels as bytes: gray words 0xFFgggggg, which read as
   // red, green, blue and alpha in this order, as a canvas takes them.
@@ -520,7 +523,8 @@ emscripten::val MeasureNameList() {
 }
 
 // The commands the page has: name (its button's id), buttonText (empty:
-// no button), keys (the page's) and help.
+// no button), keys (the page's), help and menu (the title of the window's
+// menu that holds it, which groups the page's buttons).
 emscripten::val CommandTable() {
   emscripten::val table = emscripten::val::array();
   for (const TCommandInfo& info : Commands) {
@@ -536,6 +540,7 @@ emscripten::val CommandTable() {
     }
     row.set("keys", keys);
     row.set("help", std::string(info.Help));
+    row.set("menu", std::string(MenuTitles[static_cast<std::size_t>(info.Menu)]));
     table.call<void>("push", row);
   }
   return table;
@@ -611,6 +616,7 @@ EMSCRIPTEN_BINDINGS(quarnel) {
       .function("until", &TWebSession::Until)
       .function("link", &TWebSession::Link)
       .function("linkNote", &TWebSession::LinkNote)
+      .function("lockedLink", &TWebSession::LockedLink)
       .function("picture", &TWebSession::Picture)
       .function("picturePng", &TWebSession::PicturePng)
       .function("withRun", &TWebSession::WithRun)
@@ -643,6 +649,11 @@ EMSCRIPTEN_BINDINGS(quarnel) {
   emscripten::function("embedSnippet", +[](const std::string& link) { return EmbedSnippet(link); });
   emscripten::function("formLayout", &FormLayout);
   emscripten::function("commandTable", &CommandTable);
+  emscripten::function("menuTitles", +[] {
+    emscripten::val titles = emscripten::val::array();
+    for (const std::string_view title : MenuTitles) titles.call<void>("push", std::string(title));
+    return titles;
+  });
   emscripten::function("aboutText", &AboutText);
   emscripten::function("measureNames", &MeasureNameList);
   emscripten::function("fitPicture", &PictureFitOf);

@@ -223,5 +223,39 @@ TEST(RunLink, TheLinkOfALockedSessionLocksAsItsOwnDid) {
   EXPECT_EQ(LinkQuery(session).find("lock"), std::string::npos);
 }
 
+// A preset or a dropped picture opened from a teacher's link keeps what it
+// locks: the locked texts and boxes as the page has them, the rest the
+// new link's.
+TEST(RunLink, ALinkOpenedInPlaceOfALockedOneKeepsTheLockedValues) {
+  struct TCase {
+    const char* Lock;
+    const char* DecimalSymbol;
+    const char* Opened;
+    const char* Expected;
+  };
+  const TCase cases[] = {
+      {"", ".", "decimal-symbol=.&seed=7&threshold=0.06&steps=300",
+       "decimal-symbol=.&seed=7&threshold=0.06&steps=300"},
+      {"lock=E_thresh,Cb_aging", ".", "decimal-symbol=.&seed=7&threshold=0.06&steps=300",
+       "decimal-symbol=.&seed=7&steps=300&threshold=0.1&aging&lock=E_thresh,Cb_aging"},
+      {"lock=Cb_aging", ".", "?decimal-symbol=.&seed=7&aging&death-age=20&steps=60",
+       "decimal-symbol=.&seed=7&death-age=20&steps=60&aging&lock=Cb_aging"},
+      {"lock=Cb_Field", ".", "seed=7&aging&steps=60", "seed=7&aging&steps=60&lock=Cb_Field"},
+      // The page's comma, the new link's dot.
+      {"lock=E_thresh", ",", "seed=21&threshold=0.2&steps=33", "seed=21&steps=33&threshold=0.1&lock=E_thresh"},
+      {"lock=E_thresh", ",", "seed=21&decimal-symbol=,&steps=33",
+       "seed=21&decimal-symbol=,&steps=33&threshold=0,1&lock=E_thresh"},
+  };
+  for (const TCase& c : cases) {
+    TSessionOptions options = SmallRun(9, 7, 5);
+    options.DecimalSymbol = c.DecimalSymbol;
+    TSession session(options);
+    session.SetText(TField::Threshold, std::string("0") + c.DecimalSymbol + "1");
+    session.SetChecked(TCheckBox::Aging, true);
+    session.SetUp();
+    EXPECT_EQ(LockedLinkQuery(c.Opened, session, ReadLinkLocks(c.Lock)), c.Expected) << c.Lock << " " << c.Opened;
+  }
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -57,7 +58,14 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
     EXPECT_NE(Form->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
   }
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Quarnel"));
-  EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512));
+  // The menu bar above the form; the window grows by its height alone.
+  const auto* bar = Form->findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->geometry(), QRect(0, 0, Form->width(), bar->height()));
+  EXPECT_GT(bar->height(), 0);
+  const QSize frame = Form->frameGeometry().size() - Form->geometry().size();
+  EXPECT_EQ(Form->Client().geometry(), QRect(QPoint(0, bar->height()), QSize(800, 512) - frame));
+  EXPECT_EQ(Form->frameGeometry().size(), QSize(800, 512 + bar->height()));
   // Enabled from the start, at 20 steps per second; full speed is the
   // layout's 1 ms.
   EXPECT_TRUE(Widget<QTimer>("Timer1")->isActive());
@@ -79,13 +87,13 @@ TEST_F(MainWindowTest, ComponentsStandAtTheirPlaces) {
 TEST_F(MainWindowTest, CaptionsStayClearOfTheOtherComponents) {
   Open();
   EXPECT_EQ(QFontInfo(Form->font()).family(), QStringLiteral("Tahoma")) << "fonts-wine is not installed";
-  const QList<QWidget*> components = Form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QWidget*> components = Form->Client().findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   for (const QWidget* component : components) {
     const bool label = qobject_cast<const QLabel*>(component) != nullptr;
     if (!label && qobject_cast<const QCheckBox*>(component) == nullptr) continue;
     const std::string name = component->objectName().toStdString();
     EXPECT_GE(component->width(), component->sizeHint().width()) << name;
-    EXPECT_TRUE(Form->rect().contains(component->geometry())) << name;
+    EXPECT_TRUE(Form->Client().rect().contains(component->geometry())) << name;
     // The layout stacks the check boxes one pixel into each other.
     if (!label) continue;
     for (const QWidget* other : components) {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
@@ -135,6 +136,45 @@ TEST_F(WindowActionsTest, TheMenuNamesEveryCommandAndThePanelsTellOfIt) {
   QApplication::sendEvent(image, &click);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Actions().Menu().isVisible(); }));
   Actions().Menu().close();
+}
+
+// The menu bar shows the context menu's commands, the same actions, under
+// File, Run, View, Presets and Help.
+TEST_F(WindowActionsTest, TheMenuBarHoldsTheContextMenusCommands) {
+  Open();
+  const auto* bar = Form->findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(Texts(bar->actions()), (QStringList{"File", "Run", "View", "Presets", "Help"}));
+  const auto menu = [bar](int index) { return bar->actions()[index]->menu(); };
+  EXPECT_EQ(Texts(menu(0)->actions()), (QStringList{"Save picture…", "Save chart…", "Export data…", "Copy picture",
+                                                    "Record movie…", "Save state…", "Open…"}));
+  EXPECT_EQ(Texts(menu(1)->actions()), (QStringList{"Start / stop", "Step", "New setup", "New setup with seed…", "Pace",
+                                                    "Stop when it touches the edge"}));
+  EXPECT_EQ(Texts(menu(2)->actions()), QStringList{"Measures…"});
+  EXPECT_EQ(Texts(menu(3)->actions()), (QStringList{"Dendrite", "Compact crystal", "Thin branches", "Without noise",
+                                                    "Noisy crystal", "Aging", "Four crystals"}));
+  EXPECT_EQ(Texts(menu(4)->actions()), (QStringList{"Keys…", "About Quarnel…"}));
+  // Every action of the context menu, its submenus' too, is one of the bar's.
+  QList<QAction*> inBar;
+  for (QAction* title : bar->actions()) {
+    for (QAction* action : title->menu()->actions()) {
+      inBar << action << (action->menu() != nullptr ? action->menu()->actions() : QList<QAction*>{});
+    }
+  }
+  for (QAction* action : Actions().Menu().actions()) {
+    if (action->isSeparator()) continue;
+    const QList<QAction*> held = action->menu() != nullptr ? action->menu()->actions() : QList<QAction*>{action};
+    for (QAction* item : held) EXPECT_TRUE(inBar.contains(item)) << item->text().toStdString();
+  }
+  // Opened, a bar's menu follows the run as the context menu does: no step
+  // while it runs.
+  Actions().Step()->setEnabled(true);
+  ASSERT_TRUE(Widget<QTimer>("Timer1")->isActive());
+  emit menu(1)->aboutToShow();
+  EXPECT_FALSE(Actions().Step()->isEnabled());
+  emit menu(1)->aboutToHide();
+  EXPECT_TRUE(Actions().Step()->isEnabled());
 }
 
 // The rows of the table in a page of the guide (docs/PAGE) that follows
@@ -316,6 +356,29 @@ TEST_F(WindowActionsTest, TwentyStepsPerSecondComeAtThatRate) {
   const double rate = (Steps() - first) * 1000.0 / static_cast<double>(clock.elapsed());
   EXPECT_LE(rate, 22.0);
   EXPECT_GE(rate, 10.0);
+}
+
+// The run goes on while a save's dialog is open: the file holds the step
+// it is named after, that of the moment the save was asked for.
+TEST_F(WindowActionsTest, ASavedFileHoldsTheStepItIsNamedAfter) {
+  Open();
+  Stop();
+  for (int step = 0; step < 4; ++step) Form->TimerStep();
+  const int named = Steps();
+  ASSERT_EQ(named, 4);
+  const QString csv = QString::fromStdString(CsvRow(StepTotals(Form->Simulation())));
+  Actions().SetAskPath([this](const QString&, const QString&, const QString&, const QString& offered) {
+    Offered = offered;
+    for (int step = 0; step < 3; ++step) Form->TimerStep();
+    return Dir.filePath("run.csv");
+  });
+  Actions().ExportData()->trigger();
+  EXPECT_GE(Steps(), named + 1);
+  EXPECT_TRUE(Offered.endsWith(QStringLiteral("-step-%1.csv").arg(named, 6, 10, QLatin1Char('0'))))
+      << Offered.toStdString();
+  const QList<QByteArray> lines = Contents(Dir.filePath("run.csv")).split('\n');
+  ASSERT_EQ(lines.size(), named + 2);  // header, one row per step, the last line's end
+  EXPECT_EQ(QString::fromUtf8(lines[lines.size() - 2]), csv);
 }
 
 TEST_F(WindowActionsTest, SavedFilesAreWhatTheSharedWritersMakeOfTheState) {
@@ -621,7 +684,9 @@ TEST_F(WindowActionsTest, ALongStatusIsCutBeforeThePaceBox) {
 TEST_F(WindowActionsTest, AWindowTwiceTheSizeShowsTheFormTwiceAsLarge) {
   Open();
   Stop();
-  const QSize laidOut = Form->size();
+  // The form's client area twice as large, below the menu bar.
+  const QSize laidOut = Form->Client().size();
+  const QSize bar(0, Form->height() - laidOut.height());
   auto* stop = Widget<QPushButton>("B_stop");
   auto* chart = Widget<TLineChart>("Chart1");
   QWidget* image = Widget<TLatticeImage>("LatticeImage");
@@ -630,7 +695,7 @@ TEST_F(WindowActionsTest, AWindowTwiceTheSizeShowsTheFormTwiceAsLarge) {
   const QSize chartSize = chart->Picture().Size();
   const QSize imageSize = image->size();
 
-  Form->resize(laidOut * 2);
+  Form->resize(laidOut * 2 + bar);
   ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry() == QRect(button.topLeft() * 2, button.size() * 2); }));
   EXPECT_EQ(stop->font().pixelSize(), 20);
   EXPECT_EQ(chart->geometry(), QRect(chartBox.topLeft() * 2, chartBox.size() * 2));
@@ -648,12 +713,12 @@ TEST_F(WindowActionsTest, AWindowTwiceTheSizeShowsTheFormTwiceAsLarge) {
   EXPECT_EQ(Form->Simulation().ColCount(), 101);
 
   // Wider than high: the form keeps its proportions, centred.
-  Form->resize(laidOut.width() * 3, laidOut.height() * 2);
+  Form->resize(QSize(laidOut.width() * 3, laidOut.height() * 2) + bar);
   ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry().left() == laidOut.width() / 2 + button.left() * 2; }))
       << Form->width() << " x " << Form->height() << ", laid out " << laidOut.width() << " x " << laidOut.height()
       << ", stop at " << stop->geometry().left();
 
-  Form->resize(laidOut);
+  Form->resize(laidOut + bar);
   ASSERT_TRUE(QTest::qWaitFor([&] { return stop->geometry() == button; }));
   EXPECT_EQ(stop->font().pixelSize(), 10);
   EXPECT_EQ(chart->geometry(), chartBox);

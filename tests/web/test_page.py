@@ -3,6 +3,7 @@ quarnel-batch's, byte for byte."""
 import base64
 import csv
 import functools
+import html
 import http.server
 import os
 import struct
@@ -121,6 +122,22 @@ def test_the_captions_fit_in_the_pages_own_tahoma(browser, page_url):
         }
         return found;""")
     assert overlaps == []
+
+
+def test_the_tool_buttons_are_grouped_as_the_windows_menu_bar(browser, page_url):
+    open_page(browser, page_url, "?steps=0")
+    groups = browser.execute_script(
+        "return [...document.querySelectorAll('#Tools > .toolGroup')].map((g) => [g.getAttribute('aria-label'),"
+        " g.querySelector('.toolGroupTitle').textContent, [...g.querySelectorAll('button')].map((b) => b.id)]);")
+    assert groups == [
+        ["File", "File", ["SavePicture", "SaveChart", "ExportData", "SaveDump", "RecordMovie", "CopyLink", "Share"]],
+        ["Run", "Run", ["StepButton", "SeedButton"]],
+        ["View", "View", ["Measures"]],
+        ["Presets", "Presets", ["Presets"]],
+        ["Help", "Help", ["About"]],
+    ]
+    # Every button of the page is in one of them.
+    assert browser.execute_script("return document.querySelectorAll('#Tools > button').length") == 0
 
 
 def test_a_screen_reader_and_the_browsers_keys_are_served(browser, page_url):
@@ -507,6 +524,96 @@ def test_a_locked_task_keeps_its_values_and_its_links_lock_them_too(browser, pag
     open_page(browser, page_url, link[link.index("?"):])
     assert browser.find_element(By.ID, "E_thresh").get_attribute("readonly") is not None
     assert browser.find_element(By.ID, "E_noise").get_attribute("readonly") is None
+
+
+TASK = "?seed=3&threshold=0.1&aging&lock=E_thresh,Cb_aging&steps=5"
+
+
+def copied_link(browser):
+    """The link Copy link puts on the clipboard."""
+    browser.execute_script(
+        "window.copied = null;"
+        "Object.defineProperty(navigator, 'clipboard', {configurable: true, value: {writeText: (text) => {"
+        " window.copied = text; return Promise.resolve(); }}});")
+    browser.find_element(By.ID, "CopyLink").click()
+    return wait_for(lambda: browser.execute_script("return window.copied"), what="the copied link", timeout=20)
+
+
+def shared_link(browser):
+    browser.find_element(By.ID, "Share").click()
+    return browser.find_element(By.ID, "ShareLink").get_attribute("value")
+
+
+def embedded_link(browser):
+    browser.find_element(By.ID, "Share").click()
+    snippet = browser.find_element(By.ID, "ShareSnippet").get_attribute("value")
+    return html.unescape(snippet.split('src="')[1].split('"')[0])
+
+
+def seeded_setup_link(browser):
+    browser.find_element(By.ID, "SeedButton").click()
+    field = browser.find_element(By.ID, "BoxInput")
+    field.clear()
+    field.send_keys("99")
+    browser.find_element(By.ID, "BoxOk").click()
+    wait_for(lambda: "seed=99&" in browser.execute_script("return window.quarnel.link()"), what="the seed's setup")
+    return browser.execute_script("return window.quarnel.link()")
+
+
+def new_setup_link(browser):
+    browser.find_element(By.ID, "B_setup").click()
+    assert step_count(browser) == 0
+    return browser.execute_script("return window.quarnel.link()")
+
+
+def open_preset(browser, name):
+    browser.find_element(By.ID, "Presets").click()
+    browser.find_element(By.ID, f"Preset_{name}").click()
+    wait_for(lambda: "seed=7&" in browser.current_url, what="the preset's page")
+
+
+def drop_picture(browser, batch, tmp_path):
+    subprocess.run([batch, "--seed", "21", "--threshold", "0.2", "--steps", "4", "--png", tmp_path / "run.png"],
+                   check=True, capture_output=True)
+    drop_file(browser, (tmp_path / "run.png").read_bytes(), "run.png")
+    wait_for(lambda: "seed=21" in browser.current_url, what="the picture's page")
+
+
+# Each way from a teacher's locked link to another run: a link the page
+# hands on (opened afterwards), or a page it opens itself (None).
+LOCKED_PATHS = {
+    "Copy link": lambda browser, batch, tmp_path: copied_link(browser),
+    "Share": lambda browser, batch, tmp_path: shared_link(browser),
+    "Share's embedded page": lambda browser, batch, tmp_path: embedded_link(browser),
+    "new Setup": lambda browser, batch, tmp_path: new_setup_link(browser),
+    "new setup with seed": lambda browser, batch, tmp_path: seeded_setup_link(browser),
+    "the preset Thin branches": lambda browser, batch, tmp_path: open_preset(browser, "thin-branches"),
+    "the preset Aging": lambda browser, batch, tmp_path: open_preset(browser, "aging"),
+    "a dropped picture": lambda browser, batch, tmp_path: drop_picture(browser, batch, tmp_path),
+}
+
+
+@pytest.mark.parametrize("path", LOCKED_PATHS)
+def test_a_teachers_locks_hold_on_every_way_to_another_run(browser, page_url, batch, tmp_path, path):
+    open_page(browser, page_url, TASK)
+    wait_for(lambda: step_count(browser) == 5, what="the link's steps")
+    link = LOCKED_PATHS[path](browser, batch, tmp_path)
+    if link is not None:
+        assert link.startswith(page_url + "?")
+        open_page(browser, page_url, link[link.index("?"):])
+    else:
+        wait_for(lambda: browser.execute_script("return window.quarnel !== undefined"), what="the new page")
+    assert "lock=E_thresh,Cb_aging" in browser.current_url
+    threshold = browser.find_element(By.ID, "E_thresh")
+    assert threshold.get_attribute("value") == "0.1" and threshold.get_attribute("readonly") is not None
+    aging = browser.find_element(By.CSS_SELECTOR, "#Cb_aging input")
+    assert aging.is_selected() and not aging.is_enabled()
+    # (An embedded page shows the form's four components alone, the note too
+    # hidden.)
+    note = browser.find_element(By.ID, "LockNote").get_attribute("textContent")
+    assert note == "Locked by the link: undercooling threshold, activate aging."
+    # And the next link of that page locks alike.
+    assert "&lock=E_thresh,Cb_aging&" in browser.execute_script("return window.quarnel.link()")
 
 
 def test_share_shows_the_link_its_qr_code_and_the_html_that_embeds_it(browser, page_url, tmp_path):

@@ -52,15 +52,14 @@ sleep 1.5
 # Shots of the client area, whose pixels are the window's own coordinates.
 shot() { import -window "$window" "$work/$1.png"; }
 # The gray (0..255) of a pixel of the shot named $1.
-gray() { convert "$work/$1.png" -crop "1x1+$2+$3" -format '%[fx:int(255*r+0.5)]' info:; }
+gray() { convert "$work/$1.png" -crop "1x1+$2+$(($3 + bar))" -format '%[fx:int(255*r+0.5)]' info:; }
 # How many pixels of colour $2 the shot $1 shows within the rectangle $3.
 count() {
   convert "$work/$1.png" -crop "$3" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-lattice=400x400+10+11  # the panel's client area
-chart=369x320+416+144
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+# The form's coordinates, below the menu bar ($bar pixels high).
+click() { xdotool mousemove --window "$window" "$1" "$(($2 + bar))" click 1; sleep 0.4; }
 type_into() {
   click "$1" "$2"
   xdotool key --window "$window" ctrl+a
@@ -69,12 +68,17 @@ type_into() {
 }
 same() { cmp -s <(convert "$work/$1.png" rgb:-) <(convert "$work/$2.png" rgb:-); }
 
-# The outer size is the layout's, frame included, once the frame is known.
+# The outer size is the layout's, frame included, once the frame is known,
+# and the menu bar's height above the form.
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
 IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+bar=$((height + top + bottom - 512))
 outer="$((width + left + right))x$((height + top + bottom))"
-[ "$outer" = 800x512 ] || fail "the outer size is $outer (client ${width}x$height, frame $extents)"
+[ "$((width + left + right))" = 800 ] && [ "$bar" -gt 10 ] && [ "$bar" -lt 40 ] ||
+  fail "the outer size is $outer, not 800x512 and a menu bar (client ${width}x$height, frame $extents)"
+lattice=400x400+10+$((11 + bar))  # the panel's client area
+chart=369x320+416+$((144 + bar))
 
 click 481 20  # "start / stop"
 shot stopped1
@@ -163,7 +167,7 @@ changes step2 paced || fail "F5 did not start a run"
 xdotool key --window "$window" F5
 sleep 1
 # A save through the context menu and Qt's file dialog.
-xdotool mousemove --window "$window" 200 200 click 3
+xdotool mousemove --window "$window" 200 $((200 + bar)) click 3
 sleep 0.5
 shot menu
 xdotool key Down Down Down Down Down Down Down Down Return  # Save picture…

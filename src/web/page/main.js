@@ -397,13 +397,28 @@ const measures = new MeasuresView(session, Module.measureNames(), chartLook, Mod
 document.getElementById("Tools").after(measures.panel);
 const gallery = new PresetGallery(Module.presetTable(),
                                   JSON.parse(document.getElementById("PresetPictures")?.textContent ?? "{}"),
-                                  carryPace);
+                                  carryPace, (query) => session.lockedLink(query));
 document.getElementById("Tools").after(gallery.panel);
 const share = new SharePanel();
 document.getElementById("Tools").after(share.panel);
 const keys = new Map();
 const note = document.getElementById("ToolNote");
-for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
+// The buttons in groups named and ordered as the window's menu bar.
+const toolGroups = new Map();
+for (const title of Module.menuTitles()) {
+  const group = document.createElement("span");
+  group.className = "toolGroup";
+  group.id = `Tools${title}`;
+  group.setAttribute("role", "group");
+  group.setAttribute("aria-label", title);
+  const heading = document.createElement("span");
+  heading.className = "toolGroupTitle";
+  heading.textContent = title;
+  group.append(heading);
+  note.before(group);
+  toolGroups.set(title, group);
+}
+for (const { name, buttonText, keys: commandKeys, menu } of Module.commandTable()) {
   for (const key of commandKeys) keys.set(key, name);
   if (!buttonText) continue;
   const button = document.createElement("button");
@@ -412,7 +427,10 @@ for (const { name, buttonText, keys: commandKeys } of Module.commandTable()) {
   button.dataset.caption = buttonText;
   if (commandKeys.length) button.title = commandKeys.join(", ");
   button.addEventListener("click", commands[name]);
-  note.before(button);
+  toolGroups.get(menu).append(button);
+}
+for (const group of toolGroups.values()) {
+  if (group.childElementCount === 1) group.remove();
 }
 
 // The keys of "+" and "-" by their place, as a Mac's Option changes them.
@@ -516,7 +534,7 @@ document.addEventListener("drop", async (event) => {
     showError(run.error);
   } else {
     carryPace();
-    location.search = `?${run.query}`;
+    location.search = `?${session.lockedLink(run.query)}`;
   }
 });
 

@@ -3,8 +3,11 @@
 
 export class PresetGallery {
   // Its panel is the caller's to place; opening() runs before a card's
-  // link opens in this page.
-  constructor(presets, pictures, opening) {
+  // link opens in this page; linkOf(query) is the query a card links to,
+  // the page's locks kept.
+  constructor(presets, pictures, opening, linkOf) {
+    this.linkOf = linkOf;
+    this.cards = [];
     this.panel = document.createElement("section");
     this.panel.id = "PresetGallery";
     this.panel.hidden = true;
@@ -13,7 +16,7 @@ export class PresetGallery {
       const card = document.createElement("a");
       card.className = "preset";
       card.id = `Preset_${name}`;
-      card.href = `?${query}`;
+      card.dataset.query = query;
       card.addEventListener("click", (event) => {
         if (event.button === 0 && !event.ctrlKey && !event.metaKey && !event.shiftKey) opening();
       });
@@ -28,10 +31,17 @@ export class PresetGallery {
       text.textContent = look;
       card.append(picture, heading, text);
       this.panel.append(card);
+      this.cards.push(card);
     }
+    this.link();
+  }
+
+  link() {
+    for (const card of this.cards) card.href = `?${this.linkOf(card.dataset.query)}`;
   }
 
   toggle() {
     this.panel.hidden = !this.panel.hidden;
+    if (!this.panel.hidden) this.link();
   }
 }
