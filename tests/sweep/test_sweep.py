@@ -28,6 +28,23 @@ def test_every_run_has_one_row_that_its_command_repeats(reference, tmp_path):
         assert batch_row == {key: value for key, value in row.items() if key in batch_row}
 
 
+def held(pid):
+    """Whether the process is stopped by SIGSTOP, rather than ended since
+    it was looked for (a zombie, or gone)."""
+    try:
+        os.kill(pid, signal.SIGSTOP)
+        # The stop takes effect when the process next runs.
+        for _ in range(1000):
+            with open(f"/proc/{pid}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            if state != "R" and state != "S" and state != "D":
+                return state == "T"
+            time.sleep(0.001)
+    except (ProcessLookupError, FileNotFoundError):
+        return False
+    raise AssertionError(f"run {pid} never stopped")
+
+
 def kill_a_worker(process):
     # Timed, not counted: on a busy machine each look takes long.
     end = time.monotonic() + 20
@@ -36,8 +53,12 @@ def kill_a_worker(process):
         children = subprocess.run(["pgrep", "-P", str(process.pid), "-r", "R,S", "-O", "0.05"],
                                   capture_output=True, text=True).stdout.split()
         if children:
-            os.kill(int(children[0]), signal.SIGKILL)
-            return
+            # Held first, so that a run which ended since the look (a
+            # zombie, or gone) is not taken for one that was killed.
+            pid = int(children[0])
+            if held(pid):
+                os.kill(pid, signal.SIGKILL)
+                return
         time.sleep(0.005)
     raise AssertionError("no run under way")
 
